@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace engine {
+
+class Collider2D;
+
+using RoutineId = std::uint64_t;
+
+// A component with life steps. Within a frame the runtime calls them in this order (see
+// docs/ARCHITECTURE.md): Start of new behaviours, trigger contacts, Update, routines, tweens,
+// LateUpdate, then destroys. Awake runs when the behaviour is added to an active object (for a
+// stored tree: once the whole tree is built), OnEnable after it, OnDestroy when it is destroyed.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+    // Runs the routine at once up to its first wait and keeps it until it ends or is stopped.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    int RunningRoutineCount() const;
+
+    // Resumes every routine whose wait is over; called by the runtime once per frame.
+    void StepRoutines();
+
+private:
+    friend class Runtime;
+    friend class GameObject;
+    struct RunningRoutine {
+        RoutineId id;
+        Routine routine;
+    };
+    // Drives one routine until it waits again; false when it has ended.
+    bool Advance(Routine::Handle root);
+    void StepRoutinesCleanup();
+    static bool WaitIsOver(const Routine::promise_type& p);
+
+    std::vector<RunningRoutine> routines_;
+    std::vector<RoutineId> stopRequests_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable was the last of OnEnable/OnDisable called
+    bool steppingRoutines_ = false;
+};
+
+}  // namespace engine

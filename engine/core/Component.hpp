@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Weak.hpp"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Something attached to a game object. Components are owned by their object and destroyed with it.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+    // False once Destroy was called on this component or its object.
+    bool IsAlive() const;
+    const LifeToken& Life() const { return life_; }
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* owner_ = nullptr;
+    LifeToken life_ = MakeLifeToken();
+    bool destroyRequested_ = false;
+};
+
+}  // namespace engine

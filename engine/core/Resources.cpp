@@ -1,0 +1,54 @@
+#include "engine/core/Resources.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+namespace {
+std::filesystem::path gRoot;
+
+std::filesystem::path ExecutableDir() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0) return std::filesystem::current_path();
+    buffer[n] = '\0';
+    return std::filesystem::path(buffer).parent_path();
+}
+
+std::filesystem::path FindRoot() {
+    if (const char* env = std::getenv("BRICKLANDS_ASSETS")) return env;
+    const std::filesystem::path exe = ExecutableDir();
+    for (const auto& candidate : {exe / "assets", exe / "../share/bricklands/assets", exe / "../assets",
+                                  exe / "../../assets"}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
+    }
+    return exe / "assets";
+}
+}  // namespace
+
+const std::filesystem::path& Resources::Root() {
+    if (gRoot.empty()) gRoot = FindRoot();
+    return gRoot;
+}
+
+void Resources::SetRoot(std::filesystem::path root) { gRoot = std::move(root); }
+
+std::filesystem::path Resources::File(std::string_view relative) { return Root() / std::string(relative); }
+
+std::optional<std::string> Resources::ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Resources: cannot read " + file.string());
+        return std::nullopt;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+}  // namespace engine

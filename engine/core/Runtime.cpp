@@ -1,0 +1,301 @@
+#include "engine/core/Runtime.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/TypeName.hpp"
+
+namespace engine {
+namespace {
+Runtime* gCurrent = nullptr;
+
+template <typename F>
+void ForEachInTree(GameObject& root, F&& f) {
+    f(root);
+    // Copy: f may change the children list.
+    std::vector<Transform*> children = root.transform().children();
+    for (Transform* child : children) ForEachInTree(child->gameObject(), f);
+}
+}  // namespace
+
+Runtime::Runtime()
+    : tweens_(std::make_unique<TweenManager>()), scenes_(std::make_unique<SceneManager>(*this)) {
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+Runtime::~Runtime() {
+    // Runs the destroy steps of everything still alive, so services can save and unbind.
+    gCurrent = this;
+    tweens_->KillAll();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_) {
+        if (!o->transform().parent()) roots.push_back(o.get());
+    }
+    for (GameObject* root : roots) Destroy(root);
+    FlushDestroyed();
+    objects_.clear();
+    gCurrent = previous_;
+}
+
+Runtime& Runtime::Current() {
+    if (!gCurrent) throw std::logic_error("no runtime exists");
+    return *gCurrent;
+}
+
+bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+
+void Runtime::Guard(Behaviour& behaviour, const char* step, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(ShortTypeName(typeid(behaviour)) + "." + step + " on \"" + behaviour.gameObject()->name +
+                   "\" failed: " + e.what());
+    }
+}
+
+GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    GameObject* o = objects_.back().get();
+    if (parent) o->transform().SetParent(&parent->transform(), false);
+    return o;
+}
+
+void Runtime::OnComponentAdded(Component& component) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) return;
+    behaviours_.push_back(b);
+    if (awakeSuspended_ > 0) {
+        pendingAwake_.push_back(b);
+    } else if (b->gameObject()->activeInHierarchy()) {
+        AwakeBehaviour(*b);
+    }
+}
+
+void Runtime::AwakeBehaviour(Behaviour& b) {
+    if (b.awoken_ || !b.IsAlive()) return;
+    b.awoken_ = true;
+    Guard(b, "Awake", [&] { b.Awake(); });
+    if (b.IsAlive() && b.enabled_ && !b.enabledCalled_ && b.gameObject()->activeInHierarchy()) {
+        b.enabledCalled_ = true;
+        Guard(b, "OnEnable", [&] { b.OnEnable(); });
+    }
+}
+
+void Runtime::ResumeAwake() {
+    if (awakeSuspended_ > 0 && --awakeSuspended_ > 0) return;
+    std::vector<Behaviour*> pending;
+    pending.swap(pendingAwake_);
+    for (Behaviour* b : pending) {
+        if (b->IsAlive() && b->gameObject()->activeInHierarchy()) AwakeBehaviour(*b);
+    }
+}
+
+void Runtime::OnActivationChanged(GameObject& root) {
+    if (awakeSuspended_ > 0) {
+        // The tree's awake pass looks at activation itself; only keep the flags true.
+        ForEachInTree(root, [](GameObject& o) { o.wasActiveInHierarchy_ = o.activeInHierarchy(); });
+        return;
+    }
+    ForEachInTree(root, [&](GameObject& o) {
+        const bool active = o.activeInHierarchy();
+        if (active == o.wasActiveInHierarchy_) return;
+        o.wasActiveInHierarchy_ = active;
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+            if (!b || !b->IsAlive()) continue;
+            if (active) {
+                if (!b->awoken_) {
+                    AwakeBehaviour(*b);
+                } else if (b->enabled_ && !b->enabledCalled_) {
+                    b->enabledCalled_ = true;
+                    Guard(*b, "OnEnable", [&] { b->OnEnable(); });
+                }
+            } else {
+                // Deactivating an object ends its routines, as a player of the game expects
+                // blinking and waiting to stop with a hidden object.
+                b->StopAllRoutines();
+                if (b->enabledCalled_) {
+                    b->enabledCalled_ = false;
+                    Guard(*b, "OnDisable", [&] { b->OnDisable(); });
+                }
+            }
+        }
+    });
+}
+
+void Runtime::Destroy(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    ForEachInTree(*object, [&](GameObject& o) { MarkDestroyed(o); });
+    destroyQueue_.push_back(object);
+}
+
+void Runtime::MarkDestroyed(GameObject& o) { o.destroyRequested_ = true; }
+
+void Runtime::Destroy(Component* component) {
+    if (!component || component->destroyRequested_) return;
+    component->destroyRequested_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void Runtime::DestroyImmediate(GameObject* object) {
+    Destroy(object);
+    FlushDestroyed();
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    // Only a root object can survive on its own; a child goes to the root, as a service would.
+    object->transform().SetParent(nullptr, true);
+    object->persistent_ = true;
+}
+
+void Runtime::FlushDestroyed() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> components;
+        components.swap(componentDestroyQueue_);
+        for (Component* c : components) {
+            GameObject* o = c->gameObject();
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (b->enabledCalled_) Guard(*b, "OnDisable", [&] { b->OnDisable(); });
+                if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
+                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                std::erase(pendingAwake_, b);
+            }
+            if (o && !o->destroyRequested_) {
+                std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            }
+        }
+
+        std::vector<GameObject*> roots;
+        roots.swap(destroyQueue_);
+        std::unordered_set<GameObject*> doomed;
+        for (GameObject* root : roots) {
+            ForEachInTree(*root, [&](GameObject& o) {
+                doomed.insert(&o);
+                for (auto& c : o.components_) {
+                    auto* b = dynamic_cast<Behaviour*>(c.get());
+                    if (!b) continue;
+                    if (b->enabledCalled_) {
+                        b->enabledCalled_ = false;
+                        Guard(*b, "OnDisable", [&] { b->OnDisable(); });
+                    }
+                    if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
+                }
+            });
+        }
+        for (GameObject* root : roots) root->transform().DetachFromParent();
+        std::erase_if(behaviours_, [&](Behaviour* b) { return b && doomed.count(b->gameObject()); });
+        std::erase_if(pendingAwake_, [&](Behaviour* b) { return doomed.count(b->gameObject()); });
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
+    }
+    std::erase(behaviours_, nullptr);
+}
+
+GameObject* Runtime::Find(std::string_view name, bool includeInactive) const {
+    for (auto& o : objects_) {
+        if (o->name == name && o->IsAlive() && (includeInactive || o->activeInHierarchy())) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* Runtime::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_) {
+        if (o->tag == tag && o->IsAlive() && o->activeInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Runtime::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_) {
+        if (o->tag == tag && o->IsAlive() && o->activeInHierarchy()) out.push_back(o.get());
+    }
+    return out;
+}
+
+void Runtime::DestroySceneObjects() {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_) {
+        if (!o->transform().parent() && !o->persistent_) roots.push_back(o.get());
+    }
+    for (GameObject* root : roots) Destroy(root);
+    FlushDestroyed();
+}
+
+void Runtime::BroadcastApplicationPause(bool paused) {
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->IsAlive() && b->awoken_) Guard(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+    }
+}
+
+void Runtime::AddSystem(RuntimeSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Runtime::RemoveSystem(RuntimeSystem* system) {
+    std::replace(systems_.begin(), systems_.end(), system, static_cast<RuntimeSystem*>(nullptr));
+}
+
+void Runtime::RunPhase(FramePhase phase) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i]) systems_[i]->OnPhase(phase);
+    }
+}
+
+void Runtime::Step() {
+    Runtime* outer = gCurrent;
+    gCurrent = this;
+
+    ++frameCount_;
+    if (frameCount_ == 0) {
+        deltaTime_ = 0;
+    } else {
+        deltaTime_ = FIXED_DELTA * timeScale_;
+        time_ += deltaTime_;
+        unscaledTime_ += FIXED_DELTA;
+    }
+
+    dispatcher_.Drain();
+    scenes_->ApplyPending();
+    RunPhase(FramePhase::Input);
+
+    auto each = [this](auto&& fn) {
+        const size_t count = behaviours_.size();  // behaviours made during the pass wait a frame
+        for (size_t i = 0; i < count; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->IsAlive()) fn(*b);
+        }
+    };
+    each([this](Behaviour& b) {
+        if (!b.started_ && b.awoken_ && b.isActiveAndEnabled()) {
+            b.started_ = true;
+            Guard(b, "Start", [&] { b.Start(); });
+        }
+    });
+    RunPhase(FramePhase::Physics);
+    each([this](Behaviour& b) {
+        if (b.started_ && b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
+    });
+    each([](Behaviour& b) {
+        if (b.gameObject()->activeInHierarchy()) b.StepRoutines();
+    });
+    tweens_->Step(frameCount_ == 0 ? 0 : FIXED_DELTA * timeScale_, frameCount_ == 0 ? 0 : FIXED_DELTA);
+    each([this](Behaviour& b) {
+        if (b.started_ && b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
+    });
+    FlushDestroyed();
+    RunPhase(FramePhase::Render);
+
+    gCurrent = outer;
+}
+
+}  // namespace engine

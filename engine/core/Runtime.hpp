@@ -1,0 +1,158 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/MainThreadDispatcher.hpp"
+#include "engine/core/Tween.hpp"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class SceneManager;
+
+// The phases of a frame that platform systems (input, physics, rendering, audio) hook into.
+enum class FramePhase { Input, Physics, Render };
+
+class RuntimeSystem {
+public:
+    virtual ~RuntimeSystem() = default;
+    virtual void OnPhase(FramePhase phase) = 0;
+};
+
+// The frame loop and the owner of every game object. One runtime is current at a time (the game's,
+// or a test's); class-wide helpers such as GameObject::Find and Time reach it through Current().
+//
+// One Step() is one frame of FIXED_DELTA game seconds (scaled by timeScale), in this order:
+//   1. the clock advances (frame 0 starts at time 0);
+//   2. work queued on the main-thread dispatcher runs;
+//   3. a requested scene change happens (the old scene's objects are destroyed, the new built);
+//   4. Input systems;
+//   5. Start of behaviours that have not started yet and are enabled on active objects;
+//   6. Physics systems (trigger contacts call OnTriggerEnter2D/Stay/Exit);
+//   7. Update of every started, enabled behaviour on an active object, in creation order;
+//   8. routines whose waits are over resume;
+//   9. tweens advance;
+//  10. LateUpdate;
+//  11. objects and components destroyed during the frame are removed (OnDestroy runs here);
+//  12. Render systems.
+class Runtime {
+public:
+    static constexpr double FIXED_DELTA = 1.0 / 60.0;
+
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The current runtime; there must be one (tests make their own).
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    void Step();
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Clock.
+    long long frameCount() const { return frameCount_; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    double deltaTime() const { return deltaTime_; }
+    double timeScale() const { return timeScale_; }
+    void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+
+    // Objects.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Destroy takes effect at the end of the frame: the object (with its children) stops being
+    // found and updated at once, handles to it read empty once it is removed.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Destroys now; only for the scene change and the runtime's end.
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+    GameObject* Find(std::string_view name, bool includeInactive = false) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // While building a stored tree, Awake waits until the whole tree exists and its fields are set.
+    void SuspendAwake() { ++awakeSuspended_; }
+    void ResumeAwake();
+
+    // Destroys every object that is not marked to survive scene changes.
+    void DestroySceneObjects();
+    // Tells every behaviour that the application was paused or resumed by the system.
+    void BroadcastApplicationPause(bool paused);
+
+    MainThreadDispatcher& dispatcher() { return dispatcher_; }
+    TweenManager& tweens() { return *tweens_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    void AddSystem(RuntimeSystem* system);
+    void RemoveSystem(RuntimeSystem* system);
+
+    // Runs fn(behaviour) and logs an exception it throws, naming the behaviour and the step.
+    void Guard(Behaviour& behaviour, const char* step, const std::function<void()>& fn);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    void OnComponentAdded(Component& component);
+    void AwakeBehaviour(Behaviour& behaviour);
+    void OnActivationChanged(GameObject& root);
+    void MarkDestroyed(GameObject& object);
+    void FlushDestroyed();
+    void RunPhase(FramePhase phase);
+
+    long long frameCount_ = -1;
+    double time_ = 0;
+    double unscaledTime_ = 0;
+    double deltaTime_ = 0;
+    double timeScale_ = 1;
+    bool quitRequested_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted after destroys
+    std::vector<Behaviour*> pendingAwake_;
+    int awakeSuspended_ = 0;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<RuntimeSystem*> systems_;
+    MainThreadDispatcher dispatcher_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<SceneManager> scenes_;
+    Runtime* previous_ = nullptr;
+};
+
+// The class-wide clock the behaviours read (the current runtime's).
+struct Time {
+    static double time() { return Runtime::Current().time(); }
+    static double unscaledTime() { return Runtime::Current().unscaledTime(); }
+    static float deltaTime() { return static_cast<float>(Runtime::Current().deltaTime()); }
+    static long long frameCount() { return Runtime::Current().frameCount(); }
+    static double timeScale() { return Runtime::Current().timeScale(); }
+    static void SetTimeScale(double scale) { Runtime::Current().SetTimeScale(scale); }
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.hpp"
+
+namespace engine {
+template <typename T>
+std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+        if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy())) continue;
+        for (T* t : o->template GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+}  // namespace engine

@@ -1,0 +1,332 @@
+#include "engine/core/Tween.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace engine {
+
+float EaseValue(Ease ease, float t) {
+    t = Clamp01(t);
+    constexpr float PI = 3.14159265358979f;
+    constexpr float BACK = 1.70158f;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: { float u = t - 1; return u * u * u + 1; }
+        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
+        case Ease::InSine: return 1 - std::cos(t * PI / 2);
+        case Ease::OutSine: return std::sin(t * PI / 2);
+        case Ease::InOutSine: return -(std::cos(PI * t) - 1) / 2;
+        case Ease::InBack: return t * t * ((BACK + 1) * t - BACK);
+        case Ease::OutBack: { float u = t - 1; return u * u * ((BACK + 1) * u + BACK) + 1; }
+        case Ease::OutBounce: {
+            if (t < 1 / 2.75f) return 7.5625f * t * t;
+            if (t < 2 / 2.75f) { t -= 1.5f / 2.75f; return 7.5625f * t * t + 0.75f; }
+            if (t < 2.5f / 2.75f) { t -= 2.25f / 2.75f; return 7.5625f * t * t + 0.9375f; }
+            t -= 2.625f / 2.75f;
+            return 7.5625f * t * t + 0.984375f;
+        }
+    }
+    return t;
+}
+
+// One tween or sequence. Times are in seconds of the clock the node runs on.
+struct TweenNode {
+    double duration = 0;  // one play, without the delay (sequences: end of their last item)
+    double delay = 0;
+    double elapsed = 0;  // including the delay
+    Ease ease = Ease::OutQuad;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    bool unscaled = false;
+    bool started = false;
+    bool paused = false;
+    bool killed = false;
+    bool hasOwner = false;
+    Weak<GameObject> owner;
+    std::function<void()> onStart;  // captures the start values
+    std::function<void(float)> apply;  // eased progress 0..1
+    std::function<void()> onComplete;
+    std::function<void()> onUpdate;
+
+    struct Item {
+        double start = 0;
+        std::shared_ptr<TweenNode> node;
+        std::function<void()> callback;
+    };
+    bool isSequence = false;
+    std::vector<Item> items;
+    double lastLocal = -1;  // sequence position at the previous render, for callbacks
+    double lastItemStart = 0;
+
+    bool Endless() const { return loops < 0 || loops >= ENDLESS_LOOPS; }
+    double Total() const {
+        return Endless() ? std::numeric_limits<double>::infinity() : delay + duration * loops;
+    }
+    bool OwnerGone() const { return hasOwner && !owner.Get(); }
+
+    // Puts the node where it is `t` seconds after it began (delay included).
+    void Render(double t) {
+        double e = t - delay;
+        if (e < 0) return;
+        double local;
+        int loopIndex;
+        if (duration <= 0) {
+            loopIndex = Endless() ? 0 : loops - 1;
+            local = 0;
+        } else if (!Endless() && e >= duration * loops) {
+            loopIndex = loops - 1;
+            local = duration;
+        } else {
+            loopIndex = static_cast<int>(std::floor(e / duration));
+            local = e - loopIndex * duration;
+        }
+        if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) local = duration - local;
+        RenderLocal(local, loopIndex);
+    }
+
+    void RenderLocal(double local, int loopIndex) {
+        if (!started) {
+            started = true;
+            if (onStart) onStart();
+        }
+        if (!isSequence) {
+            const double p = duration > 0 ? local / duration : 1.0;
+            if (apply) apply(EaseValue(ease, static_cast<float>(p)));
+            return;
+        }
+        if (loopType == LoopType::Restart && local < lastLocal) lastLocal = -1;  // a new loop began
+        for (Item& item : items) {
+            if (item.callback) {
+                const bool crossed = loopType == LoopType::Yoyo && loopIndex % 2 == 1
+                                         ? false
+                                         : (lastLocal < item.start && local >= item.start);
+                if (crossed) item.callback();
+            } else if (item.node && !item.node->killed && !item.node->OwnerGone()) {
+                if (local >= item.start || item.node->started) item.node->Render(std::max(0.0, local - item.start));
+            }
+        }
+        lastLocal = local;
+    }
+};
+
+namespace {
+TweenManager& Manager() { return Runtime::Current().tweens(); }
+
+std::shared_ptr<TweenNode> MakeNode(double duration, GameObject* owner) {
+    auto node = std::make_shared<TweenNode>();
+    node->duration = std::max(0.0, duration);
+    if (owner) {
+        node->hasOwner = true;
+        node->owner = owner;
+    }
+    return node;
+}
+
+// A tween that moves a vector from its value at the start to `to`.
+Tween VectorTween(Transform& target, double duration, std::function<Vec3()> get, std::function<void(Vec3)> set,
+                  Vec3 to) {
+    auto node = MakeNode(duration, &target.gameObject());
+    auto from = std::make_shared<Vec3>();
+    node->onStart = [from, get] { *from = get(); };
+    node->apply = [from, set, to](float p) { set(Vec3::Lerp(*from, to, p)); };
+    return Manager().Add(node);
+}
+}  // namespace
+
+Tween Tween::Move(Transform& target, Vec3 to, double duration) {
+    Transform* t = &target;
+    return VectorTween(target, duration, [t] { return t->position(); }, [t](Vec3 v) { t->SetPosition(v); }, to);
+}
+
+Tween Tween::LocalMove(Transform& target, Vec3 to, double duration) {
+    Transform* t = &target;
+    return VectorTween(target, duration, [t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; }, to);
+}
+
+Tween Tween::LocalMoveX(Transform& target, float to, double duration) {
+    Transform* t = &target;
+    return VectorTween(target, duration, [t] { return t->localPosition; },
+                       [t](Vec3 v) { t->localPosition.x = v.x; }, Vec3{to, 0, 0});
+}
+
+Tween Tween::LocalMoveY(Transform& target, float to, double duration) {
+    Transform* t = &target;
+    return VectorTween(target, duration, [t] { return t->localPosition; },
+                       [t](Vec3 v) { t->localPosition.y = v.y; }, Vec3{0, to, 0});
+}
+
+Tween Tween::Scale(Transform& target, Vec3 to, double duration) {
+    Transform* t = &target;
+    return VectorTween(target, duration, [t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; }, to);
+}
+
+Tween Tween::Fade(GameObject& owner, AlphaTarget& target, float to, double duration) {
+    auto node = MakeNode(duration, &owner);
+    auto from = std::make_shared<float>(0.0f);
+    AlphaTarget* a = &target;
+    node->onStart = [from, a] { *from = a->GetAlpha(); };
+    node->apply = [from, a, to](float p) { a->SetAlpha(Lerp(*from, to, p)); };
+    return Manager().Add(node);
+}
+
+Tween Tween::Value(float from, float to, double duration, std::function<void(float)> setter, GameObject* owner) {
+    auto node = MakeNode(duration, owner);
+    node->apply = [from, to, setter = std::move(setter)](float p) { setter(Lerp(from, to, p)); };
+    return Manager().Add(node);
+}
+
+Tween Tween::Sequence(GameObject* owner) {
+    auto node = MakeNode(0, owner);
+    node->isSequence = true;
+    return Manager().Add(node);
+}
+
+#define WITH_NODE(body)                  \
+    if (auto n = node_.lock()) { body; } \
+    return *this
+
+Tween& Tween::SetEase(Ease ease) { WITH_NODE(n->ease = ease); }
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    WITH_NODE(n->loops = loops == 0 ? 1 : loops; n->loopType = type);
+}
+Tween& Tween::SetDelay(double seconds) { WITH_NODE(n->delay = std::max(0.0, seconds)); }
+Tween& Tween::SetUnscaled(bool unscaled) { WITH_NODE(n->unscaled = unscaled); }
+Tween& Tween::OnComplete(std::function<void()> callback) { WITH_NODE(n->onComplete = std::move(callback)); }
+Tween& Tween::OnUpdate(std::function<void()> callback) { WITH_NODE(n->onUpdate = std::move(callback)); }
+
+Tween& Tween::Append(Tween tween) {
+    auto n = node_.lock();
+    auto child = tween.node_.lock();
+    if (!n || !child || !n->isSequence || child == n) return *this;
+    Manager().Detach(child);
+    n->lastItemStart = n->duration;
+    n->items.push_back({n->duration, child, nullptr});
+    n->duration += child->Endless() ? 0 : child->Total();
+    return *this;
+}
+
+Tween& Tween::Join(Tween tween) {
+    auto n = node_.lock();
+    auto child = tween.node_.lock();
+    if (!n || !child || !n->isSequence || child == n) return *this;
+    Manager().Detach(child);
+    n->items.push_back({n->lastItemStart, child, nullptr});
+    n->duration = std::max(n->duration, n->lastItemStart + (child->Endless() ? 0 : child->Total()));
+    return *this;
+}
+
+Tween& Tween::AppendInterval(double seconds) {
+    WITH_NODE(if (n->isSequence) { n->lastItemStart = n->duration; n->duration += std::max(0.0, seconds); });
+}
+
+Tween& Tween::AppendCallback(std::function<void()> callback) {
+    WITH_NODE(if (n->isSequence) n->items.push_back({n->duration, nullptr, std::move(callback)}));
+}
+#undef WITH_NODE
+
+void Tween::Kill(bool complete) {
+    auto n = node_.lock();
+    if (!n || n->killed) return;
+    n->killed = true;
+    if (complete && !n->Endless()) {
+        n->Render(n->Total());
+        if (n->onComplete) n->onComplete();
+    }
+}
+
+void Tween::Pause() {
+    if (auto n = node_.lock()) n->paused = true;
+}
+void Tween::Play() {
+    if (auto n = node_.lock()) n->paused = false;
+}
+bool Tween::IsActive() const {
+    auto n = node_.lock();
+    return n && !n->killed;
+}
+bool Tween::IsPlaying() const {
+    auto n = node_.lock();
+    return n && !n->killed && !n->paused;
+}
+double Tween::Elapsed() const {
+    auto n = node_.lock();
+    return n ? n->elapsed : 0;
+}
+
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() = default;
+
+Tween TweenManager::Add(std::shared_ptr<TweenNode> node) {
+    (stepping_ ? adding_ : running_).push_back(node);
+    return Tween(node);
+}
+
+void TweenManager::Detach(const std::shared_ptr<TweenNode>& node) {
+    for (auto* list : {&running_, &adding_}) {
+        auto it = std::find(list->begin(), list->end(), node);
+        if (it != list->end()) {
+            if (stepping_) {
+                *it = nullptr;
+            } else {
+                list->erase(it);
+            }
+        }
+    }
+}
+
+void TweenManager::Step(double scaledDelta, double unscaledDelta) {
+    stepping_ = true;
+    // Index loop: callbacks may add tweens (to adding_) or detach them (set to null).
+    for (size_t i = 0; i < running_.size(); ++i) {
+        std::shared_ptr<TweenNode> n = running_[i];
+        if (!n || n->killed) continue;
+        if (n->OwnerGone()) {
+            n->killed = true;
+            continue;
+        }
+        if (n->paused) continue;
+        n->elapsed += n->unscaled ? unscaledDelta : scaledDelta;
+        n->Render(n->elapsed);
+        if (n->onUpdate && !n->killed) n->onUpdate();
+        if (!n->killed && n->elapsed >= n->Total()) {
+            n->killed = true;
+            if (n->onComplete) n->onComplete();
+        }
+    }
+    stepping_ = false;
+    std::erase_if(running_, [](const std::shared_ptr<TweenNode>& n) { return !n || n->killed; });
+    for (auto& n : adding_) {
+        if (n) running_.push_back(std::move(n));
+    }
+    adding_.clear();
+}
+
+void TweenManager::KillAll() {
+    for (auto& n : running_) {
+        if (n) n->killed = true;
+    }
+    for (auto& n : adding_) {
+        if (n) n->killed = true;
+    }
+    if (!stepping_) {
+        running_.clear();
+        adding_.clear();
+    }
+}
+
+int TweenManager::ActiveCount() const {
+    int count = 0;
+    for (auto& n : running_) count += n && !n->killed;
+    for (auto& n : adding_) count += n && !n->killed;
+    return count;
+}
+
+}  // namespace engine

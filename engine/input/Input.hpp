@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+// The keys the game reads. Escape is the device's back key; Menu the menu key.
+enum class Key { Left, Right, Up, Down, Space, Jump, Fire, Escape, Menu, Enter, Pause, Count };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;  // screen pixels, origin at the bottom-left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// The frame's input state: keys held and pressed or released this frame, and every touch (the
+// mouse's left button counts as the touch with finger id -1). Platform input systems and tests
+// feed it through the Set/Press/Release calls; BeginFrame turns last frame's edges into holds.
+class Input {
+public:
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static const std::vector<Touch>& touches();
+    static bool anyKeyThisFrame();  // a key or gamepad button changed this frame
+
+    // Feeding (platform systems and tests).
+    static void BeginFrame();
+    static void PressKey(Key key);
+    static void ReleaseKey(Key key);
+    static void TouchDown(int fingerId, Vec2 position);
+    static void TouchMove(int fingerId, Vec2 position);
+    static void TouchUp(int fingerId, Vec2 position);
+    static void Reset();
+
+private:
+    struct KeyState {
+        bool held = false, down = false, up = false;
+    };
+    static std::array<KeyState, static_cast<size_t>(Key::Count)>& Keys();
+    static std::vector<Touch>& Touches();
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/PrefabLoader.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "support/LogCapture.hpp"
+#include "support/TempDir.hpp"
+
+using namespace engine;
+
+namespace {
+enum class Kind { A = 0, B = 1 };
+
+struct Gadget : Behaviour {
+    int count = 0;
+    float speed = 0;
+    bool flag = false;
+    std::string label;
+    Kind kind = Kind::A;
+    Vec3 offset;
+    std::vector<int> numbers;
+    Weak<GameObject> target;
+    std::vector<Weak<GameObject>> followers;
+    int countAtAwake = -1;
+    bool targetAtAwake = false;
+    void Awake() override {
+        countAtAwake = count;
+        targetAtAwake = target.Get() != nullptr;
+    }
+};
+
+void RegisterGadget() {
+    auto& registry = ComponentRegistry::Global();
+    if (registry.Contains("TestGadget")) return;
+    registry.Register<Gadget>("TestGadget")
+        .Field("count", &Gadget::count)
+        .Field("speed", &Gadget::speed)
+        .Field("flag", &Gadget::flag)
+        .Field("label", &Gadget::label)
+        .Field("kind", &Gadget::kind)
+        .Field("offset", &Gadget::offset)
+        .Field("numbers", &Gadget::numbers)
+        .Field("target", &Gadget::target)
+        .Field("followers", &Gadget::followers);
+}
+
+class PrefabTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGadget();
+        Resources::SetRoot(dir.path());
+        std::filesystem::create_directories(dir.path() / "prefabs");
+        PrefabLoader::ClearCache();
+    }
+    void TearDown() override {
+        Resources::SetRoot({});
+        PrefabLoader::ClearCache();
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir.path() / rel) << text;
+    }
+    TempDir dir;
+    Runtime runtime;
+};
+}  // namespace
+
+TEST_F(PrefabTest, BuildsTreeSetsFieldsAndLinksBeforeAwake) {
+    Write("prefabs/Thing.json", R"({
+      "name": "Thing", "tag": "Brick", "layer": 9, "position": [1, 2, 3], "scale": [2, 1, 1],
+      "components": [{"type": "TestGadget", "fields": {
+          "count": 4, "speed": 2.5, "flag": true, "label": "hi", "kind": 1, "offset": [1, 1],
+          "numbers": [3, 2, 1], "target": {"ref": 2}, "followers": [{"ref": 2}, {"ref": 3}]}}],
+      "children": [{"name": "Child", "id": 2, "active": false}, {"name": "Other", "id": 3}]
+    })");
+    GameObject* thing = PrefabLoader::Instantiate("Prefabs/Thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(thing->name, "Thing");
+    EXPECT_EQ(thing->tag, "Brick");
+    EXPECT_EQ(thing->layer, 9);
+    EXPECT_EQ(thing->transform().localPosition, Vec3(1, 2, 3));
+    auto* g = thing->GetComponent<Gadget>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->count, 4);
+    EXPECT_EQ(g->countAtAwake, 4);
+    EXPECT_TRUE(g->targetAtAwake);
+    EXPECT_FLOAT_EQ(g->speed, 2.5f);
+    EXPECT_TRUE(g->flag);
+    EXPECT_EQ(g->label, "hi");
+    EXPECT_EQ(g->kind, Kind::B);
+    EXPECT_EQ(g->offset, Vec3(1, 1, 0));
+    EXPECT_EQ(g->numbers, (std::vector<int>{3, 2, 1}));
+    ASSERT_NE(g->target.Get(), nullptr);
+    EXPECT_EQ(g->target->name, "Child");
+    EXPECT_FALSE(g->target->activeSelf());
+    ASSERT_EQ(g->followers.size(), 2u);
+    EXPECT_EQ(g->followers[1]->name, "Other");
+}
+
+TEST_F(PrefabTest, NestedPrefabIsBuiltAndOverridden) {
+    Write("prefabs/Base.json", R"({"name": "Base", "components": [{"type": "TestGadget", "fields": {"count": 1}}]})");
+    Write("prefabs/Outer.json", R"({"name": "Outer", "children": [
+        {"prefab": "Prefabs/Base", "name": "Renamed", "components": [{"type": "TestGadget", "fields": {"speed": 7}}]}]})");
+    GameObject* outer = PrefabLoader::Instantiate("Prefabs/Outer");
+    ASSERT_NE(outer, nullptr);
+    Transform* child = outer->transform().Find("Renamed");
+    ASSERT_NE(child, nullptr);
+    auto gadgets = child->gameObject().GetComponents<Gadget>();
+    ASSERT_EQ(gadgets.size(), 1u);
+    EXPECT_EQ(gadgets[0]->count, 1);
+    EXPECT_FLOAT_EQ(gadgets[0]->speed, 7);
+}
+
+TEST_F(PrefabTest, BadInputIsLoggedAndTheRestIsBuilt) {
+    LogCapture log;
+    EXPECT_EQ(PrefabLoader::Instantiate("Prefabs/Missing"), nullptr);
+    EXPECT_TRUE(log.Contains("Missing.json"));
+
+    Write("prefabs/Broken.json", R"({"name": "Broken", )");
+    EXPECT_EQ(PrefabLoader::Instantiate("Prefabs/Broken"), nullptr);
+    EXPECT_TRUE(log.Contains("Broken.json"));
+
+    Write("prefabs/Odd.json", R"({"name": "Odd", "components": [
+        {"type": "NoSuchThing"},
+        {"type": "TestGadget", "fields": {"count": "many", "nope": 1, "speed": 3, "target": {"ref": 99}}}]})");
+    GameObject* odd = PrefabLoader::Instantiate("Prefabs/Odd");
+    ASSERT_NE(odd, nullptr);
+    auto* g = odd->GetComponent<Gadget>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_FLOAT_EQ(g->speed, 3);
+    EXPECT_EQ(g->count, 0);
+    EXPECT_TRUE(log.Contains("unknown component type \"NoSuchThing\""));
+    EXPECT_TRUE(log.Contains("unknown field TestGadget.nope"));
+    EXPECT_TRUE(log.Contains("TestGadget.count cannot take \"many\""));
+    EXPECT_TRUE(log.Contains("missing object id 99"));
+}
+
+TEST_F(PrefabTest, SceneLoadReplacesTheOldSceneAtTheFrameBoundary) {
+    std::filesystem::create_directories(dir.path() / "scenes");
+    Write("scenes/ONE.json", R"({"objects": [{"name": "First"}]})");
+    Write("scenes/TWO.json", R"({"objects": [{"name": "Second"}, {"name": "Third"}]})");
+    LogCapture log;
+    runtime.scenes().LoadSceneAsync("ONE");
+    runtime.Step();
+    EXPECT_NE(GameObject::Find("First"), nullptr);
+    runtime.scenes().LoadSceneAsync("TWO");
+    EXPECT_NE(GameObject::Find("First"), nullptr) << "the old scene runs until the next frame";
+    runtime.Step();
+    EXPECT_EQ(GameObject::Find("First"), nullptr);
+    EXPECT_NE(GameObject::Find("Third"), nullptr);
+    EXPECT_TRUE(log.Contains("Scene loaded: ONE (frame 0)"));
+    EXPECT_TRUE(log.Contains("Scene loaded: TWO (frame 1)"));
+}

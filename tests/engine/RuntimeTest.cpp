@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string>* gCalls = nullptr;
+const char* gNextLabel = "";
+
+void Note(const std::string& call) {
+    if (gCalls) gCalls->push_back(call);  // the fixture's runtime outlives the list
+}
+
+struct Recorder : Behaviour {
+    std::string label = gNextLabel;
+    void Awake() override { Note(label + ".Awake"); }
+    void OnEnable() override { Note(label + ".OnEnable"); }
+    void Start() override { Note(label + ".Start"); }
+    void Update() override { Note(label + ".Update"); }
+    void LateUpdate() override { Note(label + ".LateUpdate"); }
+    void OnDisable() override { Note(label + ".OnDisable"); }
+    void OnDestroy() override { Note(label + ".OnDestroy"); }
+};
+
+struct Destroyer : Behaviour {
+    Weak<GameObject> victim;
+    void Update() override {
+        if (victim.Get()) Runtime::Current().Destroy(victim.Get());
+    }
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override { gCalls = &calls; }
+    void TearDown() override { gCalls = nullptr; }
+    std::vector<std::string> calls;
+    Runtime runtime;
+};
+}  // namespace
+
+TEST_F(RuntimeTest, LifeStepsRunInFrameOrder) {
+    gNextLabel = "a";
+    auto* a = GameObject::Create("A")->AddComponent<Recorder>();
+    runtime.Step();
+    runtime.Step();
+    runtime.Destroy(a->gameObject());
+    runtime.Step();
+    const std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
+                                               "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(RuntimeTest, InactiveObjectWakesWhenActivated) {
+    GameObject* o = GameObject::Create("O");
+    o->SetActive(false);
+    gNextLabel = "r";
+    o->AddComponent<Recorder>();
+    runtime.Step();
+    EXPECT_TRUE(calls.empty());
+    o->SetActive(true);
+    runtime.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(RuntimeTest, DestroyIsDeferredAndHandlesExpire) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = runtime.CreateObject("Child", parent);
+    Weak<GameObject> weakChild = child;
+    runtime.Destroy(parent);
+    EXPECT_EQ(weakChild.Get(), child) << "still there until the end of the frame";
+    EXPECT_EQ(GameObject::Find("Child"), nullptr) << "but no longer found";
+    runtime.Step();
+    EXPECT_EQ(weakChild.Get(), nullptr);
+    EXPECT_EQ(runtime.ObjectCount(), 0);
+}
+
+TEST_F(RuntimeTest, BehaviourDestroyedByAnotherDuringUpdateIsNotUpdated) {
+    auto* killer = GameObject::Create("Killer")->AddComponent<Destroyer>();
+    gNextLabel = "v";
+    auto* victim = GameObject::Create("Victim")->AddComponent<Recorder>();
+    killer->victim = victim->gameObject();
+    runtime.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"v.Awake", "v.OnEnable", "v.Start", "v.OnDisable", "v.OnDestroy"}));
+}
+
+TEST_F(RuntimeTest, FindsByNameAndTagOnlyActiveObjects) {
+    GameObject* a = GameObject::Create("Player");
+    a->tag = "Enemy";
+    GameObject* b = GameObject::Create("Player");
+    b->tag = "Enemy";
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Player"), b);
+    EXPECT_EQ(runtime.Find("Player", true), a);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 1u);
+}
+
+TEST_F(RuntimeTest, SceneObjectsGoPersistentOnesStay) {
+    GameObject* service = GameObject::Create("Service");
+    runtime.DontDestroyOnLoad(service);
+    runtime.CreateObject("ServiceChild", service);
+    GameObject::Create("Level");
+    runtime.DestroySceneObjects();
+    EXPECT_NE(GameObject::Find("Service"), nullptr);
+    EXPECT_NE(GameObject::Find("ServiceChild"), nullptr);
+    EXPECT_EQ(GameObject::Find("Level"), nullptr);
+}
+
+TEST_F(RuntimeTest, TransformsComposeParentScaleAndRotation) {
+    GameObject* parent = GameObject::Create("P");
+    parent->transform().localPosition = {10, 0, 0};
+    parent->transform().localScale = {2, 2, 1};
+    parent->transform().localRotation = 90;
+    GameObject* child = runtime.CreateObject("C", parent);
+    child->transform().localPosition = {1, 0, 0};
+    const Vec3 world = child->transform().position();
+    EXPECT_NEAR(world.x, 10, 1e-5);
+    EXPECT_NEAR(world.y, 2, 1e-5);
+    child->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(child->transform().position().y, 2, 1e-5);
+    EXPECT_NEAR(child->transform().localScale.x, 2, 1e-5);
+}
+
+TEST_F(RuntimeTest, DispatcherWorkRunsOnTheNextStep) {
+    int ran = 0;
+    runtime.dispatcher().Enqueue([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    runtime.Step();
+    EXPECT_EQ(ran, 1);
+}
