@@ -26,11 +26,17 @@ Touch Input::GetTouch(int index) {
     return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
 }
 const std::vector<Touch>& Input::touches() { return Touches(); }
+std::vector<PointerEvent>& Input::Events() {
+    static std::vector<PointerEvent> events;
+    return events;
+}
+const std::vector<PointerEvent>& Input::pointerEvents() { return Events(); }
 bool Input::anyKeyThisFrame() { return gKeyChanged; }
 
 void Input::BeginFrame() {
     for (auto& k : Keys()) k.down = k.up = false;
     gKeyChanged = false;
+    Events().clear();
     auto& touches = Touches();
     std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches) {
@@ -53,6 +59,7 @@ void Input::ReleaseKey(Key key) {
 }
 
 void Input::TouchDown(int fingerId, Vec2 position) {
+    Events().push_back({PointerEvent::Type::Down, fingerId, position});
     auto& touches = Touches();
     for (auto& t : touches) {
         if (t.fingerId == fingerId) {
@@ -65,6 +72,7 @@ void Input::TouchDown(int fingerId, Vec2 position) {
 }
 
 void Input::TouchMove(int fingerId, Vec2 position) {
+    Events().push_back({PointerEvent::Type::Move, fingerId, position});
     for (auto& t : Touches()) {
         if (t.fingerId == fingerId && t.phase != TouchPhase::Ended) {
             t.position = position;
@@ -74,6 +82,7 @@ void Input::TouchMove(int fingerId, Vec2 position) {
 }
 
 void Input::TouchUp(int fingerId, Vec2 position) {
+    Events().push_back({PointerEvent::Type::Up, fingerId, position});
     for (auto& t : Touches()) {
         if (t.fingerId == fingerId) {
             t.position = position;
@@ -85,6 +94,7 @@ void Input::TouchUp(int fingerId, Vec2 position) {
 void Input::Reset() {
     Keys() = {};
     Touches().clear();
+    Events().clear();
     gKeyChanged = false;
 }
 

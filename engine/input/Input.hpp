@@ -17,6 +17,15 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// One change of a touch within the frame, in the order it happened; a press and release within a
+// single frame shows here as both, even though touches() then only holds the ended touch.
+struct PointerEvent {
+    enum class Type { Down, Move, Up };
+    Type type = Type::Down;
+    int fingerId = 0;
+    Vec2 position;
+};
+
 // The frame's input state: keys held and pressed or released this frame, and every touch (the
 // mouse's left button counts as the touch with finger id -1). Platform input systems and tests
 // feed it through the Set/Press/Release calls; BeginFrame turns last frame's edges into holds.
@@ -28,6 +37,7 @@ public:
     static int touchCount();
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
+    static const std::vector<PointerEvent>& pointerEvents();
     static bool anyKeyThisFrame();  // a key or gamepad button changed this frame
 
     // Feeding (platform systems and tests).
@@ -45,6 +55,7 @@ private:
     };
     static std::array<KeyState, static_cast<size_t>(Key::Count)>& Keys();
     static std::vector<Touch>& Touches();
+    static std::vector<PointerEvent>& Events();
 };
 
 }  // namespace engine
