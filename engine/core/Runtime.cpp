@@ -14,6 +14,7 @@
 namespace engine {
 namespace {
 Runtime* gCurrent = nullptr;
+long long gGeneration = 0;
 
 template <typename F>
 void ForEachInTree(GameObject& root, F&& f) {
@@ -28,6 +29,7 @@ Runtime::Runtime()
     : tweens_(std::make_unique<TweenManager>()), scenes_(std::make_unique<SceneManager>(*this)) {
     previous_ = gCurrent;
     gCurrent = this;
+    generation_ = ++gGeneration;
 }
 
 Runtime::~Runtime() {
@@ -50,6 +52,8 @@ Runtime& Runtime::Current() {
 }
 
 bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+
+long long Runtime::CurrentGeneration() { return gCurrent ? gCurrent->generation_ : 0; }
 
 void Runtime::Guard(Behaviour& behaviour, const char* step, const std::function<void()>& fn) {
     try {
@@ -150,9 +154,8 @@ void Runtime::DestroyImmediate(GameObject* object) {
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
-    // Only a root object can survive on its own; a child goes to the root, as a service would.
-    object->transform().SetParent(nullptr, true);
+    // Only a root object survives scene changes; a child lives and ends with its parent.
+    if (!object || object->transform().parent()) return;
     object->persistent_ = true;
 }
 
