@@ -15,6 +15,11 @@ namespace engine {
 namespace {
 Runtime* gCurrent = nullptr;
 long long gGeneration = 0;
+// Live runtimes, oldest first; the newest is current when another one ends.
+std::vector<Runtime*>& LiveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 
 template <typename F>
 void ForEachInTree(GameObject& root, F&& f) {
@@ -27,7 +32,7 @@ void ForEachInTree(GameObject& root, F&& f) {
 
 Runtime::Runtime()
     : tweens_(std::make_unique<TweenManager>()), scenes_(std::make_unique<SceneManager>(*this)) {
-    previous_ = gCurrent;
+    LiveRuntimes().push_back(this);
     gCurrent = this;
     generation_ = ++gGeneration;
 }
@@ -43,7 +48,8 @@ Runtime::~Runtime() {
     for (GameObject* root : roots) Destroy(root);
     FlushDestroyed();
     objects_.clear();
-    gCurrent = previous_;
+    std::erase(LiveRuntimes(), this);
+    gCurrent = LiveRuntimes().empty() ? nullptr : LiveRuntimes().back();
 }
 
 Runtime& Runtime::Current() {

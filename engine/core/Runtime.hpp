@@ -132,7 +132,6 @@ private:
     MainThreadDispatcher dispatcher_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SceneManager> scenes_;
-    Runtime* previous_ = nullptr;
     long long generation_ = 0;
 };
 
