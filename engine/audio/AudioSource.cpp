@@ -26,6 +26,7 @@ void AudioSource::Stop() {
 bool AudioSource::IsPlaying() const { return AudioSystem::IsPlaying(playId_); }
 
 void RegisterAudioComponents(ComponentRegistry& registry) {
+    if (registry.Contains("AudioSource")) return;
     registry.Register<AudioSource>("AudioSource")
         .Setter("clip",
                 [](AudioSource& source, const FieldValue& value, ObjectLinker&) {

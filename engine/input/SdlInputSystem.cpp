@@ -50,6 +50,10 @@ void SdlInputSystem::SetTextHandler(TextHandler handler) { Text() = std::move(ha
 void SdlInputSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Input) return;
     Input::BeginFrame();
+    PumpEvents();
+}
+
+void SdlInputSystem::PumpEvents() {
     if (!sdlStarted_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);

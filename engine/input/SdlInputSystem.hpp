@@ -30,7 +30,11 @@ public:
     SdlInputSystem(const SdlInputSystem&) = delete;
     SdlInputSystem& operator=(const SdlInputSystem&) = delete;
 
+    // Input phase: Input::BeginFrame, then PumpEvents.
     void OnPhase(FramePhase phase) override;
+    // Handles every queued event. The game loop also calls it while minimised, when no frame
+    // steps, so that it sees the window come back.
+    void PumpEvents();
     // Applies one event to Input and the runtime (the frame's event pump calls it for each).
     void HandleEvent(const SDL_Event& event);
 

@@ -111,7 +111,7 @@ TEST_F(SilentAudioTest, MissingFileIsOneLogLineAndSilence) {
 }
 
 TEST_F(SilentAudioTest, StoredTreesSetClipLoopAndVolume) {
-    if (!ComponentRegistry::Global().Contains("AudioSource")) RegisterAudioComponents(ComponentRegistry::Global());
+    RegisterAudioComponents(ComponentRegistry::Global());
     Resources::SetRoot(dir.path());
     WriteWav(dir.path() / "sounds" / "JUMP.wav", 0.05);
     GameObject* built = PrefabLoader::BuildFromText(
