@@ -30,6 +30,8 @@ struct State {
     bool open = false;
     bool device = false;
     bool sdlAudioStarted = false;
+    bool paused = false;
+    double pausedAt = 0;
     AudioSystem::PlayId nextId = 1;
     std::set<const AudioClip*> withChunk;  // declared first: the clips leave it as they go
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
@@ -119,7 +121,7 @@ void AudioSystem::Close() {
     s.silentPlays.clear();
     s.channelOf.clear();
     std::fill(s.channelOwner.begin(), s.channelOwner.end(), 0);
-    s.open = s.device = false;
+    s.open = s.device = s.paused = false;
 }
 
 void AudioSystem::Reset() {
@@ -214,11 +216,35 @@ bool AudioSystem::IsPlaying(PlayId id) {
     if (id == 0 || !s.open) return false;
     if (auto it = s.silentPlays.find(id); it != s.silentPlays.end()) {
         const SilentPlay& p = it->second;
-        return p.loop || Now() - p.start + CLOCK_EPSILON < p.length;
+        const double now = s.paused ? s.pausedAt : Now();
+        return p.loop || now - p.start + CLOCK_EPSILON < p.length;
     }
     auto it = s.channelOf.find(id);
     return it != s.channelOf.end() && Mix_Playing(it->second) != 0;
 }
+
+int AudioSystem::PlayingCount() {
+    State& s = S();
+    if (!s.open) return 0;
+    if (s.device) return Mix_Playing(-1);
+    return static_cast<int>(std::count_if(s.silentPlays.begin(), s.silentPlays.end(),
+                                          [](const auto& p) { return IsPlaying(p.first); }));
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    State& s = S();
+    if (!s.open || paused == s.paused) return;
+    s.paused = paused;
+    if (paused) {
+        s.pausedAt = Now();
+        if (s.device) Mix_Pause(-1);
+        return;
+    }
+    if (s.device) Mix_Resume(-1);
+    for (auto& [id, play] : s.silentPlays) play.start += Now() - s.pausedAt;
+}
+
+bool AudioSystem::IsPaused() { return S().paused; }
 
 const std::deque<PlayedSound>& AudioSystem::Played() { return S().played; }
 void AudioSystem::ClearPlayed() { S().played.clear(); }

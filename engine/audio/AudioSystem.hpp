@@ -46,6 +46,13 @@ public:
     static PlayId Play(const AudioClip& clip, bool loop, float volume);
     static void Stop(PlayId id);
     static bool IsPlaying(PlayId id);
+    // How many sounds are playing now.
+    static int PlayingCount();
+
+    // Holds every sound where it is (the game is minimised and stops stepping); simulated plays
+    // lose no time either.
+    static void SetPaused(bool paused);
+    static bool IsPaused();
 
     static const std::deque<PlayedSound>& Played();
     static void ClearPlayed();

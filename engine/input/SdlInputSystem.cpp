@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/ScreenMapping.hpp"
 
@@ -128,6 +129,8 @@ void SdlInputSystem::OnWindowEvent(int windowEvent) {
         case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
         default: return;
     }
+    // Minimised, the game stops stepping; its sound stops with it, as on a phone in the background.
+    if (AudioSystem::IsOpen()) AudioSystem::SetPaused(minimised_);
     UpdatePause();
 }
 

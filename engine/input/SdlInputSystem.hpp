@@ -38,7 +38,8 @@ public:
     // Applies one event to Input and the runtime (the frame's event pump calls it for each).
     void HandleEvent(const SDL_Event& event);
 
-    // While minimised the game loop stops stepping, as a phone's game does in the background.
+    // While minimised the game loop stops stepping, as a phone's game does in the background, and
+    // the sound is held (AudioSystem::SetPaused).
     bool minimised() const { return minimised_; }
     // The application pause last told to the behaviours.
     bool paused() const { return paused_; }

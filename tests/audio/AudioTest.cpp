@@ -24,7 +24,10 @@ protected:
         source->SetClip((dir.path() / "tenth.wav").string());
         runtime.Step();  // frame 0, time 0
     }
-    void TearDown() override { AudioSystem::Reset(); }
+    void TearDown() override {
+        AudioSystem::Reset();
+        Resources::SetRoot({});
+    }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) runtime.Step();
     }
@@ -78,15 +81,28 @@ TEST_F(SilentAudioTest, LoopPlaysUntilStoppedAndTimeScaleDoesNotStretchSound) {
     EXPECT_FALSE(source->IsPlaying()) << "sound runs on unscaled time even with the game's clock stopped";
 }
 
+TEST_F(SilentAudioTest, PausedSoundLosesNoTime) {
+    source->Play();
+    Steps(3);
+    AudioSystem::SetPaused(true);
+    Steps(100);
+    EXPECT_TRUE(source->IsPlaying());
+    AudioSystem::SetPaused(false);
+    Steps(2);
+    EXPECT_TRUE(source->IsPlaying()) << "5 of 6 frames heard";
+    Steps(1);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
 TEST_F(SilentAudioTest, DestroyingTheSourceEndsItsSound) {
     auto* other = runtime.CreateObject("Other")->AddComponent<AudioSource>();
     other->clip = source->clip;
     other->loop = true;
     other->Play();
-    const auto id = AudioSystem::Played().size();
+    EXPECT_EQ(AudioSystem::PlayingCount(), 1);
     runtime.Destroy(other->gameObject());
     Steps(1);
-    EXPECT_EQ(AudioSystem::Played().size(), id);
+    EXPECT_EQ(AudioSystem::PlayingCount(), 0);
     // The shared clip is the same object: loaded once per path.
     EXPECT_EQ(AudioClip::Load((dir.path() / "tenth.wav").string()).get(), source->clip.get());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
@@ -313,19 +314,24 @@ TEST_F(SdlInputTest, UnpluggedGamepadLetsGoOfItsKeysOnly) {
 }
 
 TEST_F(SdlInputTest, FocusAndMinimiseReachBehavioursAsApplicationPause) {
+    AudioSystem::Reset();
+    AudioSystem::Open(AudioBackend::Silent);
     auto* probe = runtime.CreateObject("Probe")->AddComponent<PauseProbe>();
     Frame({KeyEvent(SDL_KEYDOWN, SDLK_RIGHT)});
     Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED)});
     EXPECT_EQ(probe->calls, std::vector<bool>{true}) << "one pause for both";
     EXPECT_TRUE(system.minimised());
+    EXPECT_TRUE(AudioSystem::IsPaused()) << "the sound stops with the game";
     EXPECT_TRUE(Input::GetKeyUp(Key::Right)) << "keys let go while away never report their release";
 
     Frame({Window(SDL_WINDOWEVENT_RESTORED)});
     EXPECT_EQ(probe->calls.size(), 1u) << "still without focus";
     EXPECT_FALSE(system.minimised());
+    EXPECT_FALSE(AudioSystem::IsPaused());
     Frame({Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
     EXPECT_FALSE(system.paused());
+    AudioSystem::Reset();
 }
 
 TEST_F(SdlInputTest, QuitAndTypedText) {
