@@ -82,6 +82,15 @@ void SdlInputSystem::ReleaseAll() {
     }
 }
 
+void SdlInputSystem::EndTouches() {
+    const std::vector<Touch> touches = Input::touches();
+    for (const Touch& t : touches) {
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) Input::TouchUp(t.fingerId, t.position);
+    }
+    fingers_.clear();
+    mouseDown_ = false;
+}
+
 void SdlInputSystem::ReleasePad(int pad) {
     for (size_t i = 0; i < heldBy_.size(); ++i) {
         auto& held = heldBy_[i];
@@ -138,8 +147,11 @@ void SdlInputSystem::UpdatePause() {
     const bool paused = minimised_ || !focused_;
     if (paused == paused_) return;
     paused_ = paused;
-    // Keys released while the window was away never reach us: let go of everything.
-    if (paused) ReleaseAll();
+    // Releases made while the window was away never reach us: let go of every key and touch.
+    if (paused) {
+        ReleaseAll();
+        EndTouches();
+    }
     runtime_.BroadcastApplicationPause(paused);
 }
 

@@ -62,6 +62,7 @@ private:
     void Press(Source source, const std::vector<Key>& keys);
     void Release(Source source, const std::vector<Key>& keys);
     void ReleaseAll();
+    void EndTouches();
     void ReleasePad(int pad);
     void OnAxis(int pad, int axis, int value);
     void OnWindowEvent(int windowEvent);

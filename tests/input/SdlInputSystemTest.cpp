@@ -13,6 +13,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/ScreenMapping.hpp"
 #include "engine/input/SdlInputSystem.hpp"
+#include "support/LogCapture.hpp"
 
 using namespace engine;
 
@@ -302,6 +303,14 @@ TEST_F(SdlInputTest, LeftStickPressesDirectionsWithHysteresis) {
 }
 
 TEST_F(SdlInputTest, UnpluggedGamepadLetsGoOfItsKeysOnly) {
+    {
+        LogCapture log;
+        SDL_Event added{};
+        added.cdevice.type = SDL_CONTROLLERDEVICEADDED;
+        added.cdevice.which = 99;  // no such device
+        Frame({added});
+        EXPECT_TRUE(log.Contains("Input: cannot open gamepad"));
+    }
     SDL_Event removed{};
     removed.cdevice.type = SDL_CONTROLLERDEVICEREMOVED;
     removed.cdevice.which = 7;
@@ -317,12 +326,15 @@ TEST_F(SdlInputTest, FocusAndMinimiseReachBehavioursAsApplicationPause) {
     AudioSystem::Reset();
     AudioSystem::Open(AudioBackend::Silent);
     auto* probe = runtime.CreateObject("Probe")->AddComponent<PauseProbe>();
-    Frame({KeyEvent(SDL_KEYDOWN, SDLK_RIGHT)});
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_RIGHT), MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5), Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f)});
     Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED)});
     EXPECT_EQ(probe->calls, std::vector<bool>{true}) << "one pause for both";
     EXPECT_TRUE(system.minimised());
     EXPECT_TRUE(AudioSystem::IsPaused()) << "the sound stops with the game";
     EXPECT_TRUE(Input::GetKeyUp(Key::Right)) << "keys let go while away never report their release";
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended) << "nor do touches";
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
 
     Frame({Window(SDL_WINDOWEVENT_RESTORED)});
     EXPECT_EQ(probe->calls.size(), 1u) << "still without focus";
