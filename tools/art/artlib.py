@@ -172,6 +172,8 @@ class Project:
     def grid_image(self, lines, where, cmap=None, palette=None):
         pal = palette or self.palette
         width = max(len(l) for l in lines)
+        if palette is None and any(len(l) != width for l in lines):
+            raise ArtError("%s: grid rows differ in length" % where)
         im = Image(width, len(lines))
         for y, row in enumerate(lines):
             for x, ch in enumerate(row):
@@ -351,6 +353,22 @@ class Project:
             im.rrect(n(1), n(2), n(3), n(4), float(t[5]), col(t[6]))
         elif op == "circle":
             im.circle(float(t[1]), float(t[2]), float(t[3]), col(t[4]))
+        elif op == "poly":
+            # poly COLOUR X1 Y1 X2 Y2 ...: filled polygon (pixel centres inside)
+            c = col(t[1])
+            pts = [(float(t[k]), float(t[k + 1])) for k in range(2, len(t), 2)]
+            ys = [p[1] for p in pts]
+            for yy in range(int(min(ys)), int(max(ys)) + 1):
+                cy = yy + 0.5
+                xs = []
+                for k in range(len(pts)):
+                    (x1, y1), (x2, y2) = pts[k], pts[(k + 1) % len(pts)]
+                    if (y1 <= cy < y2) or (y2 <= cy < y1):
+                        xs.append(x1 + (cy - y1) * (x2 - x1) / (y2 - y1))
+                xs.sort()
+                for a, b in zip(xs[0::2], xs[1::2]):
+                    for xx in range(int(math.ceil(a - 0.5)), int(math.floor(b - 0.5)) + 1):
+                        im.put(xx, yy, c)
         elif op == "line":
             im.line(n(1), n(2), n(3), n(4), col(t[5]))
         elif op == "vgrad":
