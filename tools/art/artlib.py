@@ -144,6 +144,8 @@ class Font:
             x += (g.w + 1) * scale
 
 
+HEADERS = {"palette", "frame", "draw", "tile", "glyphs", "derive", "anim", "nine", "sheet",
+           "tileset", "template", "font"}
 GLYPH_NAMES = {"sp": " ", "hash": "#", "slash": "/"}
 
 
@@ -236,7 +238,8 @@ class Project:
             tokens = raw.split()
             head = tokens[0]
             if head in ("palette", "frame", "draw", "tile", "glyphs"):
-                while i < len(lines) and lines[i].strip():
+                while i < len(lines) and lines[i].strip() and \
+                        lines[i].split()[0] not in HEADERS:
                     body.append(lines[i].rstrip())
                     i += 1
             try:
@@ -369,6 +372,15 @@ class Project:
                 for a, b in zip(xs[0::2], xs[1::2]):
                     for xx in range(int(math.ceil(a - 0.5)), int(math.floor(b - 0.5)) + 1):
                         im.put(xx, yy, c)
+        elif op == "star":
+            # star CX CY R COLOUR: a five-pointed star, point up
+            cx, cy, r, c = float(t[1]), float(t[2]), float(t[3]), t[4]
+            pts = []
+            for k in range(10):
+                rad = r if k % 2 == 0 else r * 0.45
+                ang = -math.pi / 2 + k * math.pi / 5
+                pts += ["%.3f" % (cx + rad * math.cos(ang)), "%.3f" % (cy + rad * math.sin(ang))]
+            self.draw_command(im, ["poly", c] + pts, where)
         elif op == "line":
             im.line(n(1), n(2), n(3), n(4), col(t[5]))
         elif op == "vgrad":
