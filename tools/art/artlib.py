@@ -77,6 +77,13 @@ class Image:
 
     # --- shapes -------------------------------------------------------------------------
     def rect(self, x, y, w, h, c):
+        if c[3] == 255:
+            x0, x1 = max(0, x), min(self.w, x + w)
+            if x1 <= x0:
+                return
+            for yy in range(max(0, y), min(self.h, y + h)):
+                self.px[yy * self.w + x0:yy * self.w + x1] = [c] * (x1 - x0)
+            return
         for yy in range(y, y + h):
             for xx in range(x, x + w):
                 self.put(xx, yy, c)
