@@ -74,8 +74,9 @@ class AtlasTest(unittest.TestCase):
         self.assertGreater(len(names), 40)
         for kind, name in names:
             with self.subTest(kind=kind, name=name):
+                self.assertIn(kind, ("animation", "picture"))
                 table = self.atlas["animations"] if kind == "animation" else self.atlas["frames"]
-                self.assertIn(name, table)
+                self.assertTrue(name in table, "%s %r is not in the atlas" % (kind, name))
 
     def test_run_cycles_have_several_frames_and_forms_look_different(self):
         anims, frames = self.atlas["animations"], self.atlas["frames"]
