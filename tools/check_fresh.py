@@ -73,6 +73,11 @@ def main():
         for rel in sorted(fresh & old):
             if not same(rel, os.path.join(tmp, rel), os.path.join(committed, rel)):
                 problems.append("stale: assets/%s differs from what its sources produce" % rel)
+        with open(os.path.join(tmp, "sprites", "atlas.json")) as f:
+            names = art_build.names_markdown(json.load(f))
+        text, a, b = art_build.readme_section()
+        if a < 0 or text[a:b + len(art_build.END)] != names:
+            problems.append("stale: the name list in tools/art/README.md (run tools/art/build.py)")
     if problems:
         print("\n".join(problems), file=sys.stderr)
         print("Run tools/art/build.py and tools/sound/synth.py, then commit assets/.", file=sys.stderr)

@@ -106,6 +106,60 @@ def build(out_dir, src_dir=None):
     return proj
 
 
+SHEET_TITLES = [
+    ("hero.png", "The hero (all forms; the big form is the same art scaled)"),
+    ("enemies.png", "Enemies and their projectiles"),
+    ("bosses.png", "Bosses and the boss shot"),
+    ("props.png", "Bricks, coins, items and level fixtures"),
+    ("ui.png", "Interface: buttons, panels, stars, level buttons, wheel, icons, loading, logo"),
+    ("backgrounds.png", "Backgrounds: far/near parallax layers per theme, home, level-select pages"),
+]
+README = os.path.join(HERE, "README.md")
+BEGIN, END = "<!-- names:begin -->", "<!-- names:end -->"
+
+
+def names_markdown(atlas):
+    """The list of every frame, animation and nine-slice border, grouped by sheet."""
+    by_sheet = {}
+    for name, fr in atlas["frames"].items():
+        by_sheet.setdefault(fr["sheet"], []).append(name)
+    anims_by_sheet = {}
+    for name, an in atlas["animations"].items():
+        anims_by_sheet.setdefault(atlas["frames"][an["frames"][0]]["sheet"], []).append(name)
+    titles = list(SHEET_TITLES) + [(s, "Tiles: %s (in the Tiled tileset tilesets/%s.tsj)" % (
+        s[6:-4], s[6:-4])) for s in sorted(by_sheet) if s.startswith("tiles-")]
+    out = [BEGIN, ""]
+    for sheet, title in titles:
+        if sheet not in by_sheet:
+            continue
+        out += ["### %s" % title, "", "Sheet `sprites/%s`." % sheet, ""]
+        anims = sorted(anims_by_sheet.get(sheet, []))
+        if anims:
+            out += ["Animations: " + ", ".join("`%s`" % n for n in anims) + ".", ""]
+        out += ["Frames: " + ", ".join("`%s`" % n for n in sorted(by_sheet[sheet])) + ".", ""]
+    if atlas["nineSlice"]:
+        out += ["### Nine-slice borders (left, top, right, bottom in pixels)", ""]
+        out += ["- `%s`: %s" % (n, ", ".join(str(v) for v in b)) for n, b in sorted(atlas["nineSlice"].items())]
+        out.append("")
+    out.append(END)
+    return "\n".join(out)
+
+
+def readme_section():
+    with open(README, encoding="utf-8") as f:
+        text = f.read()
+    a, b = text.find(BEGIN), text.find(END)
+    return text, a, b
+
+
+def update_readme(atlas):
+    text, a, b = readme_section()
+    if a < 0 or b < 0:
+        raise ArtError("tools/art/README.md lacks the %s ... %s markers" % (BEGIN, END))
+    with open(README, "w", encoding="utf-8") as f:
+        f.write(text[:a] + names_markdown(atlas) + text[b + len(END):])
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
     try:
@@ -113,6 +167,9 @@ def main():
     except ArtError as e:
         print("art build failed: %s" % e, file=sys.stderr)
         return 1
+    if len(sys.argv) <= 1:
+        with open(os.path.join(out, "sprites", "atlas.json")) as f:
+            update_readme(json.load(f))
     print("built %d frames, %d animations in %d sheets" % (len(proj.frames), len(proj.anims), len(proj.sheets)))
     return 0
 
