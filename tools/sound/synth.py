@@ -254,16 +254,18 @@ def render_song(args):
     total_steps = 0
     for track in song["tracks"]:
         total_steps = max(total_steps, sum(song["patterns"][p][1] for p in track[1]))
+    if total_steps == 0:
+        raise SoundError("song %s has no notes" % name)
     n = int(round(total_steps * step_sec * RATE))
     out = [0.0] * n
     cache = {}
-    for inst_name, seq in song["tracks"]:
+    for inst_name, seq, shift in song["tracks"]:
         inst, where = song["instruments"][inst_name]
         step = 0
         for pname in seq:
             events, plen = song["patterns"][pname]
             for st, ln, freqs in events:
-                start = int(round((step + st) * step_sec * RATE))
+                start = int(round(((step + st + shift) % total_steps) * step_sec * RATE))
                 for f in (freqs or [None]):
                     key = (inst_name, ln, f)
                     if key not in cache:
@@ -295,15 +297,23 @@ def load_music(path):
             inst = head[1]
             if inst not in cur["instruments"]:
                 raise SoundError("%s: unknown instrument %r" % (where, inst))
-            seq = []
+            seq, shift = [], 0
             for t in head[2:] + [t for tokens, _ in body for t in tokens]:
+                if t.startswith("shift="):
+                    shift = int(t[6:])
+                    continue
                 pname, _, times = t.partition("*")
                 if pname not in cur["patterns"]:
                     raise SoundError("%s: unknown pattern %r" % (where, pname))
                 seq += [pname] * (int(times) if times else 1)
-            cur["tracks"].append((inst, seq))
+            cur["tracks"].append((inst, seq, shift))
         else:
             raise SoundError("%s: unknown statement %r" % (where, kind))
+    for name, song in songs.items():
+        lengths = {sum(song["patterns"][p][1] for p in seq) for _, seq, _ in song["tracks"]}
+        if len(lengths) > 1:
+            raise SoundError("song %s: tracks differ in length (%s steps)" % (
+                name, ", ".join(str(n) for n in sorted(lengths))))
     return songs
 
 

@@ -71,6 +71,16 @@ class SynthTest(unittest.TestCase):
         self.assertLess(abs(buf[-1]), 0.01)
         self.assertLessEqual(max(abs(v) for v in buf), 0.5)
 
+    def test_songs_with_uneven_tracks_are_refused(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "music.txt")
+            with open(path, "w") as f:
+                f.write("song S tempo=120\ninst a wave=sine\npattern p\n  c4:4\npattern q\n  c4:8\n"
+                        "track a p\ntrack a q\n")
+            with self.assertRaises(synth.SoundError) as cm:
+                synth.load_music(path)
+            self.assertIn("tracks differ in length (4, 8 steps)", str(cm.exception))
+
     def test_loop_tail_wraps_to_the_start(self):
         out = [0.0] * 4
         synth.mix_into(out, [1.0, 1.0, 1.0], 2, wrap=True)
