@@ -48,7 +48,8 @@ def main(argv):
             im.px = [tuple(px[i:i + 4]) for i in range(0, len(px), 4)]
             sheets[fr["sheet"]] = im
         src = sheets[fr["sheet"]]
-        s = scale if fr["w"] * scale <= width - 8 else max(1, (width - 8) // fr["w"])
+        # big pictures (backgrounds, the castle, the logo) are shown at their own size
+        s = scale if max(fr["w"], fr["h"]) * scale <= 192 else max(1, 192 // max(fr["w"], fr["h"]))
         img = Image(fr["w"], fr["h"])
         for y in range(fr["h"]):
             for x in range(fr["w"]):
