@@ -3,7 +3,10 @@ import array
 import json
 import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 import wave
 
@@ -118,7 +121,13 @@ class TilesetTest(unittest.TestCase):
         for theme in themes:
             with self.subTest(theme=theme):
                 ts = load_json("tilesets", theme + ".tsj")
+                self.assertEqual(ts["image"], "../sprites/tiles-%s.png" % theme)
                 w, h, _ = read_png(os.path.normpath(os.path.join(ASSETS, "tilesets", ts["image"])))
+                frames = load_json("sprites", "atlas.json")["frames"]
+                for t in ts["tiles"]:
+                    fr = frames["%s/%s" % (theme, t["type"])]
+                    self.assertEqual((fr["sheet"], fr["x"], fr["y"], fr["w"], fr["h"]), (
+                        "tiles-%s.png" % theme, (t["id"] % ts["columns"]) * 16, (t["id"] // ts["columns"]) * 16, 16, 16))
                 self.assertEqual((ts["imagewidth"], ts["imageheight"]), (w, h))
                 self.assertEqual((ts["tilewidth"], ts["tileheight"]), (16, 16))
                 self.assertEqual(ts["columns"], w // 16)
@@ -128,6 +137,38 @@ class TilesetTest(unittest.TestCase):
                 self.assertEqual(len(solid), ts["tilecount"])
                 self.assertTrue(all(isinstance(v, bool) for v in solid))
                 self.assertTrue(any(solid) and not all(solid))
+
+
+@unittest.skipUnless(shutil.which("tmxrasterizer"), "Tiled's tmxrasterizer is not installed")
+class TiledReadsTilesetsTest(unittest.TestCase):
+    def test_tiled_draws_every_tile_as_the_tileset_holds_it(self):
+        for theme in ["overworld", "underground", "castle", "seafloor", "snow", "sky"]:
+            with self.subTest(theme=theme), tempfile.TemporaryDirectory() as d:
+                path = os.path.join(ASSETS, "tilesets", theme + ".tsj")
+                ts = load_json("tilesets", theme + ".tsj")
+                n = ts["tilecount"]
+                layer = {"id": 1, "name": "ground", "type": "tilelayer", "width": n, "height": 1,
+                         "x": 0, "y": 0, "opacity": 1, "visible": True, "data": list(range(1, n + 1))}
+                level = {"type": "map", "version": "1.10", "orientation": "orthogonal",
+                         "renderorder": "right-down", "width": n, "height": 1, "tilewidth": 16,
+                         "tileheight": 16, "infinite": False, "nextlayerid": 2, "nextobjectid": 1,
+                         "layers": [layer], "tilesets": [{"firstgid": 1, "source": os.path.abspath(path)}]}
+                with open(os.path.join(d, "t.tmj"), "w") as f:
+                    json.dump(level, f)
+                env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=d)
+                subprocess.run(["tmxrasterizer", os.path.join(d, "t.tmj"), os.path.join(d, "t.png")],
+                               check=True, env=env, capture_output=True, timeout=60)
+                w, h, got = read_png(os.path.join(d, "t.png"))
+                sw, _, sheet = read_png(os.path.normpath(os.path.join(ASSETS, "tilesets", ts["image"])))
+                self.assertEqual((w, h), (16 * n, 16))
+                for i in range(n):
+                    sx, sy = (i % ts["columns"]) * 16, (i // ts["columns"]) * 16
+                    for y in range(16):
+                        for x in range(16):
+                            src = sheet[((sy + y) * sw + sx + x) * 4:((sy + y) * sw + sx + x) * 4 + 4]
+                            if src[3] == 255:
+                                dst = got[(y * w + i * 16 + x) * 4:(y * w + i * 16 + x) * 4 + 4]
+                                self.assertEqual(dst, src, "tile %d pixel %d,%d" % (i, x, y))
 
 
 class FontTest(unittest.TestCase):
