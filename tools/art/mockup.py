@@ -2,7 +2,7 @@
 """Composes screen mock-ups (a level and the home screen) from the built atlas, at the game's
 1280x720 size, so the look can be judged before the renderer draws it.
 
-usage: mockup.py OUT_DIR [ASSETS_DIR]   writes OUT_DIR/level.png, home.png and dialog.png
+usage: mockup.py OUT_DIR [ASSETS_DIR]   writes OUT_DIR/level.png, home.png, dialog.png and level-<theme>.png
 """
 import json
 import os
@@ -42,11 +42,14 @@ class Atlas:
         return im
 
 
-def level(atlas, font):
+THEMES = ["overworld", "underground", "castle", "seafloor", "snow", "sky"]
+
+
+def level(atlas, font, theme="overworld"):
     scr = Image(320, 180)
-    scr.blit(atlas.frame("Images/bg-overworld-far"), 0, 0)
-    scr.blit(atlas.frame("Images/bg-overworld-near"), 0, 80)
-    t = lambda n: atlas.frame("overworld/" + n)
+    scr.blit(atlas.frame("Images/bg-%s-far" % theme), 0, 0)
+    scr.blit(atlas.frame("Images/bg-%s-near" % theme), 0, 80)
+    t = lambda n: atlas.frame(theme + "/" + n)
     ground = 148
     for x in range(0, 320, 16):
         if 176 <= x < 208:
@@ -152,8 +155,10 @@ def main(argv):
     with open(os.path.join(ROOT, "assets-src", "art", "01-font.art")) as f:
         proj.load_text(f.read(), "01-font.art")
     os.makedirs(out, exist_ok=True)
-    for name, scr in (("level", level(atlas, proj.font())), ("home", home(atlas, proj.font())),
-                      ("dialog", dialog(atlas, proj.font()))):
+    screens = [("level", level(atlas, proj.font())), ("home", home(atlas, proj.font())),
+               ("dialog", dialog(atlas, proj.font()))]
+    screens += [("level-" + th, level(atlas, proj.font(), th)) for th in THEMES[1:]]
+    for name, scr in screens:
         big = Image(scr.w * 4, scr.h * 4)
         big.blit(scr, 0, 0, scale=4)
         write_png(os.path.join(out, name + ".png"), big.w, big.h, big.to_bytes())
