@@ -21,9 +21,7 @@ MediationManager* Mediation() {
 
 void AdsManager::InitAds() {
     if (Constant::USE_ADS == Constant::ADS_USE_ALL) {
-        const float r = AppConfig::CONFIG ? AppConfig::CONFIG->ratioShowAds : 100.0f;
-        const float x = AppUtils::RandomFloat(0, 100);
-        Constant::USE_ADS = x < 100 - r ? Constant::ADS_NETWORK : Constant::ADS_MEDIATION;
+        Constant::USE_ADS = ChooseProvider(AppConfig::CONFIG ? AppConfig::CONFIG->ratioShowAds : 100.0f);
     }
     if (auto* n = Network()) n->InitNetworkAds();
     if (auto* m = Mediation()) m->InitMediation();
@@ -55,6 +53,11 @@ bool AdsManager::CheckCanShowVideoReward() {
 void AdsManager::ShowVideoReward(std::function<void()> success, std::function<void()> fail) {
     if (auto* n = Network()) n->ShowVideoReward(std::move(success), std::move(fail));
     else if (auto* m = Mediation()) m->ShowVideoAds(std::move(success), std::move(fail));
+}
+
+int AdsManager::ChooseProvider(float ratioShowAds) {
+    const float x = AppUtils::RandomFloat(0, 100);
+    return x < 100 - ratioShowAds ? Constant::ADS_NETWORK : Constant::ADS_MEDIATION;
 }
 
 void AdsManager::ApplicationPause(bool isPaused) { AdSdks::Mediation().OnApplicationPause(isPaused); }

@@ -14,4 +14,6 @@ public:
     static bool CheckCanShowVideoReward();
     static void ShowVideoReward(std::function<void()> success, std::function<void()> fail);
     static void ApplicationPause(bool isPaused);
+    // The provider for a run: ADS_NETWORK when a uniform draw in [0, 100] is below 100 - ratio.
+    static int ChooseProvider(float ratioShowAds);
 };
