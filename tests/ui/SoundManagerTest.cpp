@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -182,7 +185,7 @@ TEST_F(SoundManagerTest, AnIdListedTwiceStopsTheRestOfTheList) {
 }
 
 TEST_F(SoundManagerTest, ShippedPlayerHasEveryIdAndOutlivesSceneChanges) {
-    LogCapture log;  // the sound files may not all be there yet
+    LogCapture log;
     runtime->scenes().LoadSceneAsync("HOME");
     Frames(2);
     auto players = runtime->FindObjectsOfType<GameSoundPrefab>();
@@ -199,6 +202,7 @@ TEST_F(SoundManagerTest, ShippedPlayerHasEveryIdAndOutlivesSceneChanges) {
         EXPECT_EQ(entry->isMusic, music) << static_cast<int>(id);
         EXPECT_EQ(entry->audio->loop, music) << static_cast<int>(id);
     }
+    EXPECT_FALSE(log.Contains("Audio: cannot load")) << "every sound file is shipped";
 
     runtime->scenes().LoadSceneAsync("SELECTLEVEL");
     Frames(2);
@@ -207,4 +211,25 @@ TEST_F(SoundManagerTest, ShippedPlayerHasEveryIdAndOutlivesSceneChanges) {
     players = runtime->FindObjectsOfType<GameSoundPrefab>();
     ASSERT_EQ(players.size(), 1u) << "loading its scene again keeps one player";
     EXPECT_EQ(players[0], player);
+}
+
+// The sound list made with the sound files says which file, length and kind each id has.
+TEST_F(SoundManagerTest, ShippedPlayerAgreesWithTheSoundList) {
+    std::ifstream in(Resources::File("sounds/sounds.json"));
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(list.is_object() && list.contains("sounds"));
+    GameObject* obj = PrefabLoader::Instantiate("Prefabs/GameMusic");
+    ASSERT_NE(obj, nullptr);
+    Frames(1);
+    GameSoundPrefab* player = obj->GetComponent<GameSoundPrefab>();
+    EXPECT_EQ(list["sounds"].size(), player->audioMap.size());
+    for (auto& [id, entry] : player->audioMap) {
+        const std::string name = entry->gameObject()->name;
+        ASSERT_TRUE(list["sounds"].contains(name)) << name;
+        const auto& item = list["sounds"][name];
+        ASSERT_TRUE(entry->audio->clip && entry->audio->clip->IsValid()) << name;
+        EXPECT_EQ(entry->audio->clip->path(), item.value("file", "")) << name;
+        EXPECT_EQ(entry->isMusic, item.value("music", !entry->isMusic)) << name;
+        EXPECT_NEAR(entry->audio->clip->length(), item.value("length", -1.0), 0.01) << name;
+    }
 }
