@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/SpriteAtlas.hpp"
 #include "engine/render/WorldDrawable.hpp"
 #include "engine/ui/Canvas.hpp"
 
@@ -55,7 +56,9 @@ void RenderSystem::Paint(Renderer& renderer, Runtime& runtime) {
             if (a.z != b.z) return a.z > b.z;
             return a.drawable->creationIndex() < b.drawable->creationIndex();
         });
+        renderer.BeginWorld(camera->PixelsPerUnit() / SpriteAtlas::Global().pixelsPerUnit(), camera->backgroundColor);
         for (const Sorted& s : list) s.drawable->Draw(renderer, *camera);
+        renderer.EndWorld();
     }
     Canvas::DrawAll(renderer, runtime);
 }

@@ -44,8 +44,19 @@ struct Renderer::Impl {
     // Letterbox: reference pixel -> output pixel.
     float scale = 1, offsetX = 0, offsetY = 0;
     int outW = 0, outH = 0;
+    // The world layer while the world pass is on.
+    SDL_Texture* world = nullptr;
+    int worldW = 0, worldH = 0;
+    bool inWorld = false;
+    float worldPixelsPerTexel = 1;
+
+    SDL_FRect Snap(SDL_FRect r) const {
+        if (!inWorld) return r;
+        return {std::round(r.x), std::round(r.y), std::round(r.w), std::round(r.h)};
+    }
 
     void UpdateLetterbox() {
+        if (inWorld) return;
         if (renderer) SDL_GetRendererOutputSize(renderer, &outW, &outH);
         scale = std::min(static_cast<float>(outW) / REFERENCE_WIDTH, static_cast<float>(outH) / REFERENCE_HEIGHT);
         if (scale <= 0) scale = 1;
@@ -149,7 +160,6 @@ bool Renderer::Open(const RendererSettings& settings) {
     bool ok = !settings.headless && impl_->OpenWindow(settings);
     if (!ok) ok = impl_->OpenHeadless(w, h);
     if (!ok) return false;
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     impl_->UpdateLetterbox();
     gActive = this;
     if (impl_->headless) Log::Info("Renderer: headless " + std::to_string(w) + "x" + std::to_string(h));
@@ -161,6 +171,10 @@ void Renderer::Close() {
         if (s.texture) SDL_DestroyTexture(s.texture);
     }
     impl_->sheets.clear();
+    if (impl_->world) SDL_DestroyTexture(impl_->world);
+    impl_->world = nullptr;
+    impl_->worldW = impl_->worldH = 0;
+    impl_->inWorld = false;
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     if (impl_->target) SDL_FreeSurface(impl_->target);
@@ -221,7 +235,48 @@ void Renderer::BeginFrame(Color background) {
                         static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
     SDL_RenderSetClipRect(impl_->renderer, &clip);
     SDL_SetRenderDrawColor(impl_->renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(impl_->renderer, &clip);
+}
+
+void Renderer::BeginWorld(float pixelsPerTexel, Color background) {
+    Impl& m = *impl_;
+    if (!m.renderer || m.inWorld || pixelsPerTexel <= 1.0001f || !SDL_RenderTargetSupported(m.renderer)) return;
+    const int w = static_cast<int>(std::ceil(REFERENCE_WIDTH / pixelsPerTexel));
+    const int h = static_cast<int>(std::ceil(REFERENCE_HEIGHT / pixelsPerTexel));
+    if (!m.world || m.worldW != w || m.worldH != h) {
+        if (m.world) SDL_DestroyTexture(m.world);
+        m.world = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        m.worldW = m.world ? w : 0;
+        m.worldH = m.world ? h : 0;
+        if (!m.world) return;
+        SDL_SetTextureBlendMode(m.world, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(m.renderer, m.world) != 0) return;
+    m.inWorld = true;
+    m.worldPixelsPerTexel = pixelsPerTexel;
+    m.scale = 1 / pixelsPerTexel;
+    m.offsetX = m.offsetY = 0;
+    SDL_RenderSetClipRect(m.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+    SDL_RenderClear(m.renderer);
+}
+
+void Renderer::EndWorld() {
+    Impl& m = *impl_;
+    if (!m.inWorld) return;
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    m.inWorld = false;
+    m.UpdateLetterbox();
+    const SDL_FRect screen = m.ToOutput(ScreenRect{0, 0, REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    const SDL_Rect clip{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
+                        static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
+    SDL_RenderSetClipRect(m.renderer, &clip);
+    const SDL_Rect used{0, 0, static_cast<int>(std::lround(REFERENCE_WIDTH / m.worldPixelsPerTexel)),
+                        static_cast<int>(std::lround(REFERENCE_HEIGHT / m.worldPixelsPerTexel))};
+    SDL_RenderCopy(m.renderer, m.world, &used, &clip);
+    ++drawCalls_;
 }
 
 void Renderer::EndFrame() {
@@ -267,8 +322,10 @@ bool Renderer::WritePng(const std::filesystem::path& file) {
 
 void Renderer::FillRect(const ScreenRect& dest, Color color) {
     if (!impl_->renderer || color.a <= 0) return;
-    const SDL_FRect r = impl_->ToOutput(dest);
+    const SDL_FRect r = impl_->Snap(impl_->ToOutput(dest));
     SDL_SetRenderDrawColor(impl_->renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    // Blending an opaque fill costs the software renderer several times a plain fill.
+    SDL_SetRenderDrawBlendMode(impl_->renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderFillRectF(impl_->renderer, &r);
     ++drawCalls_;
 }
@@ -318,7 +375,7 @@ void Renderer::DrawTexels(int sheet, int x, int y, int w, int h, const ScreenRec
     }
     impl_->Tint(s->texture, color);
     const SDL_Rect src{x, y, w, h};
-    const SDL_FRect dst = impl_->ToOutput(dest);
+    const SDL_FRect dst = impl_->Snap(impl_->ToOutput(dest));
     if (angle == 0 && !flipX && !flipY) {
         SDL_RenderCopyF(impl_->renderer, s->texture, &src, &dst);
     } else {

@@ -62,6 +62,14 @@ public:
     // A frame: clear (bars black, the reference screen in `background`), draw, present.
     void BeginFrame(Color background);
     void EndFrame();
+    // The world pass: drawing calls in between go to an off-screen layer with one pixel per
+    // `pixelsPerTexel` reference pixels (pictures land there at their own texel size, snapped to
+    // the texel grid, which is both the pixel-art look and far cheaper than scaling each one), and
+    // EndWorld scales the layer onto the screen in one copy. Without layer support, or at 1x or
+    // less, the world is drawn straight to the screen.
+    void BeginWorld(float pixelsPerTexel, Color background);
+    void EndWorld();
+
     // Paints the current runtime's scene and writes it as PNG; false (logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& file);
     // Writes what has been drawn since BeginFrame.

@@ -70,6 +70,7 @@ bool SpriteAtlas::LoadText(std::string_view text, std::string_view origin, const
     frames_.clear();
     animations_.clear();
     reportedMissing_.clear();
+    missingAnimations_.clear();
     ++gGeneration;
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
@@ -143,15 +144,21 @@ const SpriteFrame* SpriteAtlas::FindFrame(std::string_view name) const {
     if (name.empty()) return nullptr;
     auto it = frames_.find(name);
     if (it != frames_.end()) return &it->second;
-    if (reportedMissing_.emplace(name).second) Log::Warning("SpriteAtlas: missing picture " + std::string(name));
+    // Looked up first: asked every frame, the set must not build a string each time.
+    if (reportedMissing_.find(name) == reportedMissing_.end()) {
+        reportedMissing_.emplace(name);
+        Log::Warning("SpriteAtlas: missing picture " + std::string(name));
+    }
     return nullptr;
 }
 
 const SpriteAnimation* SpriteAtlas::FindAnimation(std::string_view name) const {
     auto it = animations_.find(name);
     if (it != animations_.end()) return &it->second;
-    if (reportedMissing_.emplace("animation:" + std::string(name)).second)
+    if (missingAnimations_.find(name) == missingAnimations_.end()) {
+        missingAnimations_.emplace(name);
         Log::Warning("SpriteAtlas: missing animation " + std::string(name));
+    }
     return nullptr;
 }
 

@@ -65,6 +65,7 @@ private:
     std::unordered_map<std::string, SpriteFrame, Hash, std::equal_to<>> frames_;
     std::unordered_map<std::string, SpriteAnimation, Hash, std::equal_to<>> animations_;
     mutable std::unordered_set<std::string, Hash, std::equal_to<>> reportedMissing_;
+    mutable std::unordered_set<std::string, Hash, std::equal_to<>> missingAnimations_;
     float pixelsPerUnit_ = 16;
 };
 

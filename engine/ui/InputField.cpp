@@ -81,14 +81,20 @@ void InputField::Append(std::string_view utf8) {
 }
 
 void InputField::Sync() {
+    if (!textComponent) {
+        // The first text below the field that is not its placeholder shows what is typed.
+        for (Text* t : gameObject()->GetComponentsInChildren<Text>(true)) {
+            if (t != placeholder.Get()) {
+                textComponent = t;
+                break;
+            }
+        }
+    }
     if (Text* t = textComponent.Get()) t->text = text;
     if (Graphic* p = placeholder.Get()) p->SetEnabled(text.empty());
 }
 
-void InputField::Awake() {
-    if (!textComponent) textComponent = GetComponentInChildren<Text>(true);
-    Sync();
-}
+void InputField::Awake() { Sync(); }
 
 void InputField::LateUpdate() { Sync(); }
 

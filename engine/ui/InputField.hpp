@@ -20,7 +20,7 @@ public:
     std::string text;
     int characterLimit = 0;
     bool interactable = true;
-    Weak<Text> textComponent;
+    Weak<Text> textComponent;  // when unset: the first text below that is not the placeholder
     Weak<Graphic> placeholder;
     Color caretColor{1, 1, 1, 1};
 
