@@ -42,7 +42,7 @@ void RenderSystem::OnPhase(FramePhase phase) {
 void RenderSystem::Paint(Renderer& renderer, Runtime& runtime) {
     Runtime* outer = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
     Camera* camera = outer == &runtime ? Camera::main() : nullptr;
-    renderer.BeginFrame(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
+    renderer.BeginFrame();
     if (camera) {
         auto& list = SortScratch();
         list.clear();
@@ -56,7 +56,9 @@ void RenderSystem::Paint(Renderer& renderer, Runtime& runtime) {
             if (a.z != b.z) return a.z > b.z;
             return a.drawable->creationIndex() < b.drawable->creationIndex();
         });
-        renderer.BeginWorld(camera->PixelsPerUnit() / SpriteAtlas::Global().pixelsPerUnit(), camera->backgroundColor);
+        const Color sky = camera->backgroundColor;
+        if (!renderer.BeginWorld(camera->PixelsPerUnit() / SpriteAtlas::Global().pixelsPerUnit(), sky))
+            renderer.FillRect({0, 0, Renderer::REFERENCE_WIDTH, Renderer::REFERENCE_HEIGHT}, {sky.r, sky.g, sky.b, 1});
         for (const Sorted& s : list) s.drawable->Draw(renderer, *camera);
         renderer.EndWorld();
     }

@@ -223,7 +223,7 @@ bool Renderer::IsFullscreen() const {
     return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void Renderer::BeginFrame(Color background) {
+void Renderer::BeginFrame() {
     drawCalls_ = 0;
     if (!impl_->renderer) return;
     impl_->UpdateLetterbox();
@@ -234,14 +234,11 @@ void Renderer::BeginFrame(Color background) {
     const SDL_Rect clip{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
                         static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
     SDL_RenderSetClipRect(impl_->renderer, &clip);
-    SDL_SetRenderDrawColor(impl_->renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(impl_->renderer, &clip);
 }
 
-void Renderer::BeginWorld(float pixelsPerTexel, Color background) {
+bool Renderer::BeginWorld(float pixelsPerTexel, Color background) {
     Impl& m = *impl_;
-    if (!m.renderer || m.inWorld || pixelsPerTexel <= 1.0001f || !SDL_RenderTargetSupported(m.renderer)) return;
+    if (!m.renderer || m.inWorld || pixelsPerTexel <= 1.0001f || !SDL_RenderTargetSupported(m.renderer)) return false;
     const int w = static_cast<int>(std::ceil(REFERENCE_WIDTH / pixelsPerTexel));
     const int h = static_cast<int>(std::ceil(REFERENCE_HEIGHT / pixelsPerTexel));
     if (!m.world || m.worldW != w || m.worldH != h) {
@@ -249,10 +246,10 @@ void Renderer::BeginWorld(float pixelsPerTexel, Color background) {
         m.world = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         m.worldW = m.world ? w : 0;
         m.worldH = m.world ? h : 0;
-        if (!m.world) return;
+        if (!m.world) return false;
         SDL_SetTextureBlendMode(m.world, SDL_BLENDMODE_NONE);
     }
-    if (SDL_SetRenderTarget(m.renderer, m.world) != 0) return;
+    if (SDL_SetRenderTarget(m.renderer, m.world) != 0) return false;
     m.inWorld = true;
     m.worldPixelsPerTexel = pixelsPerTexel;
     m.scale = 1 / pixelsPerTexel;
@@ -261,6 +258,7 @@ void Renderer::BeginWorld(float pixelsPerTexel, Color background) {
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
     SDL_RenderClear(m.renderer);
+    return true;
 }
 
 void Renderer::EndWorld() {
@@ -295,7 +293,7 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
     if (Runtime::HasCurrent()) {
         RenderSystem::Paint(*this, Runtime::Current());
     } else {
-        BeginFrame({0, 0, 0, 1});
+        BeginFrame();
     }
     return WritePng(file);
 }

@@ -59,15 +59,15 @@ public:
     bool IsFullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
 
-    // A frame: clear (bars black, the reference screen in `background`), draw, present.
-    void BeginFrame(Color background);
+    // A frame: clear to black (the letterbox bars stay so), draw, present.
+    void BeginFrame();
     void EndFrame();
     // The world pass: drawing calls in between go to an off-screen layer with one pixel per
     // `pixelsPerTexel` reference pixels (pictures land there at their own texel size, snapped to
     // the texel grid, which is both the pixel-art look and far cheaper than scaling each one), and
-    // EndWorld scales the layer onto the screen in one copy. Without layer support, or at 1x or
-    // less, the world is drawn straight to the screen.
-    void BeginWorld(float pixelsPerTexel, Color background);
+    // EndWorld scales the layer onto the screen in one copy. False without layer support or at 1x
+    // or less: then the world is drawn straight to the screen (and the background is not filled).
+    bool BeginWorld(float pixelsPerTexel, Color background);
     void EndWorld();
 
     // Paints the current runtime's scene and writes it as PNG; false (logged) on failure.

@@ -66,7 +66,7 @@ void Image::DrawSliced(Renderer& renderer, const SpriteFrame& f, const ScreenRec
     const int l = std::min(f.border[0], f.w), t = std::min(f.border[1], f.h);
     const int r = std::min(f.border[2], f.w - l), b = std::min(f.border[3], f.h - t);
     // Borders shrink together when the rectangle is smaller than they are.
-    float k = PIXELS_PER_TEXEL;
+    float k = SCREEN_PIXELS_PER_UNIT / SpriteAtlas::Global().pixelsPerUnit();
     if ((l + r) * k > rect.w && l + r > 0) k = rect.w / static_cast<float>(l + r);
     if ((t + b) * k > rect.h && t + b > 0) k = std::min(k, rect.h / static_cast<float>(t + b));
     const float xs[4] = {rect.x, rect.x + l * k, rect.x + rect.w - r * k, rect.x + rect.w};

@@ -16,8 +16,8 @@ class Image : public Graphic {
 public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
-    // Nine-slice borders are drawn this many screen pixels per texel (the world's 4x).
-    static constexpr float PIXELS_PER_TEXEL = 4;
+    // Nine-slice borders are drawn at the world's scale: 64 screen pixels a unit (16-texel art at 4x).
+    static constexpr float SCREEN_PIXELS_PER_UNIT = 64;
 
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;

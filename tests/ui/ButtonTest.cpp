@@ -145,6 +145,23 @@ TEST_F(ButtonTest, TopMostControlWinsAndSiblingOrderDecides) {
     }());
 }
 
+TEST_F(ButtonTest, CanvasSortingOrderDecidesBetweenCanvases) {
+    GameObject* main = canvas;
+    for (int order : {-1, 1}) {
+        canvas = runtime.CreateObject("Overlay");
+        canvas->AddComponent<Canvas>()->sortingOrder = order;
+        MakeButton("D" + std::to_string(order), {-150, 0});
+        canvas = main;
+        Frame([] {
+            Input::TouchDown(0, ON_A);
+            Input::TouchUp(0, ON_A);
+        });
+        const auto got = Take();
+        ASSERT_EQ(got.size(), 5u);
+        EXPECT_EQ(got[3], order < 0 ? "A.click" : "D1.click");  // the canvas drawn last is hit first
+    }
+}
+
 TEST_F(ButtonTest, HandlersMayDestroyTheButtonAndInactiveButtonsAreSkipped) {
     a->onClick.AddListener([this] { runtime.Destroy(a->gameObject()); });
     Frame([] {
