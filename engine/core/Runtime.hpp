@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ public:
     // The current runtime; there must be one (tests make their own).
     static Runtime& Current();
     static bool HasCurrent();
+    // Counts the runtimes made in this process; class-wide game state tied to one runtime (a
+    // service's "already destroyed" flag) compares it to start afresh with a new runtime.
+    static long long CurrentGeneration();
 
     void Step();
     void RequestQuit() { quitRequested_ = true; }
@@ -73,6 +77,7 @@ public:
     void Destroy(Component* component);
     // Destroys now; only for the scene change and the runtime's end.
     void DestroyImmediate(GameObject* object);
+    // Marks a root object to survive scene changes (a child lives with its parent: no effect).
     void DontDestroyOnLoad(GameObject* object);
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     int ObjectCount() const { return static_cast<int>(objects_.size()); }
@@ -98,8 +103,15 @@ public:
     void AddSystem(RuntimeSystem* system);
     void RemoveSystem(RuntimeSystem* system);
 
-    // Runs fn(behaviour) and logs an exception it throws, naming the behaviour and the step.
-    void Guard(Behaviour& behaviour, const char* step, const std::function<void()>& fn);
+    // Runs fn and logs an exception it throws, naming the behaviour and the step.
+    template <typename F>
+    void Guard(Behaviour& behaviour, const char* step, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogStepFailure(behaviour, step, e.what());
+        }
+    }
 
 private:
     friend class GameObject;
@@ -110,6 +122,7 @@ private:
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
     void RunPhase(FramePhase phase);
+    static void LogStepFailure(Behaviour& behaviour, const char* step, const char* what);
 
     long long frameCount_ = -1;
     double time_ = 0;
@@ -128,7 +141,7 @@ private:
     MainThreadDispatcher dispatcher_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SceneManager> scenes_;
-    Runtime* previous_ = nullptr;
+    long long generation_ = 0;
 };
 
 // The class-wide clock the behaviours read (the current runtime's).
