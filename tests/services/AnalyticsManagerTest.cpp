@@ -171,6 +171,8 @@ TEST_F(AnalyticsTest, GameAnalyticsDropsEventsBeforeItStarts) {
 class AttributionTest : public AnalyticsTest {
 protected:
     AttributionTest() {
+        unsetenv(AttributionSettings::DEV_KEY_ENV);
+        AttributionManager::Reset();
         auto sdk = std::make_unique<StandInAttribution>();
         attribution = sdk.get();
         AnalyticsSdks::UseAttribution(std::move(sdk));

@@ -10,7 +10,8 @@ void Say(const std::string& what) { AppUtils::Log("Social SDK (stand-in): " + wh
 }  // namespace
 
 void StandInSocial::Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideGame) {
-    if (onHideGame && !onHideGame_) onHideGame_ = std::move(onHideGame);
+    // The latest screen callback wins; a start that brings none keeps the one there is.
+    if (onHideGame) onHideGame_ = std::move(onHideGame);
     if (initialized_) {
         Say("already initialised");
         if (onInitComplete) onInitComplete();
