@@ -22,18 +22,18 @@ std::filesystem::path SdkEventLog::File() {
 }
 
 void SdkEventLog::Write(std::string_view sdk, std::string_view event, const Params& params) {
-    nlohmann::json values = nlohmann::json::object();
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& [name, value] : params) {
         std::visit([&values, &name](const auto& v) { values[name] = v; }, value);
     }
-    const nlohmann::json line = {
+    const nlohmann::ordered_json line = {
         {"sdk", sdk},
         {"event", event},
         {"params", values},
         {"timeMs", AppUtils::CurrentTimeMiliseconds()},
     };
     // Event names come from the game, but a bad byte must not stop the line from being written.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     AppUtils::Log("Analytics event: " + text);
 
     std::lock_guard lock(WriteLock());
