@@ -69,8 +69,8 @@ void AnalyticsManager::WatchVideoRewardShop(int complete) {
     }
 }
 
-// The reports count the home reward dialog under 6 and the level-complete reward dialog under 5,
-// the other way round from the placement names; the numbers are kept so the series stay whole.
+// The home reward dialog reports 6 and the level-complete reward dialog 5, the other way round
+// from the placement names: the reports know these placements by those numbers.
 void AnalyticsManager::WatchVideoStartReward(int complete) {
     if (Send("BoltoWatchVideoStartReward", COMPLETE, complete)) {
         GameStatsManager::LogVideoReward(GameStatsManager::LogVideoRewardView::LEVEL_COMPLETE_REWARD);

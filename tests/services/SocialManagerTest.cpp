@@ -241,3 +241,49 @@ TEST_F(SocialTest, AnswersAfterTheServiceIsGoneAreDropped) {
     sdk->ShowOwnScreen();
     EXPECT_EQ(engine::Time::timeScale(), 1);
 }
+
+TEST_F(SocialTest, InvitationsAndTheFriendListNeedALoggedInPlayer) {
+    StartSocial();
+    int answers = 0;
+    auto count = [&](const SocialSdk::Result&) { ++answers; };
+    social->facebook->InviteFriend("Play with me", count);
+    social->facebook->GetFriends(count);
+    Frames(FRAMES_TO_ANSWER);
+    EXPECT_EQ(answers, 0);
+    EXPECT_TRUE(sdk->appRequests.empty());
+    EXPECT_TRUE(sdk->graphQueries.empty());
+
+    sdk->loggedIn = true;
+    social->facebook->InviteFriend("Play with me", count);
+    social->facebook->InviteFriend("Beat my score", {"7", "8"}, count);
+    social->facebook->GetFriends(count);
+    Frames(FRAMES_TO_ANSWER);
+    EXPECT_EQ(answers, 3);
+    ASSERT_EQ(sdk->appRequests.size(), 2u);
+    const auto& open = sdk->appRequests[0];
+    EXPECT_EQ(open.filters, std::vector<std::string>{"app_non_users"});
+    EXPECT_EQ(open.maxRecipients, 50);
+    EXPECT_EQ(open.title, "Bricklands");
+    EXPECT_TRUE(open.to.empty());
+    const auto& direct = sdk->appRequests[1];
+    EXPECT_EQ(direct.to, (std::vector<std::string>{"7", "8"}));
+    EXPECT_FALSE(direct.maxRecipients.has_value());
+    EXPECT_EQ(direct.message, "Beat my score");
+    EXPECT_EQ(sdk->graphQueries,
+              std::vector<std::string>{
+                  "/me/invitable_friends?limit=5000&fields=id,name,picture.width(100).height(100).type(normal)"});
+}
+
+TEST_F(SocialTest, TheAppLinkIsSearchedForRequestIds) {
+    StartSocial();
+    LogCapture log;
+    engine::Log::SetLevel(engine::LogLevel::Debug);
+    sdk->appLinkUrl = "https://example.org/open?request_ids=11,12";
+    social->GetAppLink();
+    Frames(FRAMES_TO_ANSWER);
+    EXPECT_TRUE(log.Contains("FB app link: https://example.org/open?request_ids=11,12 (with request_ids)"));
+    sdk->appLinkUrl = "";
+    social->GetAppLink();
+    Frames(FRAMES_TO_ANSWER);
+    EXPECT_EQ(log.Count("FB app link: "), 1);
+}

@@ -71,6 +71,7 @@ void StandInSocial::FeedShare(const std::string& link, const std::string& descri
 
 void StandInSocial::AppRequest(const AppRequestArgs& request, Callback callback) {
     Say("app request \"" + request.message + "\" titled \"" + request.title + "\"");
+    appRequests.push_back(request);
     const nlohmann::json answer = {{"request", std::to_string(++requests_)}, {"to", request.to}};
     Answer(std::move(callback), Result{answer.dump(), "", ""});
 }

@@ -37,6 +37,7 @@ public:
     // Graph answers by query; a query without one answers no result.
     std::map<std::string, std::optional<std::string>> graphResponses;
     std::vector<std::string> graphQueries;
+    std::vector<AppRequestArgs> appRequests;
     std::string shareError;
     std::string appLinkUrl;
 
