@@ -20,6 +20,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "game/GameComponents.hpp"
+#include "game/services/sdk/AdPresenter.hpp"
+#include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
 
 namespace {
@@ -78,6 +80,8 @@ int RunGame(const GameOptions& options) {
         });
     }
     engine::EventSystem uiEvents(runtime);
+    // With a window the stand-in ads play on screen, where the player can close them.
+    if (render && !renderer.IsHeadless()) AdPresenter::Use(std::make_unique<ScreenAdPresenter>());
     engine::AudioSystem::Open();
 
     if (options.level > 0) GameManager::selectedLevel = options.level;
