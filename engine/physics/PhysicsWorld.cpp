@@ -1,8 +1,5 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
-#include <box2d/b2_collision.h>
-#include <box2d/b2_dynamic_tree.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +10,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
+#include "engine/physics/SpatialGrid.hpp"
 
 namespace engine {
 namespace {
@@ -24,16 +22,14 @@ PhysicsWorld* gCurrent = nullptr;
 // mover stops flush against each other are thus in contact.
 constexpr float CONTACT_OFFSET = 0.01f;
 constexpr float CONTACT_GAP = 2 * CONTACT_OFFSET;
+// A body sits in the grid cells of its bounds grown by this much (world units), so that queries
+// made between two steps still find a body that has moved less than this since (a platform that
+// moved in Update before the character mover on it moves).
+constexpr float BODY_MARGIN = 0.25f;
 // The longest ray a Raycast follows (world units), for an infinite distance.
 constexpr float MAX_RAY_DISTANCE = 1.0e6f;
 
-b2AABB ToAABB(const Bounds& b, float grow = 0) {
-    b2AABB a;
-    const Vec2 mn = b.Min(), mx = b.Max();
-    a.lowerBound.Set(mn.x - grow, mn.y - grow);
-    a.upperBound.Set(mx.x + grow, mx.y + grow);
-    return a;
-}
+Bounds Grown(const Bounds& b, float grow) { return {b.center, {b.size.x + 2 * grow, b.size.y + 2 * grow}}; }
 
 bool SameBounds(const Bounds& a, const Bounds& b) { return a.center == b.center && a.size == b.size; }
 
@@ -60,13 +56,10 @@ struct PhysicsWorld::Impl {
         Collider2D* collider = nullptr;  // nullptr: a free slot
         Serial serial = 0;
         GameObject* object = nullptr;
-        int proxy = -1;  // in the tree; -1 while pending
-        Bounds bounds;   // as last read
-        Weak<Rigidbody2D> body;
         const Rigidbody2D* bodyId = nullptr;  // identity of the body, for "same body" only
         int dynIndex = -1;                   // index in dynamic, -1 for a static collider
         int layer = 0;
-        bool pending = true;  // bounds not read yet, not in the tree
+        bool pending = true;  // bounds not read yet, not in the grid
         bool query = false;   // in queryList
     };
     // A contact between the colliders in slots a and b, sa < sb. toldA/toldB: the Enter went to
@@ -80,8 +73,9 @@ struct PhysicsWorld::Impl {
     static bool Less(const Contact& x, const Contact& y) { return x.sa < y.sa || (x.sa == y.sa && x.sb < y.sb); }
     static bool Same(const Contact& x, const Contact& y) { return x.sa == y.sa && x.sb == y.sb; }
 
-    b2DynamicTree tree;
+    SpatialGrid grid;
     std::vector<Entry> entries;
+    std::vector<Bounds> boxes;  // per slot: the bounds as last read (apart, for the cache)
     std::vector<int> freeSlots;
     std::vector<int> dynamic;      // slots of colliders with a body
     std::vector<int> pendingList;  // slots whose bounds are read at the next step
@@ -89,6 +83,7 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> contacts; // sorted by (sa, sb)
     std::vector<Contact> kept, found, merged, exits, enters, stays;
     std::vector<Weak<Rigidbody2D>> newBodies;
+    std::vector<const Rigidbody2D*> removedBodies;  // freed: only their addresses are compared
     std::vector<int> candidates;
     LayerMask collide[LAYER_COUNT];
     int registered = 0;
@@ -109,7 +104,7 @@ struct PhysicsWorld::Impl {
 
     // The collider's bounds now: bodies move at any time, static colliders are where last read.
     Bounds CurrentBounds(const Entry& e) const {
-        return (e.pending || e.dynIndex >= 0) ? e.collider->bounds() : e.bounds;
+        return (e.pending || e.dynIndex >= 0) ? e.collider->bounds() : boxes[static_cast<size_t>(&e - entries.data())];
     }
 
     void MarkQuery(int slot) {
@@ -136,21 +131,26 @@ struct PhysicsWorld::Impl {
     void ResolveBody(int slot) {
         Entry& e = entries[static_cast<size_t>(slot)];
         Rigidbody2D* rb = e.collider->attachedRigidbody();
-        e.body = rb;
         e.bodyId = rb;
+        const bool was = e.dynIndex >= 0;
         SetDynamic(slot, rb != nullptr);
+        if (was != (rb != nullptr) && !e.pending) grid.Update(slot, GridBox(slot));
     }
 
-    // Reads the bounds again and moves the proxy when they changed; true when they changed.
+    // The box a collider occupies in the grid: its bounds, grown for a body.
+    Bounds GridBox(int slot) const {
+        const Bounds& b = boxes[static_cast<size_t>(slot)];
+        return entries[static_cast<size_t>(slot)].dynIndex >= 0 ? Grown(b, BODY_MARGIN) : b;
+    }
+
+    // Reads the bounds again and moves the grid entry when they changed; true when they changed.
     bool Refresh(int slot) {
         Entry& e = entries[static_cast<size_t>(slot)];
         const Bounds nb = e.collider->bounds();
-        if (SameBounds(nb, e.bounds)) return false;
-        const Vec2 d = nb.center - e.bounds.center;
-        e.bounds = nb;
-        b2Vec2 displacement;
-        displacement.Set(d.x, d.y);
-        tree.MoveProxy(e.proxy, ToAABB(nb), displacement);
+        Bounds& cached = boxes[static_cast<size_t>(slot)];
+        if (SameBounds(nb, cached)) return false;
+        cached = nb;
+        grid.Update(slot, GridBox(slot));
         return true;
     }
 
@@ -158,8 +158,8 @@ struct PhysicsWorld::Impl {
         for (int slot : pendingList) {
             Entry& e = entries[static_cast<size_t>(slot)];
             if (!e.collider || !e.pending) continue;
-            e.bounds = e.collider->bounds();
-            e.proxy = tree.CreateProxy(ToAABB(e.bounds), reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
+            boxes[static_cast<size_t>(slot)] = e.collider->bounds();
+            grid.Insert(slot, GridBox(slot));
             e.pending = false;
             MarkQuery(slot);
         }
@@ -167,6 +167,21 @@ struct PhysicsWorld::Impl {
     }
 
     void ProcessNewBodies(const PhysicsWorld* owner) {
+        if (!removedBodies.empty()) {
+            // Looked up again from the hierarchy, which is right also when the address of a
+            // removed body has been taken by a new one.
+            for (size_t i = 0; i < dynamic.size();) {
+                const int slot = dynamic[i];
+                if (std::find(removedBodies.begin(), removedBodies.end(), entries[static_cast<size_t>(slot)].bodyId) !=
+                    removedBodies.end()) {
+                    ResolveBody(slot);
+                    MarkQuery(slot);
+                    if (entries[static_cast<size_t>(slot)].dynIndex < 0) continue;  // dynamic[i] is another now
+                }
+                ++i;
+            }
+            removedBodies.clear();
+        }
         if (newBodies.empty()) return;
         std::vector<Weak<Rigidbody2D>> bodies;
         bodies.swap(newBodies);
@@ -181,14 +196,14 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Whether two registered colliders may be in contact (all but their distance).
+    // Whether two registered colliders may be in contact: all but their distance and whether
+    // they are still alive.
     bool PairAllowed(const Entry& a, const Entry& b) const {
         if (a.object == b.object) return false;
         const bool bodyA = a.dynIndex >= 0, bodyB = b.dynIndex >= 0;
         if (!bodyA && !bodyB) return false;
         if (bodyA && bodyB && a.bodyId == b.bodyId) return false;
-        if (!LayersCollide(LayerOf(a), LayerOf(b))) return false;
-        return a.collider->IsAlive() && b.collider->IsAlive();
+        return LayersCollide(LayerOf(a), LayerOf(b));
     }
 
     Contact MakeContact(int slotA, int slotB) const {
@@ -214,36 +229,53 @@ struct PhysicsWorld::Impl {
         return std::binary_search(contacts.begin(), contacts.end(), c, Less);
     }
 
+    // f(slot) for every collider that may overlap or touch box: from the grid, and the pending.
     template <typename F>
-    void ForEachCandidate(const b2AABB& box, F&& f) const {
-        struct Callback {
-            F* fn;
-            const b2DynamicTree* tree;
-            bool QueryCallback(int32 proxy) {
-                (*fn)(static_cast<int>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxy))));
-                return true;
-            }
-        } cb{&f, &tree};
-        tree.Query(&cb, box);
+    void ForEachCandidate(const Bounds& box, F&& f) const {
+        grid.Query(box, f);
         for (int slot : pendingList) {
             const Entry& e = entries[static_cast<size_t>(slot)];
             if (e.collider && e.pending) f(slot);
         }
     }
 
+    // The behaviours of self's object but the colliders, in component order: the cached list
+    // while the object's components are the same ones, else a fresh one. Components are only
+    // appended between removals, so a list made again during a callback keeps the old one as
+    // its beginning.
+    static const Collider2D::Receivers& ReceiversOf(Collider2D& self, GameObject& o) {
+        Collider2D::Receivers& cached = self.receivers_;
+        const auto& comps = o.components();
+        const Component* last = comps.empty() ? nullptr : comps.back().get();
+        const bool valid = cached.componentCount == comps.size() && cached.last == last &&
+                           (!last || !cached.lastLife.expired());
+        if (!valid) {
+            cached.componentCount = comps.size();
+            cached.last = last;
+            cached.lastLife = last ? std::weak_ptr<const bool>(last->Life()) : std::weak_ptr<const bool>();
+            cached.behaviours.clear();
+            for (const auto& comp : comps) {
+                auto* b = dynamic_cast<Behaviour*>(comp.get());
+                if (b && !dynamic_cast<Collider2D*>(b)) cached.behaviours.push_back(b);
+            }
+        }
+        return cached;
+    }
+
     // Calls the callback of kind (0 Enter, 1 Stay, 2 Exit) on every alive behaviour of self's
-    // object but the colliders, in component order, while stillValid() holds.
+    // object but the colliders, in component order, while stillValid() holds. Behaviours added
+    // by a callback hear from the next contact on. The behaviours stay in memory for the whole
+    // step (components are freed only in the end-of-frame removal, after their OnDisable).
     template <typename Valid>
     static void Tell(Collider2D& self, Collider2D& other, int kind, const Valid& stillValid) {
         GameObject* o = self.gameObject();
         if (!o) return;
         Runtime& rt = o->runtime();
-        const size_t count = o->components().size();
-        for (size_t i = 0; i < count && i < o->components().size(); ++i) {
-            Component* comp = o->components()[i].get();
-            if (!comp->IsAlive()) continue;
-            auto* b = dynamic_cast<Behaviour*>(comp);
-            if (!b || dynamic_cast<Collider2D*>(b)) continue;
+        const size_t count = ReceiversOf(self, *o).behaviours.size();
+        for (size_t i = 0; i < count; ++i) {
+            // Read again each time: a callback may have made the list again (same beginning).
+            Behaviour* b = self.receivers_.behaviours[i];
+            if (!b->IsAlive()) continue;
             if (!stillValid()) return;
             switch (kind) {
                 case 0: rt.Guard(*b, "OnTriggerEnter2D", [b, &other] { b->OnTriggerEnter2D(other); }); break;
@@ -300,6 +332,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
     } else {
         slot = static_cast<int>(m.entries.size());
         m.entries.emplace_back();
+        m.boxes.emplace_back();
     }
     Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
     e = Impl::Entry{};
@@ -319,7 +352,7 @@ void PhysicsWorld::Forget(Collider2D& collider) {
     const int slot = collider.slot_;
     if (collider.world_ != this || slot < 0) return;
     Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-    if (e.proxy >= 0) m.tree.DestroyProxy(e.proxy);
+    m.grid.Remove(slot);
     m.SetDynamic(slot, false);
     const Serial s = e.serial;
     const size_t before = m.contacts.size();
@@ -347,6 +380,8 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
 
 void PhysicsWorld::NoteBodyAdded(Rigidbody2D& body) { impl_->newBodies.emplace_back(&body); }
 
+void PhysicsWorld::NoteBodyRemoved(const Rigidbody2D& body) { impl_->removedBodies.push_back(&body); }
+
 void PhysicsWorld::Step() {
     Impl& m = *impl_;
     if (m.stepping) return;
@@ -359,12 +394,6 @@ void PhysicsWorld::Step() {
     for (size_t i = 0; i < m.dynamic.size();) {
         const int slot = m.dynamic[i];
         Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-        Rigidbody2D* rb = e.body.Get();
-        if (!rb || !rb->IsAlive()) {
-            m.ResolveBody(slot);
-            m.MarkQuery(slot);
-            if (e.dynIndex < 0) continue;  // became static: dynamic[i] now holds another slot
-        }
         if (e.object->layer != e.layer) {
             e.layer = e.object->layer;
             m.MarkQuery(slot);
@@ -379,11 +408,13 @@ void PhysicsWorld::Step() {
         Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
         e.query = false;
         if (!e.collider || e.pending) continue;
-        const Bounds box = e.bounds;
-        m.ForEachCandidate(ToAABB(box, CONTACT_GAP), [&](int other) {
+        const Bounds box = m.boxes[static_cast<size_t>(slot)];
+        m.ForEachCandidate(Grown(box, CONTACT_GAP), [&](int other) {
             if (other == slot) return;
+            if (!Near(box, m.boxes[static_cast<size_t>(other)], CONTACT_GAP)) return;
             const Impl::Entry& o = m.entries[static_cast<size_t>(other)];
-            if (!m.PairAllowed(e, o) || !Near(box, o.bounds, CONTACT_GAP)) return;
+            if (o.pending || !m.PairAllowed(e, o)) return;
+            if (!e.collider->IsAlive() || !o.collider->IsAlive()) return;
             Impl::Contact c = m.MakeContact(slot, other);
             if (!m.HasContact(c)) m.found.push_back(c);
         });
@@ -402,7 +433,8 @@ void PhysicsWorld::Step() {
         const Impl::Entry& b = m.entries[static_cast<size_t>(c.b)];
         if (!a.collider->IsAlive() || !b.collider->IsAlive()) {
             m.kept.push_back(c);
-        } else if (m.PairAllowed(a, b) && Near(a.bounds, b.bounds, CONTACT_GAP)) {
+        } else if (Near(m.boxes[static_cast<size_t>(c.a)], m.boxes[static_cast<size_t>(c.b)], CONTACT_GAP) &&
+                   m.PairAllowed(a, b)) {
             m.kept.push_back(c);
             m.stays.push_back(c);
         } else {
@@ -418,23 +450,24 @@ void PhysicsWorld::Step() {
     // (a disable or deactivation ends the collider's contacts at once); Enters and Stays of a
     // contact that has ended meanwhile are skipped.
     for (const Impl::Contact& c : m.exits) Impl::DeliverExit(c);
+    const unsigned long long version = m.contactsVersion;
+    // Whether the contact still holds: nothing ended contacts since the pass began, or it is
+    // still there; and both colliders are alive.
+    auto holds = [&](const Impl::Contact& c) {
+        return c.ca->IsAlive() && c.cb->IsAlive() && (m.contactsVersion == version || m.FindContact(c.sa, c.sb));
+    };
     auto deliver = [&](const Impl::Contact& c, ContactKind kind) {
-        Collider2D* ca = c.ca;
-        Collider2D* cb = c.cb;
-        const unsigned long long version = m.contactsVersion;
-        auto valid = [&] {
-            return ca->IsAlive() && cb->IsAlive() && (m.contactsVersion == version || m.FindContact(c.sa, c.sb));
-        };
+        auto valid = [&] { return holds(c); };
         for (int side = 0; side < 2; ++side) {
-            Impl::Contact* live = m.FindContact(c.sa, c.sb);
-            if (!live || !ca->IsAlive() || !cb->IsAlive()) return;
             if (kind == ContactKind::Enter) {
+                if (!holds(c)) return;
+                Impl::Contact* live = m.FindContact(c.sa, c.sb);
                 (side == 0 ? live->toldA : live->toldB) = true;
-            } else if (!(side == 0 ? live->toldA : live->toldB)) {
+            } else if (!(side == 0 ? c.toldA : c.toldB)) {
                 continue;  // never told the Enter (it was cut short): no Stay either
             }
-            Collider2D& self = side == 0 ? *ca : *cb;
-            Collider2D& other = side == 0 ? *cb : *ca;
+            Collider2D& self = side == 0 ? *c.ca : *c.cb;
+            Collider2D& other = side == 0 ? *c.cb : *c.ca;
             Impl::Tell(self, other, kind == ContactKind::Enter ? 0 : 1, valid);
         }
     };
@@ -471,7 +504,7 @@ LayerMask PhysicsWorld::GetLayerCollisionMask(int layer) const {
 int PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask, std::vector<Collider2D*>& results) const {
     const Impl& m = *impl_;
     results.clear();
-    m.ForEachCandidate(ToAABB(box), [&](int slot) {
+    m.ForEachCandidate(box, [&](int slot) {
         const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
         if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive()) return;
         if (e.collider->isTrigger && !queriesHitTriggers) return;
@@ -543,19 +576,10 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
         }
     };
 
-    struct Callback {
-        decltype(test)* fn;
-        const b2DynamicTree* tree;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
-            (*fn)(static_cast<int>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxy))));
-            return input.maxFraction;  // keep looking: the nearest is kept by test
-        }
-    } cb{&test, &m.tree};
-    b2RayCastInput input;
-    input.p1.Set(origin.x, origin.y);
-    input.p2.Set(origin.x + dir.x * distance, origin.y + dir.y * distance);
-    input.maxFraction = 1;
-    m.tree.RayCast(&cb, input);
+    m.grid.WalkRay(origin, dir, distance, [&](int slot) {
+        test(slot);
+        return best.collider ? bestT : distance;
+    });
     for (int slot : m.pendingList) {
         const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
         if (e.collider && e.pending) test(slot);
@@ -571,12 +595,17 @@ void PhysicsWorld::CollectSolids(const Bounds& region, LayerMask layerMask, cons
                                  std::vector<Bounds>& out) const {
     const Impl& m = *impl_;
     out.clear();
-    m.ForEachCandidate(ToAABB(region), [&](int slot) {
+    m.ForEachCandidate(region, [&](int slot) {
         const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        if (e.object == exclude) return;
+        // Cheap tests first: a static collider's box is at hand, a body's must be computed.
+        const bool moving = e.pending || e.dynIndex >= 0;
+        if (!moving && !OverlapsOrTouches(m.boxes[static_cast<size_t>(slot)], region)) return;
         if (e.collider->isTrigger || !MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive()) return;
-        if (exclude && (e.object == exclude || e.object->transform().IsChildOf(exclude->transform()))) return;
-        const Bounds b = m.CurrentBounds(e);
-        if (OverlapsOrTouches(b, region)) out.push_back(b);
+        const Bounds b = moving ? e.collider->bounds() : m.boxes[static_cast<size_t>(slot)];
+        if (moving && !OverlapsOrTouches(b, region)) return;
+        if (exclude && e.object->transform().IsChildOf(exclude->transform())) return;
+        out.push_back(b);
     });
 }
 

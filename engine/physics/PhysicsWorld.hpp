@@ -100,6 +100,7 @@ public:
     void Unregister(Collider2D& collider);
     void Forget(Collider2D& collider);
     void NoteBodyAdded(class Rigidbody2D& body);
+    void NoteBodyRemoved(const class Rigidbody2D& body);
 
     struct Impl;
 

@@ -82,6 +82,15 @@ TEST_F(PhysicsTest, OverlapBoxFindsCollidersOnTheMaskInSerialOrder) {
     EXPECT_TRUE(world.OverlapBox({{5, 0}, {1, 1}}).empty());
 }
 
+TEST_F(PhysicsTest, ABodyMovedSinceTheStepIsFoundWithinItsMargin) {
+    // The broadphase cells are 2 units wide; a body is filed with a margin of 0.25 around it, so
+    // one that moved less than that since the last step is found also in a cell it just entered.
+    GameObject* body = Box("Platform", 1.35f, 0, {1, 1}, true, false);  // 0.85 .. 1.85
+    Steps(1);
+    body->transform().localPosition = {1.55f, 0, 0};  // 1.05 .. 2.05: into the next cell
+    EXPECT_EQ(world.OverlapBox({{2.025f, 0}, {0.03f, 0.03f}}).size(), 1u);
+}
+
 TEST_F(PhysicsTest, RaycastReturnsTheNearestHitWithPointNormalAndDistance) {
     Box("Near", 3, 0, {1, 2});
     Box("Far", 6, 0, {1, 2});

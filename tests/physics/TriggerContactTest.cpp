@@ -308,8 +308,8 @@ TEST_F(PhysicsTest, ADestroyedBodyMakesItsCollidersStatic) {
     Record(wall);
     Steps(2);
     runtime.Destroy(m->GetComponent<Rigidbody2D>());
-    Steps(2);  // two colliders without a body no longer touch
-    EXPECT_EQ(Frames(log, "Wall.Exit(M)"), std::vector<int>{2});
+    Steps(2);  // removed at the end of frame 2; from frame 3 the two, without a body, do not touch
+    EXPECT_EQ(Frames(log, "Wall.Exit(M)"), std::vector<int>{3});
 }
 
 TEST_F(PhysicsTest, AColliderPlacedAfterItWasAddedIsReadAtTheNextStep) {
