@@ -51,11 +51,12 @@ struct Field {
     Field(int statics, int moving) {
         const int columns = 100;
         for (int i = 0; i < statics; ++i) {
-            GameObject* o = MakeBox(*rt, static_cast<float>(i % columns) * 1.5f, static_cast<float>(i / columns) * 1.5f,
-                                    {1, 1}, false, false);
+            GameObject* o = MakeBox(*rt, static_cast<float>(i % columns) * 1.5f,
+                                    static_cast<float>(i / columns) * 1.5f, {1, 1}, false, false);
             if (i % 8 == 0) o->AddComponent<ContactCounter>();
         }
-        const float width = columns * 1.5f, height = static_cast<float>((statics + columns - 1) / columns) * 1.5f;
+        const float width = columns * 1.5f,
+                    height = static_cast<float>((statics + columns - 1) / columns) * 1.5f;
         for (int i = 0; i < moving; ++i) {
             const float x = std::fmod(static_cast<float>(i) * 37.31f, width);
             const float y = std::fmod(static_cast<float>(i) * 11.77f, std::max(height, 1.0f));
@@ -74,7 +75,8 @@ struct Field {
         const float t = static_cast<float>(frame) / 60.0f;
         for (size_t i = 0; i < movers.size(); ++i) {
             const float a = phase[i] + t * 2.0f;
-            movers[i]->localPosition = {home[i].x + 3 * std::sin(a), home[i].y + 1.5f * std::cos(a * 0.7f), 0};
+            movers[i]->localPosition = {home[i].x + 3 * std::sin(a), home[i].y + 1.5f * std::cos(a * 0.7f),
+                                        0};
         }
     }
 };
@@ -89,9 +91,9 @@ void BM_TriggerPass(benchmark::State& state) {
         field.world->Step();
     }
     state.counters["contacts"] = field.world->ContactCount();
-    state.counters["ns_per_moving"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * moving,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["ns_per_moving"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * moving,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TriggerPass)
@@ -119,8 +121,10 @@ void BM_MoverMoves(benchmark::State& state) {
     PhysicsWorld world;
     rt.AddSystem(&world);
     for (int i = 0; i < 400; ++i) MakeBox(rt, static_cast<float>(i), -0.5f, {1, 1}, false, false);  // ground
-    for (int i = 0; i < 40; ++i) MakeBox(rt, static_cast<float>(i * 10 + 5), 1.0f, {1, 2}, false, false);  // walls
-    for (int i = 0; i < 40; ++i) MakeBox(rt, static_cast<float>(i * 10 + 2), 3.5f, {3, 1}, false, false);  // ceilings
+    for (int i = 0; i < 40; ++i)
+        MakeBox(rt, static_cast<float>(i * 10 + 5), 1.0f, {1, 2}, false, false);  // walls
+    for (int i = 0; i < 40; ++i)
+        MakeBox(rt, static_cast<float>(i * 10 + 2), 3.5f, {3, 1}, false, false);  // ceilings
     GameObject* hero = MakeBox(rt, 1, 0.5f, {0.8f, 0.95f}, false, true);
     auto* mover = hero->AddComponent<CharacterController2D>();
     rt.Step();
@@ -169,7 +173,8 @@ void BM_LevelFrame(benchmark::State& state) {
         GameObject* b = MakeBox(rt, static_cast<float>(i * 4), 3.5f, {1, 1}, false, false);
         b->AddComponent<ContactCounter>();
     }
-    for (int i = 0; i < 50; ++i) MakeBox(rt, static_cast<float>(i * 12 + 6), 1.0f, {2, 2}, false, false);  // pipes
+    for (int i = 0; i < 50; ++i)
+        MakeBox(rt, static_cast<float>(i * 12 + 6), 1.0f, {2, 2}, false, false);  // pipes
     for (int i = 0; i < 20; ++i) {
         GameObject* f = MakeBox(rt, static_cast<float>(i * 30 + 15), 2, {3, 4}, false, true);  // areas
         f->AddComponent<ContactCounter>();

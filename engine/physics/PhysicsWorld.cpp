@@ -29,9 +29,13 @@ constexpr float BODY_MARGIN = 0.25f;
 // The longest ray a Raycast follows (world units), for an infinite distance.
 constexpr float MAX_RAY_DISTANCE = 1.0e6f;
 
-Bounds Grown(const Bounds& b, float grow) { return {b.center, {b.size.x + 2 * grow, b.size.y + 2 * grow}}; }
+Bounds Grown(const Bounds& b, float grow) {
+    return {b.center, {b.size.x + 2 * grow, b.size.y + 2 * grow}};
+}
 
-bool SameBounds(const Bounds& a, const Bounds& b) { return a.center == b.center && a.size == b.size; }
+bool SameBounds(const Bounds& a, const Bounds& b) {
+    return a.center == b.center && a.size == b.size;
+}
 
 // Overlapping, or apart by less than gap on each axis.
 bool Near(const Bounds& a, const Bounds& b, float gap) {
@@ -57,7 +61,7 @@ struct PhysicsWorld::Impl {
         Serial serial = 0;
         GameObject* object = nullptr;
         const Rigidbody2D* bodyId = nullptr;  // identity of the body, for "same body" only
-        int dynIndex = -1;                   // index in dynamic, -1 for a static collider
+        int dynIndex = -1;                    // index in dynamic, -1 for a static collider
         int layer = 0;
         bool pending = true;  // bounds not read yet, not in the grid
         bool query = false;   // in queryList
@@ -67,24 +71,25 @@ struct PhysicsWorld::Impl {
     struct Contact {
         Serial sa = 0, sb = 0;
         int a = -1, b = -1;                       // slots; valid while both stay registered
-        Collider2D* ca = nullptr, *cb = nullptr;  // in memory for the whole step
+        Collider2D *ca = nullptr, *cb = nullptr;  // in memory for the whole step
         bool toldA = false, toldB = false;
     };
-    static bool Less(const Contact& x, const Contact& y) { return x.sa < y.sa || (x.sa == y.sa && x.sb < y.sb); }
+    static bool Less(const Contact& x, const Contact& y) {
+        return x.sa < y.sa || (x.sa == y.sa && x.sb < y.sb);
+    }
     static bool Same(const Contact& x, const Contact& y) { return x.sa == y.sa && x.sb == y.sb; }
 
     SpatialGrid grid;
     std::vector<Entry> entries;
     std::vector<Bounds> boxes;  // per slot: the bounds as last read (apart, for the cache)
     std::vector<int> freeSlots;
-    std::vector<int> dynamic;      // slots of colliders with a body
-    std::vector<int> pendingList;  // slots whose bounds are read at the next step
-    std::vector<int> queryList;    // slots that look for new contacts at the next step
-    std::vector<Contact> contacts; // sorted by (sa, sb)
+    std::vector<int> dynamic;       // slots of colliders with a body
+    std::vector<int> pendingList;   // slots whose bounds are read at the next step
+    std::vector<int> queryList;     // slots that look for new contacts at the next step
+    std::vector<Contact> contacts;  // sorted by (sa, sb)
     std::vector<Contact> kept, found, merged, exits, enters, stays;
     std::vector<Weak<Rigidbody2D>> newBodies;
     std::vector<const Rigidbody2D*> removedBodies;  // freed: only their addresses are compared
-    std::vector<int> candidates;
     LayerMask collide[LAYER_COUNT];
     int registered = 0;
     bool stepping = false;
@@ -104,7 +109,8 @@ struct PhysicsWorld::Impl {
 
     // The collider's bounds now: bodies move at any time, static colliders are where last read.
     Bounds CurrentBounds(const Entry& e) const {
-        return (e.pending || e.dynIndex >= 0) ? e.collider->bounds() : boxes[static_cast<size_t>(&e - entries.data())];
+        return (e.pending || e.dynIndex >= 0) ? e.collider->bounds()
+                                              : boxes[static_cast<size_t>(&e - entries.data())];
     }
 
     void MarkQuery(int slot) {
@@ -172,11 +178,12 @@ struct PhysicsWorld::Impl {
             // removed body has been taken by a new one.
             for (size_t i = 0; i < dynamic.size();) {
                 const int slot = dynamic[i];
-                if (std::find(removedBodies.begin(), removedBodies.end(), entries[static_cast<size_t>(slot)].bodyId) !=
-                    removedBodies.end()) {
+                if (std::find(removedBodies.begin(), removedBodies.end(),
+                              entries[static_cast<size_t>(slot)].bodyId) != removedBodies.end()) {
                     ResolveBody(slot);
                     MarkQuery(slot);
-                    if (entries[static_cast<size_t>(slot)].dynIndex < 0) continue;  // dynamic[i] is another now
+                    if (entries[static_cast<size_t>(slot)].dynIndex < 0)
+                        continue;  // dynamic[i] is another now
                 }
                 ++i;
             }
@@ -278,9 +285,15 @@ struct PhysicsWorld::Impl {
             if (!b->IsAlive()) continue;
             if (!stillValid()) return;
             switch (kind) {
-                case 0: rt.Guard(*b, "OnTriggerEnter2D", [b, &other] { b->OnTriggerEnter2D(other); }); break;
-                case 1: rt.Guard(*b, "OnTriggerStay2D", [b, &other] { b->OnTriggerStay2D(other); }); break;
-                default: rt.Guard(*b, "OnTriggerExit2D", [b, &other] { b->OnTriggerExit2D(other); }); break;
+                case 0:
+                    rt.Guard(*b, "OnTriggerEnter2D", [b, &other] { b->OnTriggerEnter2D(other); });
+                    break;
+                case 1:
+                    rt.Guard(*b, "OnTriggerStay2D", [b, &other] { b->OnTriggerStay2D(other); });
+                    break;
+                default:
+                    rt.Guard(*b, "OnTriggerExit2D", [b, &other] { b->OnTriggerExit2D(other); });
+                    break;
             }
         }
     }
@@ -316,7 +329,9 @@ PhysicsWorld::~PhysicsWorld() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return gCurrent; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return gCurrent;
+}
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Physics) Step();
@@ -378,9 +393,13 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
     for (const Impl::Contact& c : ending) Impl::DeliverExit(c);
 }
 
-void PhysicsWorld::NoteBodyAdded(Rigidbody2D& body) { impl_->newBodies.emplace_back(&body); }
+void PhysicsWorld::NoteBodyAdded(Rigidbody2D& body) {
+    impl_->newBodies.emplace_back(&body);
+}
 
-void PhysicsWorld::NoteBodyRemoved(const Rigidbody2D& body) { impl_->removedBodies.push_back(&body); }
+void PhysicsWorld::NoteBodyRemoved(const Rigidbody2D& body) {
+    impl_->removedBodies.push_back(&body);
+}
 
 void PhysicsWorld::Step() {
     Impl& m = *impl_;
@@ -443,18 +462,20 @@ void PhysicsWorld::Step() {
     }
     m.enters.swap(m.found);
     m.merged.clear();
-    std::merge(m.kept.begin(), m.kept.end(), m.enters.begin(), m.enters.end(), std::back_inserter(m.merged), Impl::Less);
+    std::merge(m.kept.begin(), m.kept.end(), m.enters.begin(), m.enters.end(), std::back_inserter(m.merged),
+               Impl::Less);
     m.contacts.swap(m.merged);
 
     // Delivery: Exits, then Enters, then Stays, each in pair order. Callbacks may change contacts
     // (a disable or deactivation ends the collider's contacts at once); Enters and Stays of a
     // contact that has ended meanwhile are skipped.
+    const unsigned long long version = m.contactsVersion;  // before any callback of this step
     for (const Impl::Contact& c : m.exits) Impl::DeliverExit(c);
-    const unsigned long long version = m.contactsVersion;
     // Whether the contact still holds: nothing ended contacts since the pass began, or it is
     // still there; and both colliders are alive.
     auto holds = [&](const Impl::Contact& c) {
-        return c.ca->IsAlive() && c.cb->IsAlive() && (m.contactsVersion == version || m.FindContact(c.sa, c.sb));
+        return c.ca->IsAlive() && c.cb->IsAlive() &&
+               (m.contactsVersion == version || m.FindContact(c.sa, c.sb));
     };
     auto deliver = [&](const Impl::Contact& c, ContactKind kind) {
         auto valid = [&] { return holds(c); };
@@ -462,6 +483,7 @@ void PhysicsWorld::Step() {
             if (kind == ContactKind::Enter) {
                 if (!holds(c)) return;
                 Impl::Contact* live = m.FindContact(c.sa, c.sb);
+                if (!live) return;
                 (side == 0 ? live->toldA : live->toldB) = true;
             } else if (!(side == 0 ? c.toldA : c.toldB)) {
                 continue;  // never told the Enter (it was cut short): no Stay either
@@ -501,7 +523,8 @@ LayerMask PhysicsWorld::GetLayerCollisionMask(int layer) const {
     return impl_->collide[layer];
 }
 
-int PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask, std::vector<Collider2D*>& results) const {
+int PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask,
+                             std::vector<Collider2D*>& results) const {
     const Impl& m = *impl_;
     results.clear();
     m.ForEachCandidate(box, [&](int slot) {
@@ -510,7 +533,8 @@ int PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask, std::vector
         if (e.collider->isTrigger && !queriesHitTriggers) return;
         if (m.CurrentBounds(e).Overlaps(box)) results.push_back(e.collider);
     });
-    std::sort(results.begin(), results.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
+    std::sort(results.begin(), results.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
     results.erase(std::unique(results.begin(), results.end()), results.end());
     return static_cast<int>(results.size());
 }
@@ -538,7 +562,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
         if (e.collider->isTrigger && !queriesHitTriggers) return;
         const Bounds b = m.CurrentBounds(e);
         const Vec2 mn = b.Min(), mx = b.Max();
-        if (origin.x > mn.x && origin.x < mx.x && origin.y > mn.y && origin.y < mx.y) return;  // starts inside
+        if (origin.x > mn.x && origin.x < mx.x && origin.y > mn.y && origin.y < mx.y)
+            return;  // starts inside
         float tNear = 0, tFar = distance;
         Vec2 normal{0, 0};
         const float o[2] = {origin.x, origin.y}, d[2] = {dir.x, dir.y};
@@ -563,10 +588,10 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
         }
         if (normal == Vec2{0, 0}) {
             // The origin lies on the box's edge: the face it lies on.
-            normal = std::abs(origin.x - mn.x) < 1e-6f ? Vec2{-1, 0}
+            normal = std::abs(origin.x - mn.x) < 1e-6f   ? Vec2{-1, 0}
                      : std::abs(origin.x - mx.x) < 1e-6f ? Vec2{1, 0}
                      : std::abs(origin.y - mn.y) < 1e-6f ? Vec2{0, -1}
-                                                        : Vec2{0, 1};
+                                                         : Vec2{0, 1};
         }
         if (!best.collider || tNear < bestT || (tNear == bestT && e.serial < bestSerial)) {
             bestT = tNear;
@@ -601,7 +626,8 @@ void PhysicsWorld::CollectSolids(const Bounds& region, LayerMask layerMask, cons
         // Cheap tests first: a static collider's box is at hand, a body's must be computed.
         const bool moving = e.pending || e.dynIndex >= 0;
         if (!moving && !OverlapsOrTouches(m.boxes[static_cast<size_t>(slot)], region)) return;
-        if (e.collider->isTrigger || !MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive()) return;
+        if (e.collider->isTrigger || !MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive())
+            return;
         const Bounds b = moving ? e.collider->bounds() : m.boxes[static_cast<size_t>(slot)];
         if (moving && !OverlapsOrTouches(b, region)) return;
         if (exclude && e.object->transform().IsChildOf(exclude->transform())) return;
@@ -638,8 +664,12 @@ bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
     return impl_->HasContact(key);
 }
 
-int PhysicsWorld::ColliderCount() const { return impl_->registered; }
+int PhysicsWorld::ColliderCount() const {
+    return impl_->registered;
+}
 
-int PhysicsWorld::ContactCount() const { return static_cast<int>(impl_->contacts.size()); }
+int PhysicsWorld::ContactCount() const {
+    return static_cast<int>(impl_->contacts.size());
+}
 
 }  // namespace engine

@@ -80,7 +80,8 @@ SpatialGrid::ItemState& SpatialGrid::State(int item) {
 
 void SpatialGrid::AddToCells(int item, const Range& r) {
     for (std::int32_t x = r.x0; x <= r.x1; ++x) {
-        for (std::int32_t y = r.y0; y <= r.y1; ++y) cells_[static_cast<size_t>(MakeCell(x, y))].push_back(item);
+        for (std::int32_t y = r.y0; y <= r.y1; ++y)
+            cells_[static_cast<size_t>(MakeCell(x, y))].push_back(item);
     }
 }
 

@@ -20,9 +20,9 @@ namespace engine {
 // callback of another query.
 class SpatialGrid {
 public:
-    static constexpr float CELL_SIZE = 2.0f;         // world units; about two tiles of a level
-    static constexpr int MAX_ITEM_CELLS = 4096;      // beyond: the oversized list
-    static constexpr int MAX_RAY_CELLS = 1 << 20;    // a ray walks at most this many cells
+    static constexpr float CELL_SIZE = 2.0f;       // world units; about two tiles of a level
+    static constexpr int MAX_ITEM_CELLS = 4096;    // beyond: the oversized list
+    static constexpr int MAX_RAY_CELLS = 1 << 20;  // a ray walks at most this many cells
 
     // Adds item with the box; the item must not be in the grid.
     void Insert(int item, const Bounds& box);
@@ -60,7 +60,8 @@ private:
     static Range RangeOf(const Bounds& box);
     static std::int32_t CellOf(float v);
     static std::uint64_t Key(std::int32_t x, std::int32_t y) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+               static_cast<std::uint32_t>(y);
     }
     // The cell's index, or -1 when it was never made.
     int FindCell(std::int32_t x, std::int32_t y) const;

@@ -107,7 +107,7 @@ TEST_F(MoverTest, JumpingIntoACeilingReportsAbove) {
         highest = std::max(highest, Pos(hero).y);
     }
     EXPECT_EQ(aboveFrames, 1);
-    EXPECT_NEAR(highest, 2.5f, EPS);  // the head flush on the ceiling
+    EXPECT_NEAR(highest, 2.5f, EPS);         // the head flush on the ceiling
     EXPECT_TRUE(hero->states.back().below);  // and back on the ground
 }
 
@@ -167,7 +167,7 @@ TEST_F(MoverTest, AMoverParentedToAMovingPlatformIsCarried) {
     Steps(100);
     const Vec3 p = platform->transform().position();
     EXPECT_NEAR(p.x, 5.0f, EPS);
-    EXPECT_NEAR(Pos(hero).x, p.x + 0.5f, EPS);  // carried along
+    EXPECT_NEAR(Pos(hero).x, p.x + 0.5f, EPS);    // carried along
     EXPECT_NEAR(Pos(hero).y, p.y + 1.0f, 2e-2f);  // and standing on it (within the rise of one frame)
     int below = 0;
     for (auto& s : hero->states) below += s.below ? 1 : 0;
@@ -203,11 +203,11 @@ TEST_F(MoverTest, SwitchedOffItMovesWithoutTests) {
 }
 
 TEST_F(MoverTest, TriggersOwnCollidersAndMaskedLayersAreNotSolid) {
-    Box("Zone", 2, 0, {1, 4}, false, true);             // a trigger
-    GameObject* other = Box("Glass", 4, 0, {1, 4});       // on a layer the mask leaves out
+    Box("Zone", 2, 0, {1, 4}, false, true);          // a trigger
+    GameObject* other = Box("Glass", 4, 0, {1, 4});  // on a layer the mask leaves out
     other->layer = 5;
     GameObject* o = Box("Hero", 0, 0, {1, 1}, false, false);
-    Box("Sword", 1, 0, {1, 1}, false, false, o);          // a solid child of the hero itself
+    Box("Sword", 1, 0, {1, 1}, false, false, o);  // a solid child of the hero itself
     auto* mover = o->AddComponent<CharacterController2D>();
     mover->platformMask = ALL_LAYERS & ~LayerBit(5);
     Steps(1);
@@ -279,7 +279,8 @@ TEST(BoxMoverTest, ASolidSunkDeeperThanTheSkinIsPassedAndAShallowOneIsPushedOut)
 
 TEST(BoxMoverTest, SolidsBesideTheBoxWithinTheSkinDoNotStopIt) {
     const Bounds box{{0, 0}, {1, 1}};
-    const Bounds beside[] = {{{0, -1}, {10, 1}}, {{0, 1.0f - 0.01f}, {10, 1}}};  // floor flush, ceiling 0.01 in
+    const Bounds beside[] = {{{0, -1}, {10, 1}},
+                             {{0, 1.0f - 0.01f}, {10, 1}}};  // floor flush, ceiling 0.01 in
     const BoxMoveResult r = SolveBoxMove(box, {2, 0}, 0.02f, beside);
     EXPECT_NEAR(r.displacement.x, 2.0f, 1e-5f);
     EXPECT_FALSE(r.state.HasCollision());

@@ -145,7 +145,8 @@ TEST(PhysicsComponentsTest, RegistersTheStoredFields) {
 }
 
 TEST_F(PhysicsTest, AStoredTreeBuildsCollidersBodiesAndMovers) {
-    if (!ComponentRegistry::Global().Contains("BoxCollider2D")) RegisterPhysicsComponents(ComponentRegistry::Global());
+    if (!ComponentRegistry::Global().Contains("BoxCollider2D"))
+        RegisterPhysicsComponents(ComponentRegistry::Global());
     GameObject* o = PrefabLoader::BuildFromText(R"({"name": "Hero", "position": [1, 2, 0], "children": [],
         "components": [
           {"type": "BoxCollider2D", "fields": {"offset": [0, 0.5], "size": [0.8, 1.6], "isTrigger": true}},

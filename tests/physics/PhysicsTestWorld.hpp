@@ -41,8 +41,8 @@ struct ContactRecorder : Behaviour {
     std::function<void(Collider2D&)> onEnter, onStay, onExit;
     void Note(const char* kind, Collider2D& other) {
         if (CurrentLog())
-            CurrentLog()->Add(std::to_string(Time::frameCount()) + " " + gameObject()->name + "." + kind + "(" +
-                              other.gameObject()->name + ")");
+            CurrentLog()->Add(std::to_string(Time::frameCount()) + " " + gameObject()->name + "." + kind +
+                              "(" + other.gameObject()->name + ")");
     }
     void OnTriggerEnter2D(Collider2D& other) override {
         Note("Enter", other);

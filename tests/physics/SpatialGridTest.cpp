@@ -20,8 +20,8 @@ std::vector<int> Found(const SpatialGrid& g, const Bounds& box) {
 TEST(SpatialGridTest, QueriesReportEachItemOnceFromTheCellsTheyCover) {
     SpatialGrid g;
     g.Insert(0, {{0, 0}, {1, 1}});
-    g.Insert(1, {{-7, -3}, {1, 1}});         // negative cells
-    g.Insert(2, {{50, 0.5f}, {100, 1}});     // a long ground strip over 50 cells
+    g.Insert(1, {{-7, -3}, {1, 1}});      // negative cells
+    g.Insert(2, {{50, 0.5f}, {100, 1}});  // a long ground strip over 50 cells
     EXPECT_EQ(Found(g, {{0.2f, 0.2f}, {0.5f, 0.5f}}), (std::vector<int>{0, 2}));
     EXPECT_EQ(Found(g, {{-7, -3}, {0.1f, 0.1f}}), (std::vector<int>{1}));
     EXPECT_EQ(Found(g, {{60, 0.5f}, {40, 0.5f}}), (std::vector<int>{2}));

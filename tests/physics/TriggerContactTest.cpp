@@ -137,7 +137,7 @@ TEST_F(PhysicsTest, StaysGoToEveryBehaviourOfBothObjectsEveryFrame) {
 }
 
 TEST_F(PhysicsTest, OrderIsExitsThenEntersThenStaysByColliderSerial) {
-    GameObject* a = Box("A", 0, 0, {1, 1}, false, true);   // serial lowest
+    GameObject* a = Box("A", 0, 0, {1, 1}, false, true);  // serial lowest
     GameObject* b = Box("B", 10, 0, {1, 1}, false, true);
     GameObject* c = Box("C", 20, 0, {1, 1}, false, true);
     GameObject* p = Box("P", 0, 0, {1, 1}, true, false);   // touches A now
@@ -147,9 +147,26 @@ TEST_F(PhysicsTest, OrderIsExitsThenEntersThenStaysByColliderSerial) {
     log.Clear();
     p->transform().localPosition = {10, 0, 0};  // leaves A, enters B
     Steps(1);
-    const std::vector<std::string> expected = {"1 A.Exit(P)", "1 P.Exit(A)", "1 B.Enter(P)", "1 P.Enter(B)",
-                                               "1 C.Stay(Q)", "1 Q.Stay(C)"};
+    const std::vector<std::string> expected = {"1 A.Exit(P)",  "1 P.Exit(A)", "1 B.Enter(P)",
+                                               "1 P.Enter(B)", "1 C.Stay(Q)", "1 Q.Stay(C)"};
     EXPECT_EQ(log.lines, expected);
+}
+
+TEST_F(PhysicsTest, AnExitCallbackCanCancelAnEnterOfTheSameFrame) {
+    GameObject* a = Box("A", 0, 0, {1, 1}, false, true);
+    GameObject* b = Box("B", 10, 0, {1, 1}, false, true);
+    GameObject* p = Box("P", 0, 0, {1, 1}, true, false);
+    ContactRecorder* ra = Record(a);
+    Record(b);
+    Record(p);
+    ra->onExit = [&](Collider2D&) { b->GetComponent<BoxCollider2D>()->SetEnabled(false); };
+    Steps(1);
+    p->transform().localPosition = {10, 0, 0};  // leaves A and reaches B in the same frame
+    Steps(2);
+    EXPECT_EQ(log.Count("B."), 0);
+    EXPECT_EQ(log.Count("P.Enter(B)"), 0);
+    EXPECT_EQ(log.Count("P.Exit(A)"), 1);
+    EXPECT_EQ(world.ContactCount(), 0);
 }
 
 TEST_F(PhysicsTest, LayerMatrixFiltersContactsAndCanBeChangedBack) {
@@ -233,8 +250,9 @@ TEST_F(PhysicsTest, DestroyingInsideACallbackIsSafeAndExitsAtRemoval) {
     // Each coin is told its Enter first (lower serial) and the hero then destroys it; a destroyed
     // object's behaviours hear nothing more, the hero gets the Exit when the coin is removed at
     // the end of the frame.
-    const std::vector<std::string> expected = {"0 Coin.Enter(Hero)", "0 Hero.Enter(Coin)", "0 Hero.Enter(Coin2)",
-                                               "0 Hero.Exit(Coin)", "0 Hero.Exit(Coin2)"};
+    const std::vector<std::string> expected = {"0 Coin.Enter(Hero)", "0 Hero.Enter(Coin)",
+                                               "0 Hero.Enter(Coin2)", "0 Hero.Exit(Coin)",
+                                               "0 Hero.Exit(Coin2)"};
     EXPECT_EQ(log.lines, expected);
     EXPECT_EQ(world.ContactCount(), 0);
     EXPECT_EQ(world.ColliderCount(), 1);
@@ -242,15 +260,16 @@ TEST_F(PhysicsTest, DestroyingInsideACallbackIsSafeAndExitsAtRemoval) {
 
 TEST_F(PhysicsTest, DestroyingBothSidesAndTheReceiverInCallbacksIsSafe) {
     std::vector<GameObject*> coins;
-    for (int i = 0; i < 6; ++i) coins.push_back(Box("Coin" + std::to_string(i), 0.1f * i, 0, {1, 1}, false, true));
+    for (int i = 0; i < 6; ++i)
+        coins.push_back(Box("Coin" + std::to_string(i), 0.1f * i, 0, {1, 1}, false, true));
     GameObject* hero = Box("Hero", 0, 0, {1, 1}, true, true);
     std::vector<BoxCollider2D*> colliders;
     for (GameObject* c : coins) colliders.push_back(c->GetComponent<BoxCollider2D>());
     for (GameObject* c : coins) {
         ContactRecorder* r = Record(c);
         r->onEnter = [&, c](Collider2D& other) {
-            runtime.Destroy(c);                     // itself
-            runtime.Destroy(other.gameObject());    // and the hero
+            runtime.Destroy(c);                   // itself
+            runtime.Destroy(other.gameObject());  // and the hero
             for (BoxCollider2D* d : colliders) d->SetEnabled(false);
         };
     }
