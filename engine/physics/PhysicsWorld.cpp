@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -26,6 +27,9 @@ constexpr float CONTACT_GAP = 2 * CONTACT_OFFSET;
 // made between two steps still find a body that has moved less than this since (a platform that
 // moved in Update before the character mover on it moves).
 constexpr float BODY_MARGIN = 0.25f;
+// Static colliders looked at again per step, round the table, to catch one that was moved without
+// a body: it is read again (late by up to table size / this many frames) and a warning is logged.
+constexpr int STATIC_SWEEP_PER_STEP = 16;
 // The longest ray a Raycast follows (world units), for an infinite distance.
 constexpr float MAX_RAY_DISTANCE = 1.0e6f;
 
@@ -65,6 +69,7 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         bool pending = true;  // bounds not read yet, not in the grid
         bool query = false;   // in queryList
+        bool warnedMoved = false;
     };
     // A contact between the colliders in slots a and b, sa < sb. toldA/toldB: the Enter went to
     // that side, so it is owed an Exit.
@@ -93,6 +98,7 @@ struct PhysicsWorld::Impl {
     LayerMask collide[LAYER_COUNT];
     int registered = 0;
     bool stepping = false;
+    size_t sweepCursor = 0;
     unsigned long long contactsVersion = 0;  // changes whenever contacts lose an element outside a step
 
     Impl() {
@@ -419,6 +425,21 @@ void PhysicsWorld::Step() {
         }
         if (m.Refresh(slot)) m.MarkQuery(slot);
         ++i;
+    }
+
+    // A few static colliders: one that moved without a body is read again, with a warning.
+    for (int k = 0; k < STATIC_SWEEP_PER_STEP && !m.entries.empty(); ++k) {
+        if (m.sweepCursor >= m.entries.size()) m.sweepCursor = 0;
+        const int slot = static_cast<int>(m.sweepCursor++);
+        Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        if (!e.collider || e.pending || e.dynIndex >= 0 || !m.Refresh(slot)) continue;
+        m.MarkQuery(slot);
+        if (!e.warnedMoved) {
+            e.warnedMoved = true;
+            Log::Warning("Physics: the collider on \"" + e.object->name +
+                         "\" moved without a Rigidbody2D; give it one (or call SyncTransforms) so its "
+                         "contacts follow it");
+        }
     }
 
     // New contacts: the colliders that moved (or are new, or changed) look around themselves.

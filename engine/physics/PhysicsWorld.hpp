@@ -29,8 +29,10 @@ struct RaycastHit2D {
 // again at every step and touches the grid only when it covers other cells; a collider without a
 // body (static) is read once, at the first step after it was enabled (so it may be placed and
 // sized after AddComponent), and then assumed to stay put: call SyncTransforms() (or
-// SyncCollider) after moving one, or give anything that moves a Rigidbody2D. Per step the work is
-// proportional to the colliders with a body plus the contacts, not to the static colliders.
+// SyncCollider) after moving one, or give anything that moves a Rigidbody2D. As a safety net each
+// step also reads 16 static colliders again, round the table: one found moved is refiled (late)
+// and a warning is logged once for it. Per step the work is proportional to the colliders with a
+// body plus the contacts, not to the static colliders.
 //
 // Contact rules (once per frame, in the physics phase):
 //   - Two colliders are in contact while their bounds overlap or are less than 0.02 units apart

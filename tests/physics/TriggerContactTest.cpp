@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/physics/PhysicsTestWorld.hpp"
+#include "tests/support/LogCapture.hpp"
 
 using namespace physics_test;
 
@@ -350,6 +351,19 @@ TEST_F(PhysicsTest, AStaticColliderMovedOnPurposeIsSeenAfterSyncTransforms) {
     world.SyncTransforms();
     Steps(1);
     EXPECT_EQ(log.Count("1 Hero.Enter(Wall)"), 1);
+}
+
+TEST_F(PhysicsTest, AStaticColliderMovedWithoutSyncIsCaughtLateWithAWarning) {
+    GameObject* hero = Box("Hero", 0, 0, {1, 1}, true, true);
+    GameObject* wall = Box("Wall", 10, 0);
+    for (int i = 0; i < 40; ++i) Box("Tile" + std::to_string(i), 100.0f + i * 2, 0);
+    Record(hero);
+    Steps(1);
+    LogCapture capture;
+    wall->transform().localPosition = {0.5f, 0, 0};
+    Steps(5);  // 43 colliders, 16 looked at per step: seen within 3 steps
+    EXPECT_EQ(log.Count("Hero.Enter(Wall)"), 1);
+    EXPECT_TRUE(capture.Contains("moved without a Rigidbody2D"));
 }
 
 TEST(PhysicsWorldTest, AWorldMadeAfterTheObjectsFindsThem) {
