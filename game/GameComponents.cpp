@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/framework/SplashScene.hpp"
 #include "game/session/GameScene.hpp"
+#include "game/session/LumCamera.hpp"
 #include "game/ui/HomeScene.hpp"
 #include "game/ui/SelectLevelScene.hpp"
 
@@ -15,4 +16,5 @@ void RegisterGameComponents() {
     registry.Register<HomeScene>("HomeScene");
     registry.Register<SelectLevelScene>("SelectLevelScene");
     registry.Register<GameScene>("GameScene");
+    registry.Register<LumCamera>("LumCamera");
 }

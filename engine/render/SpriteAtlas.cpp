@@ -140,6 +140,13 @@ bool SpriteAtlas::LoadText(std::string_view text, std::string_view origin, const
     return true;
 }
 
+std::vector<std::string> SpriteAtlas::FrameNames() const {
+    std::vector<std::string> names;
+    names.reserve(frames_.size());
+    for (const auto& [name, frame] : frames_) names.push_back(name);
+    return names;
+}
+
 const SpriteFrame* SpriteAtlas::FindFrame(std::string_view name) const {
     if (name.empty()) return nullptr;
     auto it = frames_.find(name);

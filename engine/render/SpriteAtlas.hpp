@@ -51,6 +51,7 @@ public:
     const SpriteAnimation* FindAnimation(std::string_view name) const;
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     int FrameCount() const { return static_cast<int>(frames_.size()); }
+    std::vector<std::string> FrameNames() const;
 
     // Sheets are named by their file path; ids are stable for the life of the process.
     static int SheetId(const std::string& file);
