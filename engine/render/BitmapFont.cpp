@@ -11,10 +11,12 @@
 namespace engine {
 namespace {
 std::unique_ptr<BitmapFont> gGlobal;
+std::filesystem::path gGlobalRoot;
 }
 
 BitmapFont& BitmapFont::Global() {
-    if (!gGlobal) {
+    if (!gGlobal || gGlobalRoot != Resources::Root()) {
+        gGlobalRoot = Resources::Root();
         gGlobal = std::make_unique<BitmapFont>();
         gGlobal->LoadFile(Resources::File("fonts/pixel.json"), Resources::File("fonts/pixel.png"));
     }

@@ -21,6 +21,7 @@ public:
         int yOffset = 0;
     };
 
+    // The game's font, read from the asset root on first use (and again when the root changes).
     static BitmapFont& Global();
     static void ResetGlobal();
 

@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 std::unique_ptr<SpriteAtlas> gGlobal;
+std::filesystem::path gGlobalRoot;  // the asset root the game's atlas was read from
 int gGeneration = 0;
 
 std::vector<std::string>& Sheets() {
@@ -26,7 +27,8 @@ float FloatOf(const nlohmann::json& o, const char* key, float fallback) {
 }  // namespace
 
 SpriteAtlas& SpriteAtlas::Global() {
-    if (!gGlobal) {
+    if (!gGlobal || gGlobalRoot != Resources::Root()) {
+        gGlobalRoot = Resources::Root();
         gGlobal = std::make_unique<SpriteAtlas>();
         gGlobal->LoadFile(Resources::File("sprites/atlas.json"));
     }

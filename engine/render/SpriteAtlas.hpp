@@ -35,7 +35,7 @@ struct SpriteAnimation {
 // Sheet paths are relative to the atlas's folder. Bad entries are logged and skipped.
 class SpriteAtlas {
 public:
-    // The game's atlas, read from the asset root on first use.
+    // The game's atlas, read from the asset root on first use (and again when the root changes).
     static SpriteAtlas& Global();
     // Forgets the game's atlas so that the next use reads it again (tests, a changed asset root).
     static void ResetGlobal();
