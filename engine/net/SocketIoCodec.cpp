@@ -188,6 +188,12 @@ SocketIoCodec::Packet SocketIoCodec::Decode(std::string_view frame) {
     }
 }
 
+std::string SocketIoCodec::EncodePong(std::string_view data) {
+    std::string packet = "3";
+    packet.append(data);
+    return packet;
+}
+
 std::string SocketIoCodec::EncodeEvent(std::string_view name, std::string_view text) {
     const Json packet = Json::array({std::string(name), std::string(text)});
     return "42" + Dump(packet);

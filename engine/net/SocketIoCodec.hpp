@@ -46,7 +46,7 @@ public:
 
     static std::string EncodeConnect() { return "40"; }
     static std::string EncodeDisconnect() { return "41"; }
-    static std::string EncodePong(std::string_view data) { return "3" + std::string(data); }
+    static std::string EncodePong(std::string_view data);
     // An event with one string argument: 42["name","text"] with the text JSON-escaped.
     static std::string EncodeEvent(std::string_view name, std::string_view text);
 
