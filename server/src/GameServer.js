@@ -38,6 +38,8 @@ class GameServer {
       serveClient: false,
       cors: { origin: false },
     });
+    this.refusing = false;
+    this.io.use((socket, next) => (this.refusing ? next(new Error('connections refused for the test')) : next()));
     this.io.on('connection', (socket) => this.onConnection(socket));
   }
 
@@ -158,7 +160,7 @@ class GameServer {
   }
 
   // Test commands, one JSON object per line: send raw Engine.IO message data, emit an event,
-  // emit a long text, drop the clients, or go quiet.
+  // emit a long text, drop the clients, go quiet, or refuse new clients.
   control(command) {
     const sockets = [...this.io.of('/').sockets.values()];
     switch (command.cmd) {
@@ -176,6 +178,9 @@ class GameServer {
         break;
       case 'silence':
         this.silence();
+        break;
+      case 'refuse':
+        this.refusing = Boolean(command.on ?? true);
         break;
       default:
         throw new Error(`unknown command ${command.cmd}`);

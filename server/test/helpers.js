@@ -9,11 +9,19 @@ function tempDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'bricklands-server-'));
 }
 
+// Servers still running when the test process ends, whatever way it ends.
+const running = new Set();
+process.on('exit', () => {
+  for (const child of running) child.kill('SIGKILL');
+});
+
 // Starts index.js as its own process and resolves with its port once it listens.
 function startServer(args) {
   const child = spawn(process.execPath, [path.join(__dirname, '..', 'index.js'), ...args], {
     stdio: ['pipe', 'pipe', 'pipe'],
   });
+  running.add(child);
+  child.on('exit', () => running.delete(child));
   let stderr = '';
   child.stderr.on('data', (chunk) => (stderr += chunk));
   return new Promise((resolve, reject) => {
