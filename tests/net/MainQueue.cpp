@@ -3,6 +3,9 @@
 #include <algorithm>
 
 namespace engine::net::test {
+namespace {
+constexpr auto POLL = std::chrono::milliseconds(5);
+}  // namespace
 
 std::function<void(std::function<void()>)> MainQueue::Poster() {
     return [this](std::function<void()> task) {
@@ -20,8 +23,13 @@ bool MainQueue::RunUntil(const std::function<bool()>& done, std::chrono::millise
     while (!done()) {
         std::function<void()> task;
         {
+            // Conditions may also change on other threads, so look again every few milliseconds.
             std::unique_lock lock(mutex);
-            if (!wake.wait_until(lock, deadline, [this] { return !tasks.empty(); })) return done();
+            const auto until = std::min(deadline, Clock::now() + POLL);
+            if (!wake.wait_until(lock, until, [this] { return !tasks.empty(); })) {
+                if (Clock::now() >= deadline) return done();
+                continue;
+            }
             task = std::move(tasks.front());
             tasks.pop_front();
         }
