@@ -77,10 +77,10 @@ public:
 
     // Main thread. Says goodbye if it can, then stops the I/O thread; bounded by CLOSE_GRACE.
     void Shutdown() {
-        asio::post(ioc, [weak = weak_from_this()] {
-            if (auto self = weak.lock()) self->BeginShutdown();
-        });
-        {
+        if (thread.joinable()) {
+            asio::post(ioc, [weak = weak_from_this()] {
+                if (auto self = weak.lock()) self->BeginShutdown();
+            });
             std::unique_lock lock(closeMutex);
             closeDone.wait_for(lock, CLOSE_GRACE, [this] { return closed; });
         }
@@ -232,7 +232,13 @@ private:
     }
 
     void ConnectFailed(const std::string& why) {
-        Log::Warning("SocketIoClient: connection to " + endpoint.HostHeader() + " failed: " + why);
+        // While the server stays away every attempt fails; only the first says so loudly.
+        const std::string line = "SocketIoClient: connection to " + endpoint.HostHeader() + " failed: " + why;
+        if (reconnecting) {
+            Log::Debug(line);
+        } else {
+            Log::Warning(line);
+        }
         TearDown();
         DeliverError(why);
         if (options.reconnection && !skipReconnect) ScheduleReconnect();
