@@ -135,8 +135,12 @@ std::vector<std::string> ReferenceServer::RecordOf(const std::string& kind) cons
     while (std::getline(in, line)) {
         const auto entry = nlohmann::json::parse(line, nullptr, false);
         if (entry.is_discarded() || entry.value("kind", "") != kind) continue;
-        if (kind != "event") {
+        if (kind == "connect") {
             entries.push_back(entry.value("id", ""));
+            continue;
+        }
+        if (kind == "disconnect") {
+            entries.push_back(entry.value("reason", ""));
             continue;
         }
         const auto& args = entry["args"];
@@ -147,6 +151,8 @@ std::vector<std::string> ReferenceServer::RecordOf(const std::string& kind) cons
 }
 
 std::vector<std::string> ReferenceServer::ReceivedArguments() const { return RecordOf("event"); }
+
+std::vector<std::string> ReferenceServer::DisconnectReasons() const { return RecordOf("disconnect"); }
 
 int ReferenceServer::Connections() const { return static_cast<int>(RecordOf("connect").size()); }
 

@@ -31,6 +31,8 @@ public:
     // a string argument, the JSON text of any other).
     std::vector<std::string> ReceivedArguments() const;
     int Connections() const;
+    // Why each connection ended, as the server saw it.
+    std::vector<std::string> DisconnectReasons() const;
 
     int pingInterval = 300;
     int pingTimeout = 200;

@@ -248,6 +248,23 @@ TEST_F(SocketIoClientTest, DoesNotReconnectAfterTheServerEndsTheSessionOrRefuses
     EXPECT_EQ(seen.connects, 1);
 }
 
+TEST_F(SocketIoClientTest, ClosingSaysGoodbyeAndOpeningAgainConnects) {
+    ASSERT_TRUE(server.Start());
+    auto client = MakeClient(server.Url());
+    ASSERT_TRUE(client->Open());
+    ASSERT_TRUE(WaitFor([&] { return seen.connects == 1; }));
+    client->Close();
+    ASSERT_TRUE(WaitFor([&] { return !seen.disconnects.empty() && !server.DisconnectReasons().empty(); }));
+    EXPECT_EQ(seen.disconnects, std::vector<std::string>{"io client disconnect"});
+    EXPECT_EQ(server.DisconnectReasons(), std::vector<std::string>{"client namespace disconnect"});
+    EXPECT_FALSE(client->IsConnected());
+    client->Emit("msg", "while closed");
+    ASSERT_TRUE(client->Open());
+    ASSERT_TRUE(WaitFor([&] { return seen.connects == 2 && server.ReceivedArguments().size() == 1; }));
+    EXPECT_EQ(server.ReceivedArguments(), std::vector<std::string>{"while closed"});
+    EXPECT_TRUE(seen.reconnecting.empty());
+}
+
 // A loopback listener that accepts connections and never answers them.
 class MuteListener {
 public:
