@@ -1,7 +1,9 @@
 #include "engine/net/SocketIoClient.hpp"
 
+#include <netdb.h>
+#include <sys/socket.h>
+
 #include <atomic>
-#include <boost/asio/connect.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -10,6 +12,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -69,7 +72,9 @@ public:
           post(std::move(poster)),
           handlers(std::move(handlerSet)),
           backoff(clientOptions.reconnectionDelay, clientOptions.reconnectionDelayMax,
-                  clientOptions.randomizationFactor, clientOptions.random) {}
+                  clientOptions.randomizationFactor, clientOptions.random) {
+        lookup->ioc = &ioc;
+    }
 
     void Start() {
         if (!thread.joinable()) thread = std::thread([this] { ioc.run(); });
@@ -92,7 +97,10 @@ public:
         stopping = true;
         CloseSocket(ws);
         CloseSocket(leaving);
-        resolver.cancel();
+        {
+            std::lock_guard lock(lookup->mutex);
+            lookup->ioc = nullptr;
+        }
         connectTimer.cancel();
         pingTimer.cancel();
         reconnectTimer.cancel();
@@ -192,13 +200,40 @@ private:
             ConnectTcp(gen, {tcp::endpoint(address, endpoint.port)});
             return;
         }
-        resolver.async_resolve(endpoint.host, std::to_string(endpoint.port),
-                               [weak = weak_from_this(), gen](const ErrorCode& ec, tcp::resolver::results_type results) {
-                                   auto self = weak.lock();
-                                   if (!self || self->stopping || gen != self->generation) return;
-                                   if (ec) return self->ConnectFailed("cannot resolve the server: " + ec.message());
-                                   self->ConnectTcp(gen, {results.begin(), results.end()});
-                               });
+        Resolve(gen);
+    }
+
+    // Name lookups can hang for a long time on a bad network. Each runs on a detached thread
+    // of its own and posts its result back only while the client still exists, so closing
+    // never waits for one.
+    void Resolve(unsigned gen) {
+        std::thread([lookup = lookup, weak = weak_from_this(), gen, host = endpoint.host,
+                     port = std::to_string(endpoint.port)] {
+            addrinfo hints{};
+            hints.ai_family = AF_UNSPEC;
+            hints.ai_socktype = SOCK_STREAM;
+            addrinfo* found = nullptr;
+            const int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+            std::vector<tcp::endpoint> endpoints;
+            for (addrinfo* a = found; a; a = a->ai_next) {
+                if (a->ai_family != AF_INET && a->ai_family != AF_INET6) continue;
+                tcp::endpoint e;
+                if (a->ai_addrlen > e.capacity()) continue;
+                std::memcpy(e.data(), a->ai_addr, a->ai_addrlen);
+                e.resize(a->ai_addrlen);
+                endpoints.push_back(e);
+            }
+            if (found) freeaddrinfo(found);
+            const std::string error = rc != 0 ? gai_strerror(rc) : endpoints.empty() ? "no address" : "";
+            std::lock_guard lock(lookup->mutex);
+            if (!lookup->ioc) return;
+            asio::post(*lookup->ioc, [weak, gen, endpoints = std::move(endpoints), error] {
+                auto self = weak.lock();
+                if (!self || self->stopping || gen != self->generation) return;
+                if (!error.empty()) return self->ConnectFailed("cannot resolve the server: " + error);
+                self->ConnectTcp(gen, endpoints);
+            });
+        }).detach();
     }
 
     void ConnectTcp(unsigned gen, std::vector<tcp::endpoint> endpoints) {
@@ -454,7 +489,6 @@ private:
         ++generation;
         connectTimer.cancel();
         pingTimer.cancel();
-        resolver.cancel();
         if (!writeQueue.empty()) {
             if (writing) writeQueue.pop_front();  // already on its way; the socket took it or lost it
             for (auto it = writeQueue.rbegin(); it != writeQueue.rend(); ++it) {
@@ -544,7 +578,12 @@ private:
     std::weak_ptr<Handlers> handlers;
     ReconnectBackoff backoff;
 
-    tcp::resolver resolver{ioc};
+    // Where name lookups deliver; emptied when the client goes.
+    struct Lookup {
+        std::mutex mutex;
+        asio::io_context* ioc = nullptr;
+    };
+    std::shared_ptr<Lookup> lookup = std::make_shared<Lookup>();
     asio::steady_timer connectTimer{ioc};
     asio::steady_timer pingTimer{ioc};
     asio::steady_timer reconnectTimer{ioc};

@@ -130,6 +130,17 @@ TEST_F(SocketIoClientTest, FirstConnectionSendsExactlyOneSessionOpeningAndGetsTh
     EXPECT_FALSE(seen.offMainThread);
 }
 
+TEST_F(SocketIoClientTest, ConnectsByHostNameWithAnExplicitPath) {
+    ASSERT_TRUE(server.Start());
+    auto client = MakeClient("ws://localhost:" + std::to_string(server.Port()) + "/socket.io/");
+    ASSERT_TRUE(client->Open());
+    ASSERT_TRUE(WaitFor([&] { return seen.connects == 1; })) << (seen.errors.empty() ? "" : seen.errors[0]);
+    auto wrongPath = MakeClient("ws://localhost:" + std::to_string(server.Port()) + "/elsewhere/");
+    ASSERT_TRUE(wrongPath->Open());
+    ASSERT_TRUE(WaitFor([&] { return !seen.errors.empty(); }));
+    EXPECT_NE(seen.errors[0].find("WebSocket handshake failed"), std::string::npos) << seen.errors[0];
+}
+
 TEST_F(SocketIoClientTest, ReconnectsAfterEachServerRestartWithinTheBackoffAndLosesNothing) {
     ASSERT_TRUE(server.Start());
     const int port = server.Port();
