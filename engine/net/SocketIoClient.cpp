@@ -43,9 +43,15 @@ constexpr auto CLOSE_GRACE = std::chrono::milliseconds(300);
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 constexpr std::size_t LOGGED_FRAME_CHARS = 120;
 
+// Server text for a log line: shortened, and with control characters replaced so that it
+// cannot forge lines of its own.
 std::string Excerpt(std::string_view text) {
-    if (text.size() <= LOGGED_FRAME_CHARS) return std::string(text);
-    return std::string(text.substr(0, LOGGED_FRAME_CHARS)) + "... (" + std::to_string(text.size()) + " bytes)";
+    std::string out(text.substr(0, LOGGED_FRAME_CHARS));
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    if (text.size() > LOGGED_FRAME_CHARS) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 bool IsTransportClose(const ErrorCode& ec) {
@@ -369,9 +375,9 @@ private:
                 LoseConnection("io server disconnect", "");
                 return;
             case Kind::ConnectError:
-                Log::Warning("SocketIoClient: the server refused the connection: " + packet.message);
+                Log::Warning("SocketIoClient: the server refused the connection: " + Excerpt(packet.message));
                 skipReconnect = true;
-                ConnectFailed(packet.message);
+                ConnectFailed(Excerpt(packet.message));
                 return;
             case Kind::Event:
                 if (state != State::Connected) return Unexpected(text);
@@ -407,7 +413,7 @@ private:
         connectTimer.cancel();
         state = State::Connected;
         connected = true;
-        Log::Info("SocketIoClient: connected to " + endpoint.HostHeader() + " (sid " + sid + ")");
+        Log::Info("SocketIoClient: connected to " + endpoint.HostHeader() + " (sid " + Excerpt(sid) + ")");
         if (reconnecting) {
             const int attempt = backoff.Attempts();
             reconnecting = false;
