@@ -49,9 +49,9 @@ TEST(SocketIoCodec, DecodesEveryPacketTheServerSends) {
 
 TEST(SocketIoCodec, ReadsTheOpenPacket) {
     const auto p = SocketIoCodec::Decode(
-        R"(0{"sid":"lv_VI97HAXpY6yYWAAAC","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})");
+        R"(0{"sid":"Qk3v9Zr1sBx7TmA2AAAB","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})");
     ASSERT_EQ(p.kind, Kind::Open) << p.error;
-    EXPECT_EQ(p.sid, "lv_VI97HAXpY6yYWAAAC");
+    EXPECT_EQ(p.sid, "Qk3v9Zr1sBx7TmA2AAAB");
     EXPECT_EQ(p.pingInterval, 25000);
     EXPECT_EQ(p.pingTimeout, 20000);
     EXPECT_EQ(p.maxPayload, 1000000);
