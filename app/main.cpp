@@ -1,1 +1,19 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.hpp"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = GameOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "bricklands: " << error << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << GameOptions::Help();
+        return 0;
+    }
+    return RunGame(*options);
+}

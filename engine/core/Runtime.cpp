@@ -14,6 +14,12 @@
 namespace engine {
 namespace {
 Runtime* gCurrent = nullptr;
+long long gGeneration = 0;
+// Live runtimes, oldest first; the newest is current when another one ends.
+std::vector<Runtime*>& LiveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 
 template <typename F>
 void ForEachInTree(GameObject& root, F&& f) {
@@ -26,8 +32,9 @@ void ForEachInTree(GameObject& root, F&& f) {
 
 Runtime::Runtime()
     : tweens_(std::make_unique<TweenManager>()), scenes_(std::make_unique<SceneManager>(*this)) {
-    previous_ = gCurrent;
+    LiveRuntimes().push_back(this);
     gCurrent = this;
+    generation_ = ++gGeneration;
 }
 
 Runtime::~Runtime() {
@@ -41,7 +48,8 @@ Runtime::~Runtime() {
     for (GameObject* root : roots) Destroy(root);
     FlushDestroyed();
     objects_.clear();
-    gCurrent = previous_;
+    std::erase(LiveRuntimes(), this);
+    gCurrent = LiveRuntimes().empty() ? nullptr : LiveRuntimes().back();
 }
 
 Runtime& Runtime::Current() {
@@ -50,6 +58,8 @@ Runtime& Runtime::Current() {
 }
 
 bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+
+long long Runtime::CurrentGeneration() { return gCurrent ? gCurrent->generation_ : 0; }
 
 void Runtime::Guard(Behaviour& behaviour, const char* step, const std::function<void()>& fn) {
     try {
@@ -150,9 +160,8 @@ void Runtime::DestroyImmediate(GameObject* object) {
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
-    // Only a root object can survive on its own; a child goes to the root, as a service would.
-    object->transform().SetParent(nullptr, true);
+    // Only a root object survives scene changes; a child lives and ends with its parent.
+    if (!object || object->transform().parent()) return;
     object->persistent_ = true;
 }
 

@@ -52,6 +52,9 @@ public:
     // The current runtime; there must be one (tests make their own).
     static Runtime& Current();
     static bool HasCurrent();
+    // Counts the runtimes made in this process; class-wide game state tied to one runtime (a
+    // service's "already destroyed" flag) compares it to start afresh with a new runtime.
+    static long long CurrentGeneration();
 
     void Step();
     void RequestQuit() { quitRequested_ = true; }
@@ -73,6 +76,7 @@ public:
     void Destroy(Component* component);
     // Destroys now; only for the scene change and the runtime's end.
     void DestroyImmediate(GameObject* object);
+    // Marks a root object to survive scene changes (a child lives with its parent: no effect).
     void DontDestroyOnLoad(GameObject* object);
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     int ObjectCount() const { return static_cast<int>(objects_.size()); }
@@ -128,7 +132,7 @@ private:
     MainThreadDispatcher dispatcher_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SceneManager> scenes_;
-    Runtime* previous_ = nullptr;
+    long long generation_ = 0;
 };
 
 // The class-wide clock the behaviours read (the current runtime's).

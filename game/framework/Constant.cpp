@@ -1,0 +1,4 @@
+#include "game/framework/Constant.hpp"
+
+const std::string Constant::SERVER_URI = std::string("http://") + BRICKLANDS_SERVER_HOST + ":8558/socket.io/";
+const std::string Constant::STORE_URL = BRICKLANDS_STORE_URL;

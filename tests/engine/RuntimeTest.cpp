@@ -104,11 +104,13 @@ TEST_F(RuntimeTest, SceneObjectsGoPersistentOnesStay) {
     GameObject* service = GameObject::Create("Service");
     runtime.DontDestroyOnLoad(service);
     runtime.CreateObject("ServiceChild", service);
-    GameObject::Create("Level");
+    GameObject* level = GameObject::Create("Level");
+    runtime.DontDestroyOnLoad(runtime.CreateObject("LevelChild", level));
     runtime.DestroySceneObjects();
     EXPECT_NE(GameObject::Find("Service"), nullptr);
     EXPECT_NE(GameObject::Find("ServiceChild"), nullptr);
     EXPECT_EQ(GameObject::Find("Level"), nullptr);
+    EXPECT_EQ(GameObject::Find("LevelChild"), nullptr) << "a child cannot survive without its parent";
 }
 
 TEST_F(RuntimeTest, TransformsComposeParentScaleAndRotation) {

@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The game's command line.
+struct GameOptions {
+    bool headless = false;
+    bool realtime = false;
+    bool dev = false;
+    bool help = false;
+    bool verifyLevels = false;
+    bool offline = false;
+    long long frames = -1;  // stop after this many steps; -1: run until quit
+    std::string scene = "SPLASH";
+    int level = 0;
+    std::string dialog;
+    std::string dataDir;
+    std::string server;
+    std::string replay;
+    std::string record;
+    std::string screenshot;
+    std::string logLevel = "info";
+
+    // Parses argv; on a bad command line returns nullopt and sets `error`.
+    static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Help();
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "game/framework/BaseEvent.hpp"
+#include "game/framework/NetworkBehaviour.hpp"
+
+// Base of the scenes, sprites, bricks, enemies, the hero, buttons and most level objects: binds
+// the event handlers its class declares (after the message handlers) when it starts and unbinds
+// them when it is destroyed. A derived class that has its own Start or OnDestroy calls the base's
+// first, so its handlers are bound before its own start-up code runs.
+class BaseBehaviour : public NetworkBehaviour {
+public:
+    void Start() override;
+    void OnDestroy() override;
+
+    void LoadEvents();
+    void ClearEvents();
+    // Pushes the event on the bus; this behaviour hears it too when it handles the name.
+    void PushEvent(BaseEvent& baseEvent);
+
+    // What this object bound for event names (the base's map holds the message bindings).
+    std::map<std::string, EventHandler> eventDicInThis;
+
+protected:
+    virtual void DeclareEventHandlers(HandlerDeclarations& /*declarations*/) {}
+};

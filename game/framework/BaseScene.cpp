@@ -1,0 +1,56 @@
+#include "game/framework/BaseScene.hpp"
+
+#include <exception>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "game/data/AppConfig.hpp"
+#include "game/framework/AppUtils.hpp"
+#include "game/framework/Constant.hpp"
+#include "game/online/ConnectionManager.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "game/services/AttributionManager.hpp"
+#include "game/services/GameStatsManager.hpp"
+#include "game/services/SocialManager.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/ui/SoundManager.hpp"
+
+namespace {
+template <typename F>
+void StartupStep(const char* name, F&& step) {
+    engine::Log::Info(std::string("Start-up: ") + name);
+    step();
+}
+}  // namespace
+
+void BaseScene::Awake() { RunStartupChain(); }
+
+void BaseScene::OnApplicationPause(bool isPaused) { AdsManager::ApplicationPause(isPaused); }
+
+void BaseScene::RunStartupChain() {
+    if (initAll) return;
+    initAll = true;
+    if (engine::Platform::IsDevelopmentBuild()) {
+        // The development console is the runtime's log at debug level.
+        StartupStep("debug console", [] { engine::Log::SetLevel(engine::LogLevel::Debug); });
+    }
+    StartupStep("AppConfig.InitAppConfig", [] { AppConfig::InitAppConfig(); });
+    StartupStep("SoundManager.InitSound", [] { SoundManager::InitSound(); });
+    StartupStep("GameManager.Init", [] { GameManager::Init(); });
+    StartupStep("GameStatsManager.InitGameAnalytics", [] { GameStatsManager::InitGameAnalytics(); });
+    StartupStep("AnalyticsManager.InitAnalytics", [] { AnalyticsManager::InitAnalytics(); });
+    StartupStep("AttributionManager.InitAttribution", [] { AttributionManager::InitAttribution(); });
+    StartupStep("AdsManager.InitAds", [] { AdsManager::InitAds(); });
+    StartupStep("SocialManager.InitSocial", [] {
+        if (SocialManager* social = SocialManager::Instance()) social->InitSocial();
+    });
+    StartupStep("ConnectionManager.InitConnection", [] { ConnectionManager::InitConnection(); });
+    StartupStep("time of install", [] {
+        if (engine::Prefs::GetInt(Constant::Pref::TIME_INSTALL, 0) == 0) {
+            engine::Prefs::SetInt(Constant::Pref::TIME_INSTALL,
+                                  static_cast<int>(AppUtils::CurrentTimeMiliseconds() / 1000));
+        }
+    });
+}

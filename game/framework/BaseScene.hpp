@@ -1,0 +1,15 @@
+#pragma once
+#include "game/framework/BaseBehaviour.hpp"
+
+// Base of the four scene controllers. Whichever scene comes first runs the start-up chain, once
+// per process, when its controller wakes.
+class BaseScene : public BaseBehaviour {
+public:
+    static inline bool initAll = false;
+
+    void Awake() override;
+    void OnApplicationPause(bool isPaused) override;
+
+    // Every service in its fixed order; does nothing once it has run.
+    static void RunStartupChain();
+};

@@ -1,0 +1,28 @@
+#include "game/framework/NetworkBehaviour.hpp"
+
+#include "engine/core/Weak.hpp"
+#include "game/online/ConnectionManager.hpp"
+
+void NetworkBehaviour::Start() { LoadMessageEvents(); }
+
+void NetworkBehaviour::OnDestroy() { ClearMessageEvents(); }
+
+void NetworkBehaviour::SendMessage(const MessageOut& messageOut) { ConnectionManager::SendMessage(messageOut); }
+
+EventManager::Owner NetworkBehaviour::BusOwner() {
+    engine::Weak<engine::Behaviour> self(static_cast<engine::Behaviour*>(this));
+    return {this, [self] { return self.Get() && self.Get()->IsAlive(); }};
+}
+
+void NetworkBehaviour::LoadMessageEvents() {
+    HandlerDeclarations declarations;
+    DeclareMessageHandlers(declarations);
+    for (auto& [name, handler] : declarations.items) {
+        EventManager::AddEvent(name, BusOwner(), handler);
+        eventDicInThis[name] = handler;
+    }
+}
+
+void NetworkBehaviour::ClearMessageEvents() {
+    for (auto& entry : eventDicInThis) EventManager::RemoveEvent(entry.first, this);
+}

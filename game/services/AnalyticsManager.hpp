@@ -1,0 +1,7 @@
+#pragma once
+
+// Facade of an SDK that this build does not carry yet: it says so in the development log.
+class AnalyticsManager {
+public:
+    static void InitAnalytics();
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Weak.hpp"
+
+class GameScene;
+
+// Class-wide state that lives across scenes and levels, and the stored progress of each level.
+class GameManager {
+public:
+    static inline engine::Weak<GameScene> game;
+    static inline int selectedLevel = 0;
+    static inline bool isBig = false;
+    static inline bool isBullet = false;
+    static inline bool isStar = false;
+
+    // Loads the player record (called by the start-up chain).
+    static void Init();
+
+    static int GetLastLevelUnlock();
+    static void SetLastLevelUnlock(int level);
+    static int GetNumStar(int level);
+    static void UpdateNumStar(int level, int numStar);
+    static void UnlockNextLevel(int level);
+    static int GetNextLevel(int level);
+    static int GetHighScore(int level);
+    static int GetTotalScore();
+    static int UpdateScore(int level, int score);
+    static int GetLastLevelPlay();
+    static void SetLastLevelPlay(int level);
+
+    // Back to the state of a fresh process (tests).
+    static void Reset();
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// The sound facade.
+class SoundManager {
+public:
+    static void InitSound();
+};
