@@ -9,6 +9,7 @@
 namespace engine {
 
 class Collider2D;
+class GameObject;
 
 // What a raycast hit; collider is nullptr when nothing was hit.
 struct RaycastHit2D {
@@ -87,9 +88,17 @@ public:
     int ColliderCount() const;
     int ContactCount() const;
 
-    // Called by Collider2D and Rigidbody2D; not for game code.
+    // The current bounds of the solid colliders for the character mover: participating, not
+    // triggers, on the mask, not on exclude's object or below it in the hierarchy, and overlapping
+    // or touching region. out is cleared first.
+    void CollectSolids(const Bounds& region, LayerMask layerMask, const GameObject* exclude,
+                       std::vector<Bounds>& out) const;
+
+    // Called by Collider2D and Rigidbody2D; not for game code. Unregister ends the collider's
+    // contacts with Exits; Forget drops it silently (a collider freed without its destroy steps).
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
+    void Forget(Collider2D& collider);
     void NoteBodyAdded(class Rigidbody2D& body);
 
     struct Impl;

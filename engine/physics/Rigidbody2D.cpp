@@ -1,0 +1,14 @@
+#include "engine/physics/Rigidbody2D.hpp"
+
+#include "engine/physics/PhysicsWorld.hpp"
+
+namespace engine {
+
+// The world looks at the new body at its next step (the body is not attached to its object yet).
+Rigidbody2D::Rigidbody2D() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->NoteBodyAdded(*this);
+}
+
+Rigidbody2D::~Rigidbody2D() = default;
+
+}  // namespace engine
