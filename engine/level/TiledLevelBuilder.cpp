@@ -254,6 +254,7 @@ private:
             if (t && t->value.IsString()) type = *t->value.AsString();
         }
         GameObject* made = nullptr;
+        bool standIn = false;  // its fields have nowhere to go; the missing template was logged
         if (!type.empty()) {
             if (!TiledLevelBuilder::IsPlainName(type)) {
                 Log::Error(Where({o.id, {}}) + "bad class name \"" + type + "\" (letters, digits and _ only)");
@@ -266,6 +267,7 @@ private:
             }
         }
         if (!made) {
+            standIn = !type.empty();
             made = Runtime::Current().CreateObject(o.name.empty() ? (type.empty() ? "Object" + std::to_string(o.id) : type) : o.name,
                                                    &holder);
         }
@@ -290,7 +292,9 @@ private:
             else ids_[o.id] = made;
         }
         if (!o.polyline.empty()) Path(o, holder, *made, c, s);
-        for (const TiledMap::Property& p : o.properties) pending_.push_back({made, o.id, type, &p});
+        if (!standIn) {
+            for (const TiledMap::Property& p : o.properties) pending_.push_back({made, o.id, type, &p});
+        }
         if (!o.visible) hidden_.emplace_back(made);
     }
 
