@@ -322,9 +322,10 @@ private:
 
     static Target FindField(GameObject& object, std::string_view field) {
         for (auto& c : object.components()) {
-            if (!c->IsAlive()) continue;
-            const ComponentRegistry::TypeInfo* info = ComponentRegistry::Global().FindByType(typeid(*c));
-            if (const ComponentRegistry::Setter* s = info ? info->FindField(field) : nullptr) return {c.get(), s};
+            Component& component = *c;
+            if (!component.IsAlive()) continue;
+            const ComponentRegistry::TypeInfo* info = ComponentRegistry::Global().FindByType(typeid(component));
+            if (const ComponentRegistry::Setter* s = info ? info->FindField(field) : nullptr) return {&component, s};
         }
         for (Transform* child : object.transform().children()) {
             if (Target t = FindField(child->gameObject(), field); t.component) return t;

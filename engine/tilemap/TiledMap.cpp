@@ -12,7 +12,8 @@ namespace {
 
 // Maps are large arrays of numbers; a bad value must not turn into a huge allocation.
 constexpr int MAX_MAP_SIDE = 4096;
-constexpr int MAX_MAP_CELLS = 1 << 22;
+constexpr int MAX_MAP_CELLS = 1 << 20;
+constexpr int MAX_TILE_LAYERS = 32;
 
 std::string Str(const FieldValue& obj, std::string_view key, std::string fallback = {}) {
     const FieldValue* v = obj.Get(key);
@@ -260,6 +261,11 @@ private:
                 continue;
             }
             if (type != "tilelayer" && type != "objectgroup") continue;  // picture layers are decoration only
+            if (type == "tilelayer" && ++tileLayers_ > MAX_TILE_LAYERS) {
+                Log::Error("Level " + origin_ + ": more than " + std::to_string(MAX_TILE_LAYERS) +
+                           " tile layers, layer " + Str(l, "name") + " is skipped");
+                continue;
+            }
             TiledMap::Layer layer;
             layer.id = Int(l, "id");
             layer.name = Str(l, "name");
@@ -362,6 +368,7 @@ private:
 
     std::string origin_;
     std::filesystem::path folder_;
+    int tileLayers_ = 0;
 };
 
 }  // namespace

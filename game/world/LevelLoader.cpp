@@ -1,6 +1,5 @@
 #include "game/world/LevelLoader.hpp"
 
-#include <memory>
 #include <string>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -16,21 +15,7 @@ engine::TiledLevelBuilder::Options BuildOptions() {
     engine::TiledLevelBuilder::Options options;
     options.templatePrefix = std::string(TEMPLATE_PREFIX);
     options.rootComponents = {"Level"};
-    options.makeTile = [](const engine::TiledMap::Tileset& tileset, const engine::TiledMap::Tile& tile,
-                          const engine::Tilemap::Cell& sprite) -> std::unique_ptr<engine::TileBase> {
-        const engine::TiledMap::Property* name = tile.Find("template");
-        if (!name) return nullptr;
-        auto made = std::make_unique<TemplateTile>();
-        made->sprite = sprite;
-        const std::string kind = name->value.AsString().value_or("");
-        if (engine::TiledLevelBuilder::IsPlainName(kind)) {
-            made->objectTemplate = std::string(TEMPLATE_PREFIX) + kind;
-        } else {
-            engine::Log::Error("Tileset " + tileset.name + ": tile " + std::to_string(tile.id) +
-                               ": bad template name \"" + kind + "\" (letters, digits and _ only)");
-        }
-        return made;
-    };
+    options.makeTile = &TemplateTile::Make;
     return options;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/tilemap/Tilemap.hpp"
-#include "level/LevelTestKinds.hpp"
+#include "level/LevelTestSetup.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
 
@@ -43,8 +43,7 @@ struct Case {
 class LevelBadInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterLevelTestKinds();
-        LevelLoader::RegisterLevelLoader();
+        SetUpLevelLoading();
         Resources::SetRoot(dir.path());
         PrefabLoader::ClearCache();
         for (auto sub : {"levels", "tilesets", "prefabs/LevelObjects"}) std::filesystem::create_directories(dir.path() / sub);

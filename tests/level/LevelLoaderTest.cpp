@@ -9,7 +9,7 @@
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/tilemap/Tilemap.hpp"
 #include "game/world/Level.hpp"
-#include "level/LevelTestKinds.hpp"
+#include "level/LevelTestSetup.hpp"
 #include "support/LogCapture.hpp"
 
 using namespace engine;
@@ -19,8 +19,7 @@ namespace {
 class LevelLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterLevelTestKinds();
-        LevelLoader::RegisterLevelLoader();
+        SetUpLevelLoading();
         Resources::SetRoot(LevelFixtures());
         PrefabLoader::ClearCache();
     }

@@ -8,7 +8,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Weak.hpp"
-#include "game/world/LevelLoader.hpp"
+
+// Kept free of game code so that the fuzz target can use it too.
 
 // Stand-ins for the level object kinds, with fields of the kinds the real ones carry, so the
 // loader is tested on what it sets and links, not on how the kinds behave.
@@ -43,7 +44,6 @@ struct LevelTestPlatform : engine::Behaviour {
 
 inline void RegisterLevelTestKinds() {
     auto& r = engine::ComponentRegistry::Global();
-    if (!r.Contains("Level")) RegisterWorldLevelComponents(r);
     if (r.Contains("LevelTestActor")) return;
     r.Register<LevelTestActor>("LevelTestActor")
         .Field("id", &LevelTestActor::id)

@@ -9,7 +9,7 @@
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/tilemap/Tilemap.hpp"
 #include "game/world/Level.hpp"
-#include "level/LevelTestKinds.hpp"
+#include "level/LevelTestSetup.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
 
@@ -31,8 +31,7 @@ std::vector<std::filesystem::path> ShippedLevels() {
 // Every shipped level builds: the hero and the castle are there, the ground is solid, and the only
 // complaints may be about level object templates that are not written yet.
 TEST(ShippedLevelTest, EveryLevelBuildsWithPlayerCastleAndGround) {
-    RegisterLevelTestKinds();
-    LevelLoader::RegisterLevelLoader();
+    SetUpLevelLoading();
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();

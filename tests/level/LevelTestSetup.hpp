@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/ComponentRegistry.hpp"
+#include "game/world/LevelLoader.hpp"
+#include "level/LevelTestKinds.hpp"
+
+// The game's level loader with `Level` and the stand-in kinds registered.
+inline void SetUpLevelLoading() {
+    auto& registry = engine::ComponentRegistry::Global();
+    if (!registry.Contains("Level")) RegisterWorldLevelComponents(registry);
+    RegisterLevelTestKinds();
+    LevelLoader::RegisterLevelLoader();
+}
