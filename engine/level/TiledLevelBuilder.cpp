@@ -37,6 +37,9 @@ std::vector<FieldValue> SplitList(const std::string& text) {
     return items;
 }
 
+// An object id read from a property; -1 (no object) for what no id can be.
+long long Id(double n) { return fields::Fits<int>(n) ? static_cast<long long>(n) : -1; }
+
 class LevelBuild : public ObjectLinker {
 public:
     LevelBuild(const TiledMap& map, std::string origin, const TiledLevelBuilder::Options& options)
@@ -71,7 +74,7 @@ public:
 
     GameObject* Resolve(const FieldValue& reference) override {
         if (const FieldValue* path = reference.IsObject() ? reference.Get("path") : nullptr) {
-            auto it = pathsById_.find(static_cast<long long>(path->AsNumber().value_or(0)));
+            auto it = pathsById_.find(Id(path->AsNumber().value_or(0)));
             const FieldValue* index = reference.Get("point");
             const double point = index ? index->AsNumber().value_or(-1) : -1;
             if (it != pathsById_.end() && point >= 0 && point < double(it->second.size())) {
@@ -86,7 +89,7 @@ public:
             Log::Error(Where(current_) + "bad object link " + reference.Describe());
             return nullptr;
         }
-        auto it = ids_.find(static_cast<long long>(*n));
+        auto it = ids_.find(Id(*n));
         if (it == ids_.end() || !it->second.Get()) {
             Log::Error(Where(current_) + "link to a missing object " + id->Describe());
             return nullptr;
@@ -221,8 +224,9 @@ private:
         const TiledMap::Property* tag = layer.Find("tag");
         const TiledMap::Property* number = layer.Find("layer");
         const TiledMap::Property* trigger = layer.Find("isTrigger");
-        const int collisionLayer = number && number->value.AsNumber() ? static_cast<int>(*number->value.AsNumber())
-                                                                      : options_.solidLayer;
+        const auto layerNumber = number ? number->value.AsNumber() : std::nullopt;
+        const int collisionLayer =
+            layerNumber && *layerNumber >= 0 && *layerNumber < 32 ? static_cast<int>(*layerNumber) : options_.solidLayer;
         const std::string name = layer.name.empty() ? "Ground" : layer.name;
         for (const TileBoxMerger::Box& b : TileBoxMerger::Merge(solid, map_.width, map_.height)) {
             GameObject* o = Runtime::Current().CreateObject(name, &holder);
@@ -368,7 +372,7 @@ private:
             out.push_back(FieldValue::Array(std::move(items)));
         }
         if (v.IsNumber()) {
-            auto it = pathsById_.find(static_cast<long long>(*v.AsNumber()));
+            auto it = pathsById_.find(Id(*v.AsNumber()));
             if (it != pathsById_.end()) {
                 std::vector<FieldValue> items;
                 for (size_t k = 0; k < it->second.size(); ++k) {

@@ -267,7 +267,6 @@ private:
                 continue;
             }
             TiledMap::Layer layer;
-            layer.id = Int(l, "id");
             layer.name = Str(l, "name");
             layer.visible = shown;
             layer.opacity = static_cast<float>(Num(l, "opacity", 1));
@@ -346,7 +345,6 @@ private:
         obj.rotation = static_cast<float>(Num(o, "rotation"));
         obj.visible = Bool(o, "visible", true);
         obj.point = Bool(o, "point", false);
-        obj.ellipse = Bool(o, "ellipse", false);
         obj.gid = o.Get("gid") ? Gid(*o.Get("gid")) : 0;
         const std::string where = "Level " + origin_ + ": object " + std::to_string(obj.id);
         if (o.Get("template")) {

@@ -20,8 +20,7 @@ public:
     static constexpr std::uint32_t FLIP_X = 0x80000000u;
     static constexpr std::uint32_t FLIP_Y = 0x40000000u;
     static constexpr std::uint32_t FLIP_DIAGONAL = 0x20000000u;
-    static constexpr std::uint32_t ROTATED_HEX = 0x10000000u;
-    static constexpr std::uint32_t GID_MASK = 0x0FFFFFFFu;
+    static constexpr std::uint32_t GID_MASK = 0x0FFFFFFFu;  // also drops the hexagonal-turn bit
 
     // One custom property. Values are converted on reading: "color" (#AARRGGBB) becomes
     // [r, g, b, a] in 0..1, "object" an object id (0: null), "class" an object of its members.
@@ -60,8 +59,7 @@ public:
         std::string type;
         float x = 0, y = 0, width = 0, height = 0, rotation = 0;  // pixels, degrees clockwise
         bool visible = true;
-        bool point = false;
-        bool ellipse = false;
+        bool point = false;  // ellipses are placed like rectangles
         std::uint32_t gid = 0;  // a tile object; x, y is then its bottom-left corner
         std::vector<Vec2> polyline;  // pixels relative to x, y
         bool closed = false;  // the points came from a polygon
@@ -71,7 +69,6 @@ public:
     struct Layer {
         enum class Kind { Tiles, Objects };
         Kind kind = Kind::Tiles;
-        int id = 0;
         std::string name;
         bool visible = true;
         float opacity = 1;

@@ -94,11 +94,14 @@ TEST_F(LevelBadInputTest, EachProblemIsLoggedWithFileAndObjectAndTheRestIsBuilt)
         {"wrong property types and unknown properties",
          Map(Thing(7, "Thing", R"([{"name": "numCoin", "type": "string", "value": "lots"},
                                   {"name": "colour", "type": "color", "value": "#ff0000ff"},
+                                  {"name": "skillType", "type": "float", "value": 1e300},
                                   {"name": "hide", "type": "bool", "value": true}])")),
-         {"object 7: property \"numCoin\": of type string cannot take \"lots\"", "object 7: unknown property \"colour\""},
+         {"object 7: property \"numCoin\": of type string cannot take \"lots\"", "object 7: unknown property \"colour\"",
+          "object 7: property \"skillType\": of type float cannot take 1e+300"},
          [](GameObject*, Runtime& rt) {
              auto* brick = rt.Find("Thing")->GetComponent<LevelTestBrick>();
              EXPECT_EQ(brick->numCoin, 0);
+             EXPECT_EQ(brick->skillType, 0) << "a number no int can hold is refused";
              EXPECT_TRUE(brick->hide);
          }},
         {"missing tileset", Map(Thing(5, "Thing"), R"([{"firstgid": 1, "source": "../tilesets/none.tsj"}])"),
