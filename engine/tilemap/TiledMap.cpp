@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/tilemap/Inflate.hpp"
 
 namespace engine {
 namespace {
@@ -314,12 +315,22 @@ private:
             return;
         }
         const std::string compression = Str(l, "compression");
-        if (!compression.empty()) {
-            Log::Error(where + ": unsupported encoding base64 with " + compression +
-                       " compression (save the map with CSV or uncompressed base64 tile data)");
-            return;
-        }
         auto bytes = Base64(*data->AsString());
+        if (bytes && !compression.empty()) {
+            if (compression == "zlib") {
+                bytes = Inflate::Zlib(*bytes, cells * 4);
+            } else if (compression == "gzip") {
+                bytes = Inflate::Gzip(*bytes, cells * 4);
+            } else {
+                Log::Error(where + ": unsupported encoding base64 with " + compression +
+                           " compression (save the map with CSV, zlib or gzip tile data)");
+                return;
+            }
+            if (!bytes) {
+                Log::Error(where + ": broken " + compression + " tile data");
+                return;
+            }
+        }
         if (!bytes || bytes->size() != cells * 4) {
             Log::Error(where + ": base64 tile data does not hold " + std::to_string(cells) + " tiles");
             if (!bytes) return;

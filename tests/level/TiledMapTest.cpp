@@ -71,4 +71,53 @@ TEST(TiledMapTest, ReadsBase64GroupsEmbeddedTilesetsAndPropertyTypes) {
     EXPECT_EQ(objects[1].polyline.size(), 3u);
 }
 
+// The same numbers as the map with 512 cells below was made from.
+std::vector<std::uint32_t> Sequence(int n) {
+    std::vector<std::uint32_t> out;
+    std::uint32_t x = 7;
+    for (int i = 0; i < n; ++i) {
+        x = (x * 1103515245u + 12345u) & 0x7fffffffu;
+        out.push_back((x >> 16) % 4);
+    }
+    return out;
+}
+
+std::string Compressed(int width, int height, const std::string& compression, const std::string& data) {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    return R"({"type": "map", "orientation": "orthogonal", "width": )" + w + R"(, "height": )" + h +
+           R"(, "tilewidth": 16, "tileheight": 16, "layers": [{"name": "L", "type": "tilelayer", "width": )" + w +
+           R"(, "height": )" + h + R"(, "encoding": "base64", "compression": ")" + compression + R"(", "data": ")" +
+           data + R"("}]})";
+}
+
+TEST(TiledMapTest, ReadsZlibAndGzipTileDataAndRefusesBrokenOrOversizedData) {
+    const std::string dynamic = "eNqFlYEOxCAIQwv9/3++W24mpHl4JkY3AaEUlKTWbzyrv7Pefb/7Mx3/O2TP8JCt8a9Af+oePYWtc046Hf4V3OWQnX4p9lO+wpeKOPNOLzYrsE1/0+70I+MT4GrAx+C/IY9T3xBXQz6nb6kz761Lfh226a4bD5KTitymnQY86IzwSW5r4VhH7g35ceRBUA95TljNeYt9ynTIaOGHAgNBHSfHE2sBRxJrqiXiZkHdGnhIGGTd+vJtwID43kuNaMGdfKB8pG3iZfYNX2K49cte+jrxMblmWA297sabgpoSyFDuKd9UA//eqOwBDXE12NTSM2t5Y7x8E4a94LtxiPpOw3tjqLdnfgD/CQL8";
+    struct Case {
+        const char* what;
+        int width, height;
+        std::string compression, data;
+        std::vector<std::uint32_t> tiles;  // empty: refused with a log line
+    };
+    const std::vector<Case> cases = {
+        {"zlib, fixed codes", 4, 2, "zlib", "eJxjYEAFjGgYAABIAAU=", {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"gzip", 4, 2, "gzip", "H4sIAAAAAAACA2NgQAWMaBgAqO/RWCAAAAA=", {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"zlib, dynamic codes", 64, 8, "zlib", dynamic, Sequence(512)},
+        {"truncated", 64, 8, "zlib", dynamic.substr(0, 200), {}},
+        {"100000 bytes for 32", 4, 2, "zlib", "eJztwTEBAAAAwqD1T20ND6AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACAVwOGrwAB", {}},
+        {"gzip read as zlib", 4, 2, "zlib", "H4sIAAAAAAACA2NgQAWMaBgAqO/RWCAAAAA=", {}},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto map = TiledMap::Parse(Compressed(c.width, c.height, c.compression, c.data), "Z.tmj", "/");
+        ASSERT_TRUE(map.has_value()) << c.what;
+        if (c.tiles.empty()) {
+            EXPECT_TRUE(log.Contains("Z.tmj: layer L: broken zlib tile data")) << c.what;
+            EXPECT_EQ(map->layers.at(0).data, std::vector<std::uint32_t>(static_cast<size_t>(c.width * c.height), 0)) << c.what;
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << c.what << ": " << log.lines().front();
+            EXPECT_EQ(map->layers.at(0).data, c.tiles) << c.what;
+        }
+    }
+}
+
 }  // namespace
