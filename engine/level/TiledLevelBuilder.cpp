@@ -58,7 +58,7 @@ public:
         }
         for (const TiledMap::Layer& layer : map_.layers) {
             if (layer.kind == TiledMap::Layer::Kind::Tiles) {
-                TileLayer(layer);
+                TileLayer(layer, static_cast<int>(&layer - map_.layers.data()));
             } else {
                 ObjectLayer(layer);
             }
@@ -135,7 +135,7 @@ private:
 
     // --- tile layers ---
 
-    void TileLayer(const TiledMap::Layer& layer) {
+    void TileLayer(const TiledMap::Layer& layer, int drawOrder) {
         GameObject* holder = LayerObject(layer);
         Tilemap grid;  // filled here, moved onto the object when the layer is shown
         grid.Resize(map_.width, map_.height);
@@ -194,6 +194,7 @@ private:
             shown->width = grid.width;
             shown->height = grid.height;
             shown->opacity = grid.opacity;
+            shown->drawOrder = drawOrder;
             shown->sheets = std::move(grid.sheets);
             shown->cells = std::move(grid.cells);
         }

@@ -36,6 +36,7 @@ public:
 
     int width = 0, height = 0;  // cells
     float opacity = 1;
+    int drawOrder = 0;  // place among the level's layers as the editor draws them, lowest first
     std::vector<Sheet> sheets;
     std::vector<Cell> cells;  // width * height, bottom row first
 

@@ -185,6 +185,7 @@ TEST_F(LevelLoaderTest, TileLayersBecomePicturesMergedBoxesAndPlacedObjects) {
     }
     EXPECT_EQ(coins, (std::vector<Vec3>{{8.5f, 4.5f, -1}, {9.5f, 4.5f, -1}, {10.5f, 4.5f, -1}}));
     EXPECT_EQ(coinLayer.GetComponent<Tilemap>()->At(9, 4).tile, 3);
+    EXPECT_LT(grid->drawOrder, coinLayer.GetComponent<Tilemap>()->drawOrder);
 }
 
 }  // namespace
