@@ -61,13 +61,9 @@ bool Runtime::HasCurrent() { return gCurrent != nullptr; }
 
 long long Runtime::CurrentGeneration() { return gCurrent ? gCurrent->generation_ : 0; }
 
-void Runtime::Guard(Behaviour& behaviour, const char* step, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(ShortTypeName(typeid(behaviour)) + "." + step + " on \"" + behaviour.gameObject()->name +
-                   "\" failed: " + e.what());
-    }
+void Runtime::LogStepFailure(Behaviour& behaviour, const char* step, const char* what) {
+    Log::Error(ShortTypeName(typeid(behaviour)) + "." + step + " on \"" + behaviour.gameObject()->name +
+               "\" failed: " + what);
 }
 
 GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
@@ -110,13 +106,13 @@ void Runtime::ResumeAwake() {
 void Runtime::OnActivationChanged(GameObject& root) {
     if (awakeSuspended_ > 0) {
         // The tree's awake pass looks at activation itself; only keep the flags true.
-        ForEachInTree(root, [](GameObject& o) { o.wasActiveInHierarchy_ = o.activeInHierarchy(); });
+        ForEachInTree(root, [](GameObject& o) { o.activeInHierarchy_ = o.ComputeActiveInHierarchy(); });
         return;
     }
     ForEachInTree(root, [&](GameObject& o) {
-        const bool active = o.activeInHierarchy();
-        if (active == o.wasActiveInHierarchy_) return;
-        o.wasActiveInHierarchy_ = active;
+        const bool active = o.ComputeActiveInHierarchy();
+        if (active == o.activeInHierarchy_) return;
+        o.activeInHierarchy_ = active;
         for (size_t i = 0; i < o.components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
             if (!b || !b->IsAlive()) continue;
@@ -295,7 +291,7 @@ void Runtime::Step() {
         if (b.started_ && b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
     });
     each([](Behaviour& b) {
-        if (b.gameObject()->activeInHierarchy()) b.StepRoutines();
+        if (!b.routines_.empty() && b.gameObject()->activeInHierarchy()) b.StepRoutines();
     });
     tweens_->Step(frameCount_ == 0 ? 0 : FIXED_DELTA * timeScale_, frameCount_ == 0 ? 0 : FIXED_DELTA);
     each([this](Behaviour& b) {

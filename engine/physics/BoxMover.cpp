@@ -12,7 +12,9 @@ struct AxisResult {
     bool blocked = false;
 };
 
-float Lo(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float Lo(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 AxisResult SolveAxis(const Bounds& box, float wish, int axis, float skin, std::span<const Bounds> solids) {
     AxisResult out{wish, false};

@@ -16,7 +16,9 @@ void CharacterController2D::Awake() {
     if (!GetComponent<Rigidbody2D>()) gameObject()->AddComponent<Rigidbody2D>();
 }
 
-BoxCollider2D* CharacterController2D::boxCollider() const { return GetComponent<BoxCollider2D>(); }
+BoxCollider2D* CharacterController2D::boxCollider() const {
+    return GetComponent<BoxCollider2D>();
+}
 
 void CharacterController2D::Move(Vec2 displacement) {
     collisionState.Reset();
@@ -29,8 +31,10 @@ void CharacterController2D::Move(Vec2 displacement) {
         const Bounds b = box->bounds();
         const Vec2 mn = b.Min(), mx = b.Max();
         const float grow = std::max(skinWidth, 0.0f) + 1e-4f;
-        const Vec2 lo{std::min(mn.x, mn.x + displacement.x) - grow, std::min(mn.y, mn.y + displacement.y) - grow};
-        const Vec2 hi{std::max(mx.x, mx.x + displacement.x) + grow, std::max(mx.y, mx.y + displacement.y) + grow};
+        const Vec2 lo{std::min(mn.x, mn.x + displacement.x) - grow,
+                      std::min(mn.y, mn.y + displacement.y) - grow};
+        const Vec2 hi{std::max(mx.x, mx.x + displacement.x) + grow,
+                      std::max(mx.y, mx.y + displacement.y) + grow};
         const Bounds region{(lo + hi) / 2, hi - lo};
         world->CollectSolids(region, platformMask, o, solids_);
         const BoxMoveResult r = SolveBoxMove(b, displacement, skinWidth, solids_);

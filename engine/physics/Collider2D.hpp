@@ -1,4 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Weak.hpp"
@@ -44,9 +48,21 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // The behaviours of its object that contacts are told to, kept between frames (looking them
+    // up with dynamic_cast every frame is most of a trigger pass otherwise).
+    // The list stays right while the object has as many components as then and the same last
+    // one, still alive (components are appended at the end and only removed, anywhere, in the
+    // end-of-frame step; a removal followed by an addition changes the last component).
+    struct Receivers {
+        std::vector<Behaviour*> behaviours;
+        std::size_t componentCount = static_cast<std::size_t>(-1);  // none seen yet
+        const Component* last = nullptr;
+        std::weak_ptr<const bool> lastLife;
+    };
     PhysicsWorld* world_ = nullptr;  // the world it is registered with, or nullptr
     int slot_ = -1;                  // its index in that world's table
     unsigned long long serial_ = 0;
+    Receivers receivers_;
 };
 
 }  // namespace engine

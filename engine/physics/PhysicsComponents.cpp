@@ -15,7 +15,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         .Field("size", &BoxCollider2D::size)
         .Field("isTrigger", &Collider2D::isTrigger);
     registry.Register<Rigidbody2D>("Rigidbody2D").Field("isKinematic", &Rigidbody2D::isKinematic);
-    registry.Register<CharacterController2D>("CharacterController2D")
+    registry
+        .Register<CharacterController2D>("CharacterController2D")
         // A mask as a number; -1 (or any negative number) is read as its 32-bit pattern: all layers.
         .Setter("platformMask",
                 [](CharacterController2D& c, const FieldValue& v, ObjectLinker&) {

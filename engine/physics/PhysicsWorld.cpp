@@ -1,8 +1,5 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
-#include <box2d/b2_collision.h>
-#include <box2d/b2_dynamic_tree.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,9 +7,11 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
+#include "engine/physics/SpatialGrid.hpp"
 
 namespace engine {
 namespace {
@@ -24,18 +23,23 @@ PhysicsWorld* gCurrent = nullptr;
 // mover stops flush against each other are thus in contact.
 constexpr float CONTACT_OFFSET = 0.01f;
 constexpr float CONTACT_GAP = 2 * CONTACT_OFFSET;
+// A body sits in the grid cells of its bounds grown by this much (world units), so that queries
+// made between two steps still find a body that has moved less than this since (a platform that
+// moved in Update before the character mover on it moves).
+constexpr float BODY_MARGIN = 0.25f;
+// Static colliders looked at again per step, round the table, to catch one that was moved without
+// a body: it is read again (late by up to table size / this many frames) and a warning is logged.
+constexpr int STATIC_SWEEP_PER_STEP = 16;
 // The longest ray a Raycast follows (world units), for an infinite distance.
 constexpr float MAX_RAY_DISTANCE = 1.0e6f;
 
-b2AABB ToAABB(const Bounds& b, float grow = 0) {
-    b2AABB a;
-    const Vec2 mn = b.Min(), mx = b.Max();
-    a.lowerBound.Set(mn.x - grow, mn.y - grow);
-    a.upperBound.Set(mx.x + grow, mx.y + grow);
-    return a;
+Bounds Grown(const Bounds& b, float grow) {
+    return {b.center, {b.size.x + 2 * grow, b.size.y + 2 * grow}};
 }
 
-bool SameBounds(const Bounds& a, const Bounds& b) { return a.center == b.center && a.size == b.size; }
+bool SameBounds(const Bounds& a, const Bounds& b) {
+    return a.center == b.center && a.size == b.size;
+}
 
 // Overlapping, or apart by less than gap on each axis.
 bool Near(const Bounds& a, const Bounds& b, float gap) {
@@ -60,39 +64,41 @@ struct PhysicsWorld::Impl {
         Collider2D* collider = nullptr;  // nullptr: a free slot
         Serial serial = 0;
         GameObject* object = nullptr;
-        int proxy = -1;  // in the tree; -1 while pending
-        Bounds bounds;   // as last read
-        Weak<Rigidbody2D> body;
         const Rigidbody2D* bodyId = nullptr;  // identity of the body, for "same body" only
-        int dynIndex = -1;                   // index in dynamic, -1 for a static collider
+        int dynIndex = -1;                    // index in dynamic, -1 for a static collider
         int layer = 0;
-        bool pending = true;  // bounds not read yet, not in the tree
+        bool pending = true;  // bounds not read yet, not in the grid
         bool query = false;   // in queryList
+        bool warnedMoved = false;
     };
     // A contact between the colliders in slots a and b, sa < sb. toldA/toldB: the Enter went to
     // that side, so it is owed an Exit.
     struct Contact {
         Serial sa = 0, sb = 0;
         int a = -1, b = -1;                       // slots; valid while both stay registered
-        Collider2D* ca = nullptr, *cb = nullptr;  // in memory for the whole step
+        Collider2D *ca = nullptr, *cb = nullptr;  // in memory for the whole step
         bool toldA = false, toldB = false;
     };
-    static bool Less(const Contact& x, const Contact& y) { return x.sa < y.sa || (x.sa == y.sa && x.sb < y.sb); }
+    static bool Less(const Contact& x, const Contact& y) {
+        return x.sa < y.sa || (x.sa == y.sa && x.sb < y.sb);
+    }
     static bool Same(const Contact& x, const Contact& y) { return x.sa == y.sa && x.sb == y.sb; }
 
-    b2DynamicTree tree;
+    SpatialGrid grid;
     std::vector<Entry> entries;
+    std::vector<Bounds> boxes;  // per slot: the bounds as last read (apart, for the cache)
     std::vector<int> freeSlots;
-    std::vector<int> dynamic;      // slots of colliders with a body
-    std::vector<int> pendingList;  // slots whose bounds are read at the next step
-    std::vector<int> queryList;    // slots that look for new contacts at the next step
-    std::vector<Contact> contacts; // sorted by (sa, sb)
+    std::vector<int> dynamic;       // slots of colliders with a body
+    std::vector<int> pendingList;   // slots whose bounds are read at the next step
+    std::vector<int> queryList;     // slots that look for new contacts at the next step
+    std::vector<Contact> contacts;  // sorted by (sa, sb)
     std::vector<Contact> kept, found, merged, exits, enters, stays;
     std::vector<Weak<Rigidbody2D>> newBodies;
-    std::vector<int> candidates;
+    std::vector<const Rigidbody2D*> removedBodies;  // freed: only their addresses are compared
     LayerMask collide[LAYER_COUNT];
     int registered = 0;
     bool stepping = false;
+    size_t sweepCursor = 0;
     unsigned long long contactsVersion = 0;  // changes whenever contacts lose an element outside a step
 
     Impl() {
@@ -109,7 +115,8 @@ struct PhysicsWorld::Impl {
 
     // The collider's bounds now: bodies move at any time, static colliders are where last read.
     Bounds CurrentBounds(const Entry& e) const {
-        return (e.pending || e.dynIndex >= 0) ? e.collider->bounds() : e.bounds;
+        return (e.pending || e.dynIndex >= 0) ? e.collider->bounds()
+                                              : boxes[static_cast<size_t>(&e - entries.data())];
     }
 
     void MarkQuery(int slot) {
@@ -136,21 +143,26 @@ struct PhysicsWorld::Impl {
     void ResolveBody(int slot) {
         Entry& e = entries[static_cast<size_t>(slot)];
         Rigidbody2D* rb = e.collider->attachedRigidbody();
-        e.body = rb;
         e.bodyId = rb;
+        const bool was = e.dynIndex >= 0;
         SetDynamic(slot, rb != nullptr);
+        if (was != (rb != nullptr) && !e.pending) grid.Update(slot, GridBox(slot));
     }
 
-    // Reads the bounds again and moves the proxy when they changed; true when they changed.
+    // The box a collider occupies in the grid: its bounds, grown for a body.
+    Bounds GridBox(int slot) const {
+        const Bounds& b = boxes[static_cast<size_t>(slot)];
+        return entries[static_cast<size_t>(slot)].dynIndex >= 0 ? Grown(b, BODY_MARGIN) : b;
+    }
+
+    // Reads the bounds again and moves the grid entry when they changed; true when they changed.
     bool Refresh(int slot) {
         Entry& e = entries[static_cast<size_t>(slot)];
         const Bounds nb = e.collider->bounds();
-        if (SameBounds(nb, e.bounds)) return false;
-        const Vec2 d = nb.center - e.bounds.center;
-        e.bounds = nb;
-        b2Vec2 displacement;
-        displacement.Set(d.x, d.y);
-        tree.MoveProxy(e.proxy, ToAABB(nb), displacement);
+        Bounds& cached = boxes[static_cast<size_t>(slot)];
+        if (SameBounds(nb, cached)) return false;
+        cached = nb;
+        grid.Update(slot, GridBox(slot));
         return true;
     }
 
@@ -158,8 +170,8 @@ struct PhysicsWorld::Impl {
         for (int slot : pendingList) {
             Entry& e = entries[static_cast<size_t>(slot)];
             if (!e.collider || !e.pending) continue;
-            e.bounds = e.collider->bounds();
-            e.proxy = tree.CreateProxy(ToAABB(e.bounds), reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
+            boxes[static_cast<size_t>(slot)] = e.collider->bounds();
+            grid.Insert(slot, GridBox(slot));
             e.pending = false;
             MarkQuery(slot);
         }
@@ -167,6 +179,22 @@ struct PhysicsWorld::Impl {
     }
 
     void ProcessNewBodies(const PhysicsWorld* owner) {
+        if (!removedBodies.empty()) {
+            // Looked up again from the hierarchy, which is right also when the address of a
+            // removed body has been taken by a new one.
+            for (size_t i = 0; i < dynamic.size();) {
+                const int slot = dynamic[i];
+                if (std::find(removedBodies.begin(), removedBodies.end(),
+                              entries[static_cast<size_t>(slot)].bodyId) != removedBodies.end()) {
+                    ResolveBody(slot);
+                    MarkQuery(slot);
+                    if (entries[static_cast<size_t>(slot)].dynIndex < 0)
+                        continue;  // dynamic[i] is another now
+                }
+                ++i;
+            }
+            removedBodies.clear();
+        }
         if (newBodies.empty()) return;
         std::vector<Weak<Rigidbody2D>> bodies;
         bodies.swap(newBodies);
@@ -181,14 +209,14 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Whether two registered colliders may be in contact (all but their distance).
+    // Whether two registered colliders may be in contact: all but their distance and whether
+    // they are still alive.
     bool PairAllowed(const Entry& a, const Entry& b) const {
         if (a.object == b.object) return false;
         const bool bodyA = a.dynIndex >= 0, bodyB = b.dynIndex >= 0;
         if (!bodyA && !bodyB) return false;
         if (bodyA && bodyB && a.bodyId == b.bodyId) return false;
-        if (!LayersCollide(LayerOf(a), LayerOf(b))) return false;
-        return a.collider->IsAlive() && b.collider->IsAlive();
+        return LayersCollide(LayerOf(a), LayerOf(b));
     }
 
     Contact MakeContact(int slotA, int slotB) const {
@@ -214,41 +242,64 @@ struct PhysicsWorld::Impl {
         return std::binary_search(contacts.begin(), contacts.end(), c, Less);
     }
 
+    // f(slot) for every collider that may overlap or touch box: from the grid, and the pending.
     template <typename F>
-    void ForEachCandidate(const b2AABB& box, F&& f) const {
-        struct Callback {
-            F* fn;
-            const b2DynamicTree* tree;
-            bool QueryCallback(int32 proxy) {
-                (*fn)(static_cast<int>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxy))));
-                return true;
-            }
-        } cb{&f, &tree};
-        tree.Query(&cb, box);
+    void ForEachCandidate(const Bounds& box, F&& f) const {
+        grid.Query(box, f);
         for (int slot : pendingList) {
             const Entry& e = entries[static_cast<size_t>(slot)];
             if (e.collider && e.pending) f(slot);
         }
     }
 
+    // The behaviours of self's object but the colliders, in component order: the cached list
+    // while the object's components are the same ones, else a fresh one. Components are only
+    // appended between removals, so a list made again during a callback keeps the old one as
+    // its beginning.
+    static const Collider2D::Receivers& ReceiversOf(Collider2D& self, GameObject& o) {
+        Collider2D::Receivers& cached = self.receivers_;
+        const auto& comps = o.components();
+        const Component* last = comps.empty() ? nullptr : comps.back().get();
+        const bool valid = cached.componentCount == comps.size() && cached.last == last &&
+                           (!last || !cached.lastLife.expired());
+        if (!valid) {
+            cached.componentCount = comps.size();
+            cached.last = last;
+            cached.lastLife = last ? std::weak_ptr<const bool>(last->Life()) : std::weak_ptr<const bool>();
+            cached.behaviours.clear();
+            for (const auto& comp : comps) {
+                auto* b = dynamic_cast<Behaviour*>(comp.get());
+                if (b && !dynamic_cast<Collider2D*>(b)) cached.behaviours.push_back(b);
+            }
+        }
+        return cached;
+    }
+
     // Calls the callback of kind (0 Enter, 1 Stay, 2 Exit) on every alive behaviour of self's
-    // object but the colliders, in component order, while stillValid() holds.
+    // object but the colliders, in component order, while stillValid() holds. Behaviours added
+    // by a callback hear from the next contact on. The behaviours stay in memory for the whole
+    // step (components are freed only in the end-of-frame removal, after their OnDisable).
     template <typename Valid>
     static void Tell(Collider2D& self, Collider2D& other, int kind, const Valid& stillValid) {
         GameObject* o = self.gameObject();
         if (!o) return;
         Runtime& rt = o->runtime();
-        const size_t count = o->components().size();
-        for (size_t i = 0; i < count && i < o->components().size(); ++i) {
-            Component* comp = o->components()[i].get();
-            if (!comp->IsAlive()) continue;
-            auto* b = dynamic_cast<Behaviour*>(comp);
-            if (!b || dynamic_cast<Collider2D*>(b)) continue;
+        const size_t count = ReceiversOf(self, *o).behaviours.size();
+        for (size_t i = 0; i < count; ++i) {
+            // Read again each time: a callback may have made the list again (same beginning).
+            Behaviour* b = self.receivers_.behaviours[i];
+            if (!b->IsAlive()) continue;
             if (!stillValid()) return;
             switch (kind) {
-                case 0: rt.Guard(*b, "OnTriggerEnter2D", [b, &other] { b->OnTriggerEnter2D(other); }); break;
-                case 1: rt.Guard(*b, "OnTriggerStay2D", [b, &other] { b->OnTriggerStay2D(other); }); break;
-                default: rt.Guard(*b, "OnTriggerExit2D", [b, &other] { b->OnTriggerExit2D(other); }); break;
+                case 0:
+                    rt.Guard(*b, "OnTriggerEnter2D", [b, &other] { b->OnTriggerEnter2D(other); });
+                    break;
+                case 1:
+                    rt.Guard(*b, "OnTriggerStay2D", [b, &other] { b->OnTriggerStay2D(other); });
+                    break;
+                default:
+                    rt.Guard(*b, "OnTriggerExit2D", [b, &other] { b->OnTriggerExit2D(other); });
+                    break;
             }
         }
     }
@@ -284,7 +335,9 @@ PhysicsWorld::~PhysicsWorld() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return gCurrent; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return gCurrent;
+}
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Physics) Step();
@@ -300,6 +353,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
     } else {
         slot = static_cast<int>(m.entries.size());
         m.entries.emplace_back();
+        m.boxes.emplace_back();
     }
     Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
     e = Impl::Entry{};
@@ -319,7 +373,7 @@ void PhysicsWorld::Forget(Collider2D& collider) {
     const int slot = collider.slot_;
     if (collider.world_ != this || slot < 0) return;
     Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-    if (e.proxy >= 0) m.tree.DestroyProxy(e.proxy);
+    m.grid.Remove(slot);
     m.SetDynamic(slot, false);
     const Serial s = e.serial;
     const size_t before = m.contacts.size();
@@ -345,7 +399,13 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
     for (const Impl::Contact& c : ending) Impl::DeliverExit(c);
 }
 
-void PhysicsWorld::NoteBodyAdded(Rigidbody2D& body) { impl_->newBodies.emplace_back(&body); }
+void PhysicsWorld::NoteBodyAdded(Rigidbody2D& body) {
+    impl_->newBodies.emplace_back(&body);
+}
+
+void PhysicsWorld::NoteBodyRemoved(const Rigidbody2D& body) {
+    impl_->removedBodies.push_back(&body);
+}
 
 void PhysicsWorld::Step() {
     Impl& m = *impl_;
@@ -359,12 +419,6 @@ void PhysicsWorld::Step() {
     for (size_t i = 0; i < m.dynamic.size();) {
         const int slot = m.dynamic[i];
         Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-        Rigidbody2D* rb = e.body.Get();
-        if (!rb || !rb->IsAlive()) {
-            m.ResolveBody(slot);
-            m.MarkQuery(slot);
-            if (e.dynIndex < 0) continue;  // became static: dynamic[i] now holds another slot
-        }
         if (e.object->layer != e.layer) {
             e.layer = e.object->layer;
             m.MarkQuery(slot);
@@ -373,17 +427,34 @@ void PhysicsWorld::Step() {
         ++i;
     }
 
+    // A few static colliders: one that moved without a body is read again, with a warning.
+    for (int k = 0; k < STATIC_SWEEP_PER_STEP && !m.entries.empty(); ++k) {
+        if (m.sweepCursor >= m.entries.size()) m.sweepCursor = 0;
+        const int slot = static_cast<int>(m.sweepCursor++);
+        Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        if (!e.collider || e.pending || e.dynIndex >= 0 || !m.Refresh(slot)) continue;
+        m.MarkQuery(slot);
+        if (!e.warnedMoved) {
+            e.warnedMoved = true;
+            Log::Warning("Physics: the collider on \"" + e.object->name +
+                         "\" moved without a Rigidbody2D; give it one (or call SyncTransforms) so its "
+                         "contacts follow it");
+        }
+    }
+
     // New contacts: the colliders that moved (or are new, or changed) look around themselves.
     m.found.clear();
     for (int slot : m.queryList) {
         Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
         e.query = false;
         if (!e.collider || e.pending) continue;
-        const Bounds box = e.bounds;
-        m.ForEachCandidate(ToAABB(box, CONTACT_GAP), [&](int other) {
+        const Bounds box = m.boxes[static_cast<size_t>(slot)];
+        m.ForEachCandidate(Grown(box, CONTACT_GAP), [&](int other) {
             if (other == slot) return;
+            if (!Near(box, m.boxes[static_cast<size_t>(other)], CONTACT_GAP)) return;
             const Impl::Entry& o = m.entries[static_cast<size_t>(other)];
-            if (!m.PairAllowed(e, o) || !Near(box, o.bounds, CONTACT_GAP)) return;
+            if (o.pending || !m.PairAllowed(e, o)) return;
+            if (!e.collider->IsAlive() || !o.collider->IsAlive()) return;
             Impl::Contact c = m.MakeContact(slot, other);
             if (!m.HasContact(c)) m.found.push_back(c);
         });
@@ -402,7 +473,8 @@ void PhysicsWorld::Step() {
         const Impl::Entry& b = m.entries[static_cast<size_t>(c.b)];
         if (!a.collider->IsAlive() || !b.collider->IsAlive()) {
             m.kept.push_back(c);
-        } else if (m.PairAllowed(a, b) && Near(a.bounds, b.bounds, CONTACT_GAP)) {
+        } else if (Near(m.boxes[static_cast<size_t>(c.a)], m.boxes[static_cast<size_t>(c.b)], CONTACT_GAP) &&
+                   m.PairAllowed(a, b)) {
             m.kept.push_back(c);
             m.stays.push_back(c);
         } else {
@@ -411,30 +483,34 @@ void PhysicsWorld::Step() {
     }
     m.enters.swap(m.found);
     m.merged.clear();
-    std::merge(m.kept.begin(), m.kept.end(), m.enters.begin(), m.enters.end(), std::back_inserter(m.merged), Impl::Less);
+    std::merge(m.kept.begin(), m.kept.end(), m.enters.begin(), m.enters.end(), std::back_inserter(m.merged),
+               Impl::Less);
     m.contacts.swap(m.merged);
 
     // Delivery: Exits, then Enters, then Stays, each in pair order. Callbacks may change contacts
     // (a disable or deactivation ends the collider's contacts at once); Enters and Stays of a
     // contact that has ended meanwhile are skipped.
+    const unsigned long long version = m.contactsVersion;  // before any callback of this step
     for (const Impl::Contact& c : m.exits) Impl::DeliverExit(c);
+    // Whether the contact still holds: nothing ended contacts since the pass began, or it is
+    // still there; and both colliders are alive.
+    auto holds = [&](const Impl::Contact& c) {
+        return c.ca->IsAlive() && c.cb->IsAlive() &&
+               (m.contactsVersion == version || m.FindContact(c.sa, c.sb));
+    };
     auto deliver = [&](const Impl::Contact& c, ContactKind kind) {
-        Collider2D* ca = c.ca;
-        Collider2D* cb = c.cb;
-        const unsigned long long version = m.contactsVersion;
-        auto valid = [&] {
-            return ca->IsAlive() && cb->IsAlive() && (m.contactsVersion == version || m.FindContact(c.sa, c.sb));
-        };
+        auto valid = [&] { return holds(c); };
         for (int side = 0; side < 2; ++side) {
-            Impl::Contact* live = m.FindContact(c.sa, c.sb);
-            if (!live || !ca->IsAlive() || !cb->IsAlive()) return;
             if (kind == ContactKind::Enter) {
+                if (!holds(c)) return;
+                Impl::Contact* live = m.FindContact(c.sa, c.sb);
+                if (!live) return;
                 (side == 0 ? live->toldA : live->toldB) = true;
-            } else if (!(side == 0 ? live->toldA : live->toldB)) {
+            } else if (!(side == 0 ? c.toldA : c.toldB)) {
                 continue;  // never told the Enter (it was cut short): no Stay either
             }
-            Collider2D& self = side == 0 ? *ca : *cb;
-            Collider2D& other = side == 0 ? *cb : *ca;
+            Collider2D& self = side == 0 ? *c.ca : *c.cb;
+            Collider2D& other = side == 0 ? *c.cb : *c.ca;
             Impl::Tell(self, other, kind == ContactKind::Enter ? 0 : 1, valid);
         }
     };
@@ -468,16 +544,18 @@ LayerMask PhysicsWorld::GetLayerCollisionMask(int layer) const {
     return impl_->collide[layer];
 }
 
-int PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask, std::vector<Collider2D*>& results) const {
+int PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask,
+                             std::vector<Collider2D*>& results) const {
     const Impl& m = *impl_;
     results.clear();
-    m.ForEachCandidate(ToAABB(box), [&](int slot) {
+    m.ForEachCandidate(box, [&](int slot) {
         const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
         if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive()) return;
         if (e.collider->isTrigger && !queriesHitTriggers) return;
         if (m.CurrentBounds(e).Overlaps(box)) results.push_back(e.collider);
     });
-    std::sort(results.begin(), results.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
+    std::sort(results.begin(), results.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
     results.erase(std::unique(results.begin(), results.end()), results.end());
     return static_cast<int>(results.size());
 }
@@ -505,7 +583,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
         if (e.collider->isTrigger && !queriesHitTriggers) return;
         const Bounds b = m.CurrentBounds(e);
         const Vec2 mn = b.Min(), mx = b.Max();
-        if (origin.x > mn.x && origin.x < mx.x && origin.y > mn.y && origin.y < mx.y) return;  // starts inside
+        if (origin.x > mn.x && origin.x < mx.x && origin.y > mn.y && origin.y < mx.y)
+            return;  // starts inside
         float tNear = 0, tFar = distance;
         Vec2 normal{0, 0};
         const float o[2] = {origin.x, origin.y}, d[2] = {dir.x, dir.y};
@@ -530,10 +609,10 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
         }
         if (normal == Vec2{0, 0}) {
             // The origin lies on the box's edge: the face it lies on.
-            normal = std::abs(origin.x - mn.x) < 1e-6f ? Vec2{-1, 0}
+            normal = std::abs(origin.x - mn.x) < 1e-6f   ? Vec2{-1, 0}
                      : std::abs(origin.x - mx.x) < 1e-6f ? Vec2{1, 0}
                      : std::abs(origin.y - mn.y) < 1e-6f ? Vec2{0, -1}
-                                                        : Vec2{0, 1};
+                                                         : Vec2{0, 1};
         }
         if (!best.collider || tNear < bestT || (tNear == bestT && e.serial < bestSerial)) {
             bestT = tNear;
@@ -543,19 +622,10 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
         }
     };
 
-    struct Callback {
-        decltype(test)* fn;
-        const b2DynamicTree* tree;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
-            (*fn)(static_cast<int>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxy))));
-            return input.maxFraction;  // keep looking: the nearest is kept by test
-        }
-    } cb{&test, &m.tree};
-    b2RayCastInput input;
-    input.p1.Set(origin.x, origin.y);
-    input.p2.Set(origin.x + dir.x * distance, origin.y + dir.y * distance);
-    input.maxFraction = 1;
-    m.tree.RayCast(&cb, input);
+    m.grid.WalkRay(origin, dir, distance, [&](int slot) {
+        test(slot);
+        return best.collider ? bestT : distance;
+    });
     for (int slot : m.pendingList) {
         const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
         if (e.collider && e.pending) test(slot);
@@ -571,12 +641,18 @@ void PhysicsWorld::CollectSolids(const Bounds& region, LayerMask layerMask, cons
                                  std::vector<Bounds>& out) const {
     const Impl& m = *impl_;
     out.clear();
-    m.ForEachCandidate(ToAABB(region), [&](int slot) {
+    m.ForEachCandidate(region, [&](int slot) {
         const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-        if (e.collider->isTrigger || !MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive()) return;
-        if (exclude && (e.object == exclude || e.object->transform().IsChildOf(exclude->transform()))) return;
-        const Bounds b = m.CurrentBounds(e);
-        if (OverlapsOrTouches(b, region)) out.push_back(b);
+        if (e.object == exclude) return;
+        // Cheap tests first: a static collider's box is at hand, a body's must be computed.
+        const bool moving = e.pending || e.dynIndex >= 0;
+        if (!moving && !OverlapsOrTouches(m.boxes[static_cast<size_t>(slot)], region)) return;
+        if (e.collider->isTrigger || !MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive())
+            return;
+        const Bounds b = moving ? e.collider->bounds() : m.boxes[static_cast<size_t>(slot)];
+        if (moving && !OverlapsOrTouches(b, region)) return;
+        if (exclude && e.object->transform().IsChildOf(exclude->transform())) return;
+        out.push_back(b);
     });
 }
 
@@ -609,8 +685,12 @@ bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
     return impl_->HasContact(key);
 }
 
-int PhysicsWorld::ColliderCount() const { return impl_->registered; }
+int PhysicsWorld::ColliderCount() const {
+    return impl_->registered;
+}
 
-int PhysicsWorld::ContactCount() const { return static_cast<int>(impl_->contacts.size()); }
+int PhysicsWorld::ContactCount() const {
+    return static_cast<int>(impl_->contacts.size());
+}
 
 }  // namespace engine

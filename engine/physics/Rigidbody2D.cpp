@@ -9,6 +9,9 @@ Rigidbody2D::Rigidbody2D() {
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->NoteBodyAdded(*this);
 }
 
-Rigidbody2D::~Rigidbody2D() = default;
+// Its colliders look for another body (or become static) at the next step.
+Rigidbody2D::~Rigidbody2D() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->NoteBodyRemoved(*this);
+}
 
 }  // namespace engine
