@@ -1,36 +1,32 @@
-// Feeds arbitrary bytes to the level loader as a map file: it must log and go on, never crash,
-// hang or read outside the asset folder. Build and run: see scripts/test.d/50-level-fuzz.
+// Builds a level from arbitrary bytes taken as a map file: the loader must log and go on, never
+// crash, hang or read outside the asset folder. Run from the repository root (./fuzz does), so
+// that the map's tilesets and templates come from tests/fixtures.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/level/TiledLevelBuilder.hpp"
 #include "game/world/LevelLoader.hpp"
-#include "game/world/TemplateTile.hpp"
-#include "level/LevelTestKinds.hpp"
+#include "tests/level/LevelTestKinds.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
+    static const std::filesystem::path fixtures = std::filesystem::current_path() / "tests/fixtures";
+    static const engine::TiledLevelBuilder::Options options = [] {
         engine::Log::SetLevel(engine::LogLevel::None);
+        engine::Resources::SetRoot(fixtures);
+        auto& registry = engine::ComponentRegistry::Global();
+        if (!registry.Contains("Level")) RegisterWorldLevelComponents(registry);
         RegisterLevelTestKinds();
-        engine::Resources::SetRoot(LevelFixtures());
-        return true;
-    }();
-    (void)ready;
-    // The game's settings without the root marker, which would bring the whole game along.
-    static engine::TiledLevelBuilder::Options options = [] {
-        engine::TiledLevelBuilder::Options o;
-        o.templatePrefix = std::string(LevelLoader::TEMPLATE_PREFIX);
-        o.makeTile = &TemplateTile::Make;
-        return o;
+        return LevelLoader::BuildOptions();
     }();
     engine::Runtime runtime;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    engine::TiledLevelBuilder::BuildFromText(text, "fuzz.tmj", LevelFixtures() / "levels", nullptr, options);
+    engine::TiledLevelBuilder::BuildFromText(text, "fuzz.tmj", fixtures / "levels", nullptr, options);
     runtime.Step();
     return 0;
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,5 +66,3 @@ inline void RegisterLevelTestKinds() {
         .Field("ladderType", &LevelTestPlatform::ladderType)
         .Field("waypoints", &LevelTestPlatform::waypoints);
 }
-
-inline std::filesystem::path LevelFixtures() { return std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures"; }
