@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
@@ -71,11 +72,16 @@ int RunGame(const GameOptions& options) {
     if (render && !renderer.IsHeadless()) {
         MapScreen(renderer);
         input = std::make_unique<engine::SdlInputSystem>(runtime, engine::InputBindings::LoadOrCreate(dataDir));
+        engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
         input->SetEventListener([&renderer](const SDL_Event& e) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MapScreen(renderer);
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+            if (e.key.keysym.sym == SDLK_F11) {
                 renderer.ToggleFullscreen();
                 MapScreen(renderer);
+            } else if (engine::InputField::Focused()) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE) engine::InputField::Backspace();
+                if (e.key.keysym.sym == SDLK_RETURN) engine::InputField::Submit();
             }
         });
     }

@@ -10,7 +10,7 @@ namespace engine {
 
 class BoxCollider2D;
 
-// The kinematic character mover of Part 3.1: a behaviour on an object with a BoxCollider2D. Move
+// The kinematic character mover the hero and the walking enemies use: a behaviour on an object with a BoxCollider2D. Move
 // shifts the object by a world displacement, stopping at solid colliders and sliding along them:
 // the horizontal part is resolved first, then the vertical part (SolveBoxMove, BoxMover.hpp), so a
 // diagonal move into a wall keeps its vertical part and one onto the ground keeps its horizontal

@@ -9,7 +9,7 @@ namespace {
 unsigned long long gNextSerial = 0;
 }
 
-Collider2D::Collider2D() : serial_(++gNextSerial) {}
+Collider2D::Collider2D() : serial_(++gNextSerial) { SkipFrameSteps(); }
 
 Collider2D::~Collider2D() {
     // Normally OnDisable has left the world already; this is the silent way out (no callbacks),

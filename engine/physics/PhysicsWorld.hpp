@@ -40,7 +40,7 @@ struct RaycastHit2D {
 //     part (alive, enabled, object active), the layer matrix lets their layers collide, and at
 //     least one of them has a body (Collider2D::attachedRigidbody). So boxes that the character
 //     mover stops flush against each other touch. Triggers and solid colliders alike report
-//     contacts (Part 3.2: the hero's trigger touches solid bricks; Part 4.1: two bodies' solid
+//     contacts (the hero's trigger touches solid bricks; two moving bodies' solid
 //     boxes touch each other). Colliders on the same object, or with the same body, never touch.
 //   - OnTriggerEnter2D(other) on the frame the contact begins, OnTriggerStay2D(other) on every
 //     later frame while it lasts, OnTriggerExit2D(other) once when it ends. Each goes to every

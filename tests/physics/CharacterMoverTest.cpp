@@ -12,7 +12,7 @@ namespace {
 constexpr float GRAVITY = -30.0f;  // units/s², as GameScene.gravity
 constexpr float EPS = 1e-3f;
 
-// A hero as Part 3.1 drives it: a horizontal speed, gravity, a jump; moves through the mover.
+// A hero as the game drives it: a horizontal speed, gravity, a jump; moves through the mover.
 struct HeroDriver : Behaviour {
     CharacterController2D* mover = nullptr;
     float vx = 0;
