@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,14 @@ namespace fields {
 template <typename M>
 struct Convert;
 
+// Whether an integer type holds the number once truncated; NaN and out-of-range values would
+// make the cast undefined, so fields refuse them.
+template <typename I>
+bool Fits(double n) {
+    return n > static_cast<double>(std::numeric_limits<I>::lowest()) - 1.0 &&
+           n < static_cast<double>(std::numeric_limits<I>::max()) + 1.0;
+}
+
 template <>
 struct Convert<bool> {
     static bool Set(bool& m, const FieldValue& v, ObjectLinker&) {
@@ -41,6 +50,9 @@ template <typename M>
 struct Convert<M> {
     static bool Set(M& m, const FieldValue& v, ObjectLinker&) {
         auto n = v.AsNumber();
+        if constexpr (std::is_integral_v<M>) {
+            if (n && !Fits<M>(*n)) return false;
+        }
         if (n) m = static_cast<M>(*n);
         return n.has_value();
     }
@@ -50,6 +62,7 @@ template <typename M>
 struct Convert<M> {
     static bool Set(M& m, const FieldValue& v, ObjectLinker&) {
         auto n = v.AsNumber();
+        if (n && !Fits<std::underlying_type_t<M>>(*n)) return false;
         if (n) m = static_cast<M>(static_cast<std::underlying_type_t<M>>(*n));
         return n.has_value();
     }

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Resources.hpp"
+#include "engine/tilemap/TiledMap.hpp"
+#include "support/LogCapture.hpp"
+
+using engine::TiledMap;
+
+namespace {
+
+// What Tiled writes besides plain tile arrays: uncompressed base64 tile data, group layers with
+// offsets, embedded tilesets, #AARRGGBB colours, class properties and tile objects.
+TEST(TiledMapTest, ReadsBase64GroupsEmbeddedTilesetsAndPropertyTypes) {
+    engine::Resources::SetRoot("/game/assets");
+    // gids 0, 1, FLIP_X | 2, 3 as little-endian 32-bit words
+    const std::string text = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2,
+      "tilewidth": 16, "tileheight": 16, "infinite": false,
+      "properties": [{"name": "tint", "type": "color", "value": "#80ff0000"},
+                     {"name": "plain", "type": "color", "value": "#00ff00"},
+                     {"name": "exit", "type": "object", "value": 0},
+                     {"name": "speed", "type": "class", "propertytype": "Vec", "value": {"x": 1.5, "y": -2}}],
+      "tilesets": [{"firstgid": 5, "name": "late", "image": "b.png", "columns": 1, "tilecount": 1},
+                   {"firstgid": 1, "name": "sheet", "image": "../sprites/a.png", "columns": 2, "tilecount": 4,
+                    "margin": 1, "spacing": 2, "tiles": [{"id": 3, "class": "coin", "properties": [
+                        {"name": "template", "type": "string", "value": "Coin"}]}]}],
+      "layers": [{"type": "group", "name": "g", "offsetx": 16, "offsety": 8, "visible": false, "layers": [
+          {"id": 1, "name": "inner", "type": "tilelayer", "width": 2, "height": 2, "offsetx": 16,
+           "encoding": "base64", "data": "AAAAAAEAAAACAACAAwAAAA=="}]},
+        {"id": 2, "name": "things", "type": "objectgroup", "objects": [
+          {"id": 4, "gid": 2147483652, "x": 32, "y": 48, "width": 16, "height": 16, "class": "Coin"},
+          {"id": 5, "x": 0, "y": 0, "polygon": [{"x": 0, "y": 0}, {"x": 16, "y": 0}, {"x": 0, "y": 16}]}]},
+        {"id": 3, "name": "sky", "type": "imagelayer", "image": "sky.png"}]})";
+    LogCapture log;
+    auto map = TiledMap::Parse(text, "Test.tmj", "/game/assets/levels");
+    engine::Resources::SetRoot({});
+    ASSERT_TRUE(map.has_value());
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+
+    ASSERT_EQ(map->layers.size(), 2u) << "the group is flattened, the picture layer skipped";
+    const TiledMap::Layer& inner = map->layers[0];
+    EXPECT_EQ(inner.name, "inner");
+    EXPECT_FALSE(inner.visible) << "a hidden group hides its layers";
+    EXPECT_FLOAT_EQ(inner.offsetX, 32);
+    EXPECT_FLOAT_EQ(inner.offsetY, 8);
+    EXPECT_EQ(inner.data, (std::vector<std::uint32_t>{0, 1, TiledMap::FLIP_X | 2, 3}));
+
+    ASSERT_EQ(map->tilesets.size(), 2u);
+    const TiledMap::Tileset& sheet = map->tilesets[0];
+    EXPECT_EQ(sheet.name, "sheet") << "tilesets are kept in id order";
+    EXPECT_EQ(sheet.image, "sprites/a.png");
+    EXPECT_EQ(sheet.margin, 1);
+    EXPECT_EQ(sheet.spacing, 2);
+    ASSERT_NE(sheet.FindTile(3), nullptr);
+    EXPECT_EQ(sheet.FindTile(3)->type, "coin");
+    EXPECT_EQ(sheet.FindTile(2), nullptr);
+    EXPECT_EQ(map->TilesetOf(TiledMap::FLIP_Y | 4), &sheet);
+    EXPECT_EQ(map->TilesetOf(5)->name, "late");
+    EXPECT_EQ(map->TilesetOf(0), nullptr);
+
+    ASSERT_EQ(map->properties.size(), 4u);
+    EXPECT_EQ(map->properties[0].value.AsColor(), (engine::Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(map->properties[1].value.AsColor(), (engine::Color{0, 1, 0, 1}));
+    EXPECT_TRUE(map->properties[2].value.IsNull()) << "object id 0 links to nothing";
+    EXPECT_EQ(map->properties[3].value.AsVec3(), (engine::Vec3{1.5f, -2, 0}));
+
+    const auto& objects = map->layers[1].objects;
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].type, "Coin");
+    EXPECT_EQ(objects[0].gid, TiledMap::FLIP_X | 4);
+    EXPECT_TRUE(objects[1].closed);
+    EXPECT_EQ(objects[1].polyline.size(), 3u);
+}
+
+// The same numbers as the map with 512 cells below was made from.
+std::vector<std::uint32_t> Sequence(int n) {
+    std::vector<std::uint32_t> out;
+    std::uint32_t x = 7;
+    for (int i = 0; i < n; ++i) {
+        x = (x * 1103515245u + 12345u) & 0x7fffffffu;
+        out.push_back((x >> 16) % 4);
+    }
+    return out;
+}
+
+std::string Compressed(int width, int height, const std::string& compression, const std::string& data) {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    return R"({"type": "map", "orientation": "orthogonal", "width": )" + w + R"(, "height": )" + h +
+           R"(, "tilewidth": 16, "tileheight": 16, "layers": [{"name": "L", "type": "tilelayer", "width": )" + w +
+           R"(, "height": )" + h + R"(, "encoding": "base64", "compression": ")" + compression + R"(", "data": ")" +
+           data + R"("}]})";
+}
+
+TEST(TiledMapTest, ReadsZlibAndGzipTileDataAndRefusesBrokenOrOversizedData) {
+    const std::string dynamic = "eNqFlYEOxCAIQwv9/3++W24mpHl4JkY3AaEUlKTWbzyrv7Pefb/7Mx3/O2TP8JCt8a9Af+oePYWtc046Hf4V3OWQnX4p9lO+wpeKOPNOLzYrsE1/0+70I+MT4GrAx+C/IY9T3xBXQz6nb6kz761Lfh226a4bD5KTitymnQY86IzwSW5r4VhH7g35ceRBUA95TljNeYt9ynTIaOGHAgNBHSfHE2sBRxJrqiXiZkHdGnhIGGTd+vJtwID43kuNaMGdfKB8pG3iZfYNX2K49cte+jrxMblmWA297sabgpoSyFDuKd9UA//eqOwBDXE12NTSM2t5Y7x8E4a94LtxiPpOw3tjqLdnfgD/CQL8";
+    struct Case {
+        const char* what;
+        int width, height;
+        std::string compression, data;
+        std::vector<std::uint32_t> tiles;  // empty: refused with a log line
+    };
+    const std::vector<Case> cases = {
+        {"zlib, fixed codes", 4, 2, "zlib", "eJxjYEAFjGgYAABIAAU=", {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"gzip", 4, 2, "gzip", "H4sIAAAAAAACA2NgQAWMaBgAqO/RWCAAAAA=", {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"zlib, dynamic codes", 64, 8, "zlib", dynamic, Sequence(512)},
+        {"truncated", 64, 8, "zlib", dynamic.substr(0, 200), {}},
+        {"100000 bytes for 32", 4, 2, "zlib", "eJztwTEBAAAAwqD1T20ND6AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACAVwOGrwAB", {}},
+        {"gzip read as zlib", 4, 2, "zlib", "H4sIAAAAAAACA2NgQAWMaBgAqO/RWCAAAAA=", {}},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto map = TiledMap::Parse(Compressed(c.width, c.height, c.compression, c.data), "Z.tmj", "/");
+        ASSERT_TRUE(map.has_value()) << c.what;
+        if (c.tiles.empty()) {
+            EXPECT_TRUE(log.Contains("Z.tmj: layer L: broken zlib tile data")) << c.what;
+            EXPECT_EQ(map->layers.at(0).data, std::vector<std::uint32_t>(static_cast<size_t>(c.width * c.height), 0)) << c.what;
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << c.what << ": " << log.lines().front();
+            EXPECT_EQ(map->layers.at(0).data, c.tiles) << c.what;
+        }
+    }
+}
+
+}  // namespace
