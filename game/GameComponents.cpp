@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -18,6 +19,7 @@
 #include "game/ui/TextLoading.hpp"
 #include "game/ui/TimeCountDown.hpp"
 #include "game/ui/ToastPrefab.hpp"
+#include "game/world/LevelLoader.hpp"
 
 namespace {
 void RegisterWidgets(engine::ComponentRegistry& registry) {
@@ -58,6 +60,9 @@ void RegisterGameComponents() {
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
     engine::RegisterAudioComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    RegisterWorldLevelComponents(registry);
+    LevelLoader::RegisterLevelLoader();
     RegisterSoundComponents(registry);
     registry.Register<SplashScene>("SplashScene");
     registry.Register<HomeScene>("HomeScene");

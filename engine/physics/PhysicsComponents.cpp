@@ -10,6 +10,7 @@
 namespace engine {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
+    if (registry.Contains("BoxCollider2D")) return;  // already done for this registry (tests and start-up both call it)
     registry.Register<BoxCollider2D>("BoxCollider2D")
         .Field("offset", &BoxCollider2D::offset)
         .Field("size", &BoxCollider2D::size)

@@ -34,4 +34,6 @@ void RegisterLevelLoader() {
 
 }  // namespace LevelLoader
 
-void RegisterWorldLevelComponents(engine::ComponentRegistry& registry) { registry.Register<Level>("Level"); }
+void RegisterWorldLevelComponents(engine::ComponentRegistry& registry) {
+    if (!registry.Contains("Level")) registry.Register<Level>("Level");
+}

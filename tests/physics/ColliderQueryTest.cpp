@@ -141,7 +141,9 @@ TEST(PhysicsComponentsTest, RegistersTheStoredFields) {
     EXPECT_NE(box->FindField("size"), nullptr);
     EXPECT_NE(box->FindField("isTrigger"), nullptr);
     EXPECT_NE(registry.Find("Rigidbody2D")->FindField("isKinematic"), nullptr);
-    EXPECT_THROW(RegisterPhysicsComponents(registry), std::logic_error);
+    const size_t kinds = registry.Names().size();
+    EXPECT_NO_THROW(RegisterPhysicsComponents(registry)) << "start-up and tests may both register";
+    EXPECT_EQ(registry.Names().size(), kinds);
 }
 
 TEST_F(PhysicsTest, AStoredTreeBuildsCollidersBodiesAndMovers) {
