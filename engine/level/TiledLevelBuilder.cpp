@@ -12,6 +12,7 @@
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
+#include "engine/render/TilemapRenderer.hpp"
 #include "engine/tilemap/TileBoxMerger.hpp"
 
 namespace engine {
@@ -197,6 +198,7 @@ private:
             shown->drawOrder = drawOrder;
             shown->sheets = std::move(grid.sheets);
             shown->cells = std::move(grid.cells);
+            holder->AddComponent<TilemapRenderer>()->sortingOrder = TilemapRenderer::TILE_SORTING_ORDER + drawOrder;
         }
         PlaceTileObjects(*holder, shown ? *shown : grid);
     }
