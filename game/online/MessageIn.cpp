@@ -25,11 +25,19 @@ bool MessageIn::ReadJson(std::string_view body) {
     }
 }
 
-std::string MessageIn::ToJson() const {
+namespace {
+std::string WriteWithToken(const MessageIn& message, const std::optional<std::string>& token) {
     JsonWriter writer;
-    WriteFields(writer);
-    writer.Write("status", status);
-    writer.Write("msg", msg);
-    writer.Write("accessToken", accessToken);
+    message.WriteFields(writer);
+    writer.Write("status", message.status);
+    writer.Write("msg", message.msg);
+    writer.Write("accessToken", token);
     return writer.Text();
+}
+}  // namespace
+
+std::string MessageIn::ToJson() const { return WriteWithToken(*this, accessToken); }
+
+std::string MessageIn::ToLogText() const {
+    return WriteWithToken(*this, accessToken ? std::optional<std::string>("***") : std::nullopt);
 }

@@ -35,6 +35,8 @@ public:
     bool ReadJson(std::string_view body);
     // The message's own fields, then status, msg and accessToken, as compact JSON text.
     std::string ToJson() const;
+    // ToJson for the debug log: the token is masked, so it never lands in a log file.
+    std::string ToLogText() const;
 
     virtual void ReadFields(const JsonReader& /*reader*/) {}
     virtual void WriteFields(JsonWriter& /*writer*/) const {}

@@ -120,6 +120,7 @@ TEST_F(UserTest, EveryFourthCountedChangeSendsASave) {
     engine::Prefs::SetInt(User::PREF_NEED_UPDATE_REMOTE, 0);
     user.UpdateGameParam(1, 1, 1);
     ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].rfind(R"({"playerId":null,"name":null,"appVersion":)", 0), 0u) << sent()[0];
     EXPECT_NE(sent()[0].find(R"("coin":3,)"), std::string::npos) << sent()[0];
     EXPECT_EQ(User::numUpdate, 0);
     EXPECT_FALSE(User::GetNeedUpdateRemote()) << "the sending change leaves the flag alone";

@@ -97,6 +97,8 @@ TEST(IncomingMessages, ReadTheSameFromAnObjectAndFromItsText) {
         EXPECT_EQ(init.ToJson(),
                   R"({"appConfig":{"newAdsVersion32":5,"newAdsVersion64":0,"ratioShowAds":99.5,"extData":"x#y"},)"
                   R"("status":2,"msg":"slow down","accessToken":"t0k"})");
+        EXPECT_EQ(init.ToLogText().find("t0k"), std::string::npos);
+        EXPECT_NE(init.ToLogText().find(R"("msg":"slow down","accessToken":"***"})"), std::string::npos);
     }
     for (const auto& body : BothForms(
              R"({"type":1,"list":[{"rank":1,"playerId":"a","coin":9000000000,"destroyedBlock":4,"killedEnemy":5,)"
