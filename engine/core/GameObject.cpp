@@ -19,7 +19,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view obj
     return Runtime::Current().FindAllWithTag(objectTag);
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::ComputeActiveInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent()) {
         if (!t->gameObject().activeSelf_) return false;
     }

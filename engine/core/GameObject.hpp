@@ -37,7 +37,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsAlive() const { return !destroyRequested_; }
     bool dontDestroyOnLoad() const;
@@ -116,8 +116,9 @@ private:
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool persistent_ = false;  // survives scene changes
-    // Whether the object was counted active in the hierarchy when last asked; drives enable/disable.
-    bool wasActiveInHierarchy_ = true;
+    // Active itself and all its parents; kept up to date on every activation and parent change.
+    bool activeInHierarchy_ = true;
+    bool ComputeActiveInHierarchy() const;
 };
 
 template <typename T>

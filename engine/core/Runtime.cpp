@@ -15,6 +15,11 @@ namespace engine {
 namespace {
 Runtime* gCurrent = nullptr;
 long long gGeneration = 0;
+// Live runtimes, oldest first; the newest is current when another one ends.
+std::vector<Runtime*>& LiveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 
 template <typename F>
 void ForEachInTree(GameObject& root, F&& f) {
@@ -27,7 +32,7 @@ void ForEachInTree(GameObject& root, F&& f) {
 
 Runtime::Runtime()
     : tweens_(std::make_unique<TweenManager>()), scenes_(std::make_unique<SceneManager>(*this)) {
-    previous_ = gCurrent;
+    LiveRuntimes().push_back(this);
     gCurrent = this;
     generation_ = ++gGeneration;
 }
@@ -43,7 +48,8 @@ Runtime::~Runtime() {
     for (GameObject* root : roots) Destroy(root);
     FlushDestroyed();
     objects_.clear();
-    gCurrent = previous_;
+    std::erase(LiveRuntimes(), this);
+    gCurrent = LiveRuntimes().empty() ? nullptr : LiveRuntimes().back();
 }
 
 Runtime& Runtime::Current() {
@@ -55,13 +61,9 @@ bool Runtime::HasCurrent() { return gCurrent != nullptr; }
 
 long long Runtime::CurrentGeneration() { return gCurrent ? gCurrent->generation_ : 0; }
 
-void Runtime::Guard(Behaviour& behaviour, const char* step, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(ShortTypeName(typeid(behaviour)) + "." + step + " on \"" + behaviour.gameObject()->name +
-                   "\" failed: " + e.what());
-    }
+void Runtime::LogStepFailure(Behaviour& behaviour, const char* step, const char* what) {
+    Log::Error(ShortTypeName(typeid(behaviour)) + "." + step + " on \"" + behaviour.gameObject()->name +
+               "\" failed: " + what);
 }
 
 GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
@@ -104,13 +106,13 @@ void Runtime::ResumeAwake() {
 void Runtime::OnActivationChanged(GameObject& root) {
     if (awakeSuspended_ > 0) {
         // The tree's awake pass looks at activation itself; only keep the flags true.
-        ForEachInTree(root, [](GameObject& o) { o.wasActiveInHierarchy_ = o.activeInHierarchy(); });
+        ForEachInTree(root, [](GameObject& o) { o.activeInHierarchy_ = o.ComputeActiveInHierarchy(); });
         return;
     }
     ForEachInTree(root, [&](GameObject& o) {
-        const bool active = o.activeInHierarchy();
-        if (active == o.wasActiveInHierarchy_) return;
-        o.wasActiveInHierarchy_ = active;
+        const bool active = o.ComputeActiveInHierarchy();
+        if (active == o.activeInHierarchy_) return;
+        o.activeInHierarchy_ = active;
         for (size_t i = 0; i < o.components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
             if (!b || !b->IsAlive()) continue;
@@ -289,7 +291,7 @@ void Runtime::Step() {
         if (b.started_ && b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
     });
     each([](Behaviour& b) {
-        if (b.gameObject()->activeInHierarchy()) b.StepRoutines();
+        if (!b.routines_.empty() && b.gameObject()->activeInHierarchy()) b.StepRoutines();
     });
     tweens_->Step(frameCount_ == 0 ? 0 : FIXED_DELTA * timeScale_, frameCount_ == 0 ? 0 : FIXED_DELTA);
     each([this](Behaviour& b) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,8 +103,15 @@ public:
     void AddSystem(RuntimeSystem* system);
     void RemoveSystem(RuntimeSystem* system);
 
-    // Runs fn(behaviour) and logs an exception it throws, naming the behaviour and the step.
-    void Guard(Behaviour& behaviour, const char* step, const std::function<void()>& fn);
+    // Runs fn and logs an exception it throws, naming the behaviour and the step.
+    template <typename F>
+    void Guard(Behaviour& behaviour, const char* step, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogStepFailure(behaviour, step, e.what());
+        }
+    }
 
 private:
     friend class GameObject;
@@ -114,6 +122,7 @@ private:
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
     void RunPhase(FramePhase phase);
+    static void LogStepFailure(Behaviour& behaviour, const char* step, const char* what);
 
     long long frameCount_ = -1;
     double time_ = 0;
@@ -132,7 +141,6 @@ private:
     MainThreadDispatcher dispatcher_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SceneManager> scenes_;
-    Runtime* previous_ = nullptr;
     long long generation_ = 0;
 };
 

@@ -5,6 +5,7 @@
 namespace engine {
 namespace {
 bool gKeyChanged = false;
+bool gLastInputWasTouch = true;
 }
 
 std::array<Input::KeyState, static_cast<size_t>(Key::Count)>& Input::Keys() {
@@ -32,6 +33,7 @@ std::vector<PointerEvent>& Input::Events() {
 }
 const std::vector<PointerEvent>& Input::pointerEvents() { return Events(); }
 bool Input::anyKeyThisFrame() { return gKeyChanged; }
+bool Input::lastInputWasTouch() { return gLastInputWasTouch; }
 
 void Input::BeginFrame() {
     for (auto& k : Keys()) k.down = k.up = false;
@@ -49,6 +51,7 @@ void Input::PressKey(Key key) {
     if (!k.held) k.down = true;
     k.held = true;
     gKeyChanged = true;
+    gLastInputWasTouch = false;
 }
 
 void Input::ReleaseKey(Key key) {
@@ -59,6 +62,7 @@ void Input::ReleaseKey(Key key) {
 }
 
 void Input::TouchDown(int fingerId, Vec2 position) {
+    gLastInputWasTouch = true;
     Events().push_back({PointerEvent::Type::Down, fingerId, position});
     auto& touches = Touches();
     for (auto& t : touches) {
@@ -96,6 +100,7 @@ void Input::Reset() {
     Touches().clear();
     Events().clear();
     gKeyChanged = false;
+    gLastInputWasTouch = true;
 }
 
 }  // namespace engine

@@ -39,6 +39,9 @@ public:
     static const std::vector<Touch>& touches();
     static const std::vector<PointerEvent>& pointerEvents();
     static bool anyKeyThisFrame();  // a key or gamepad button changed this frame
+    // Whether the latest press came from a touch or the mouse (true) or from a key or gamepad
+    // button (false); the on-screen controls fade while the player uses keys. True at start.
+    static bool lastInputWasTouch();
 
     // Feeding (platform systems and tests).
     static void BeginFrame();

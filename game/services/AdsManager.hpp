@@ -1,11 +1,19 @@
 #pragma once
+#include <functional>
 
-// Facade of an SDK that this build does not carry yet: it says so in the development log.
+// The ad facade: chooses one provider at start-up and forwards every request to it.
 class AdsManager {
 public:
-    // Set by the server's session answer when ratioShowAds is 100; never cleared during the run.
+    // Set by the server's session answer when ratioShowAds is 100; never cleared in a run.
     static inline bool serverDisableAll = false;
+
     static void InitAds();
-    // The system paused (true) or resumed (false) the application.
+    static void ShowBanner();
+    static void HideBanner();
+    static void ShowInterstitial();
+    static bool CheckCanShowVideoReward();
+    static void ShowVideoReward(std::function<void()> success, std::function<void()> fail);
     static void ApplicationPause(bool isPaused);
+    // The provider for a run: ADS_NETWORK when a uniform draw in [0, 100] is below 100 - ratio.
+    static int ChooseProvider(float ratioShowAds);
 };

@@ -1,7 +1,48 @@
 #pragma once
+#include <string>
 
-// The sound facade.
-class SoundManager {
+#include "engine/core/Weak.hpp"
+#include "game/framework/SingletonPrefab.hpp"
+#include "game/ui/ESound.hpp"
+
+class GameSoundPrefab;
+
+// The sound facade: every effect and music of the game goes through these class-wide operations.
+// It keeps the player's two switches (stored at once in the preferences) and forwards plays and
+// stops to the sound player object, found lazily: by the tag "GameSound" to play, by the name
+// "GameMusic" to stop. Without a sound player every operation does nothing. At most one music
+// plays at a time: starting one first stops every music.
+class SoundManager : public SingletonPrefab<SoundManager> {
 public:
+    static constexpr const char* PREF_ON_SOUND = "pref_on_sound";
+    static constexpr const char* PREF_ON_MUSIC = "pref_on_music";
+
+    static inline const std::string TAG = "SoundManager";
+    static inline bool onSound = true;
+    static inline bool onMusic = true;
+    static inline engine::Weak<GameSoundPrefab> gameMusic;
+    static inline ESound currentSoundPlaying = ESound::NON;
+
+    // Reads the two switches (default on); called once by the start-up chain.
     static void InitSound();
+    static bool IsOnSound() { return onSound; }
+    static bool IsOnMusic() { return onMusic; }
+    // Sounds already playing go on to their end.
+    static void SetOnSound(bool on);
+    // Switching on starts MUSIC_GAME, wherever the player is; switching off stops every music.
+    static void SetOnMusic(bool on);
+    // Every caller passes false for `loop`; whether a sound repeats is its source's setting.
+    static void PlaySound(ESound sound, bool loop = false);
+    static void PlayMusic(ESound eSound);
+    // True when music is on and `eSound` is the music started last, even once stopped: a music
+    // zone then does not restart it until another music has been started.
+    static bool IsPlayingMusic(ESound eSound);
+    static void StopMusic();
+
+    // Back to the state of a fresh process (tests).
+    static void ClearState();
+
+private:
+    static GameSoundPrefab* FindPlayerByTag();
+    static GameSoundPrefab* FindPlayerByName();
 };

@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Tween.hpp"
+#include "engine/core/Weak.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/framework/SingletonPrefab.hpp"
+#include "game/ui/IDialogView.hpp"
+
+// Base of every dialog view: T is the kind's record class, R the view class itself. Opening fills
+// the view (Prepare), then, after the opening effect on the `dialog` panel (scale 0 to 1 in
+// 0.3 s) or at once without it, binds its buttons and starts its routines (Init).
+template <typename T, typename R>
+class BaseDialog : public SingletonPrefab<R>, public IDialogView<T> {
+public:
+    static constexpr double OPEN_SECONDS = 0.3;
+
+    std::shared_ptr<T> data;
+    // The panel the opening effect scales; may be absent.
+    engine::Weak<engine::GameObject> dialog;
+
+    virtual void Prepare() {}
+    virtual void Init() = 0;
+
+    void ShowDialog(std::shared_ptr<T> record) override {
+        data = std::move(record);
+        Prepare();
+        StretchOverParent();
+        engine::GameObject* panel = dialog.Get();
+        if (!panel || data->ignoreEffectOpen) {
+            Init();
+            return;
+        }
+        panel->transform().localScale = {0, 0, 0};
+        engine::Weak<BaseDialog> self(this);
+        engine::Tween::Scale(panel->transform(), {1, 1, 1}, OPEN_SECONDS).OnComplete([self] {
+            if (BaseDialog* view = self.Get()) view->Init();
+        });
+    }
+
+    void Close() {
+        if (data && data->OnDismiss) data->OnDismiss();
+        this->gameObject()->runtime().Destroy(this->gameObject());
+    }
+
+protected:
+    // Reports the result to the caller, when it gave a callback, then closes.
+    void Finish(int result) {
+        if (data && data->callbackAction) data->callbackAction(result);
+        Close();
+    }
+
+private:
+    // Both corner offsets zero: the view covers its parent (an element without a rectangle does).
+    void StretchOverParent() {
+        if (auto* rect = this->template GetComponent<engine::RectTransform>()) {
+            rect->anchorMin = {0, 0};
+            rect->anchorMax = {1, 1};
+            rect->sizeDelta = {0, 0};
+            rect->SetAnchoredPosition({0, 0});
+        }
+    }
+};

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TempDir.hpp"
+
+namespace {
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the game binary with the arguments; stderr is folded into the output.
+GameRun RunGame(const std::string& args) {
+    GameRun run;
+    const std::string command = std::string(BRICKLANDS_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+}  // namespace
+
+TEST(GameBinary, HeadlessSplashReachesHomeAndExits) {
+    TempDir data;
+    GameRun run = RunGame("--headless --frames 200 --scene SPLASH --data-dir " + data.path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Start-up: AppConfig.InitAppConfig"), std::string::npos);
+    EXPECT_NE(run.output.find("Scene loaded: SPLASH (frame 0)"), std::string::npos);
+    EXPECT_NE(run.output.find("Scene loaded: HOME (frame 181)"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.db"));
+}
+
+TEST(GameBinary, CommandLineErrorsAndHelp) {
+    GameRun help = RunGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--headless", "--frames", "--scene", "--data-dir", "--dev", "--log-level", "--replay"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(RunGame("--frames lots").exitCode, 2);
+    EXPECT_EQ(RunGame("--scene NOWHERE").exitCode, 2);
+    EXPECT_EQ(RunGame("--bogus").exitCode, 2);
+}

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "game/session/GameManager.hpp"
+#include "support/GameFixture.hpp"
+
+class GameManagerTest : public GameFixture {};
+
+TEST_F(GameManagerTest, ProgressDefaultsAndOnlyGrows) {
+    EXPECT_EQ(GameManager::GetLastLevelUnlock(), 1);
+    EXPECT_EQ(GameManager::GetLastLevelPlay(), 1);
+    EXPECT_EQ(GameManager::GetNumStar(4), 0);
+    EXPECT_EQ(GameManager::GetTotalScore(), 0);
+
+    GameManager::SetLastLevelUnlock(9);
+    GameManager::UnlockNextLevel(5);
+    EXPECT_EQ(GameManager::GetLastLevelUnlock(), 9);
+    GameManager::UnlockNextLevel(9);
+    EXPECT_EQ(GameManager::GetLastLevelUnlock(), 10);
+
+    GameManager::UpdateNumStar(4, 3);
+    GameManager::UpdateNumStar(4, 2);
+    EXPECT_EQ(GameManager::GetNumStar(4), 3);
+
+    engine::Prefs::SetInt("pref_highscore_level_3", 500);
+    EXPECT_EQ(GameManager::UpdateScore(3, 500), 500);
+    EXPECT_EQ(GameManager::UpdateScore(3, 400), 500);
+    EXPECT_EQ(GameManager::GetHighScore(3), 500);
+    engine::Prefs::SetInt("pref_highscore_level_3", 400);
+    EXPECT_EQ(GameManager::UpdateScore(3, 500), 500);
+    EXPECT_EQ(GameManager::GetHighScore(3), 500);
+
+    GameManager::UpdateScore(10, 50);
+    GameManager::UpdateScore(11, 70);  // beyond the last unlocked level: not counted
+    EXPECT_EQ(GameManager::GetTotalScore(), 550);
+}
+
+TEST_F(GameManagerTest, LastLevel) {
+    EXPECT_EQ(GameManager::GetNextLevel(80), 80);
+    EXPECT_EQ(GameManager::GetNextLevel(79), 80);
+    GameManager::SetLastLevelUnlock(80);
+    GameManager::UnlockNextLevel(80);
+    EXPECT_EQ(GameManager::GetLastLevelUnlock(), 80);
+}
+
+TEST_F(GameManagerTest, DevelopmentBuildOpensEveryLevel) {
+    engine::Platform::SetDevelopmentBuild(true);
+    EXPECT_EQ(GameManager::GetLastLevelUnlock(), 1000);
+    GameManager::UnlockNextLevel(3);
+    engine::Platform::SetDevelopmentBuild(false);
+    EXPECT_EQ(GameManager::GetLastLevelUnlock(), 4) << "the stored value is compared, not the dev value";
+}
