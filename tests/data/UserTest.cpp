@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -235,6 +236,9 @@ TEST_F(UserTest, KillingTheProcessDuringSavesLeavesAReadableRecord) {
         close(pipeEnds[1]);
         char signal = 0;
         for (int save = 0; save <= round % 4; ++save) {
+            // A child stuck for ten seconds fails the test rather than hanging it.
+            pollfd ready{pipeEnds[0], POLLIN, 0};
+            if (poll(&ready, 1, 10000) != 1) kill(child, SIGKILL);
             ASSERT_EQ(read(pipeEnds[0], &signal, 1), 1) << "the child stopped saving";
             ++completed;
         }
