@@ -8,12 +8,14 @@
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 
-static_assert(sizeof(BRICKLANDS_PASS_PHRASE) == 17, "the pass phrase of the protected store has 16 characters");
+static_assert(sizeof(BRICKLANDS_PASS_PHRASE) == 17,
+              "the pass phrase of the protected store has 16 characters");
 
 const std::string AntiCheatPref::key = BRICKLANDS_PASS_PHRASE;
 
 namespace {
-constexpr std::string_view BASE64_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view BASE64_ALPHABET =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
@@ -21,8 +23,8 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 std::array<unsigned char, 16> CipherKey() {
     std::array<unsigned char, 16> digest{};
     unsigned int size = 0;
-    if (EVP_Digest(AntiCheatPref::key.data(), AntiCheatPref::key.size(), digest.data(), &size, EVP_md5(), nullptr) !=
-            1 ||
+    if (EVP_Digest(AntiCheatPref::key.data(), AntiCheatPref::key.size(), digest.data(), &size, EVP_md5(),
+                   nullptr) != 1 ||
         size != digest.size()) {
         throw AntiCheatPref::CipherError("MD5 is not available");
     }
@@ -33,7 +35,8 @@ std::string RunCipher(std::string_view input, bool encrypt) {
     CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx) throw AntiCheatPref::CipherError("no cipher context");
     const auto cipherKey = CipherKey();
-    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, cipherKey.data(), nullptr, encrypt ? 1 : 0) != 1) {
+    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, cipherKey.data(), nullptr,
+                          encrypt ? 1 : 0) != 1) {
         throw AntiCheatPref::CipherError("Triple DES is not available");
     }
     std::string output(input.size() + 2 * EVP_MAX_BLOCK_LENGTH, '\0');
@@ -51,8 +54,9 @@ std::string RunCipher(std::string_view input, bool encrypt) {
 
 std::string ToBase64(std::string_view bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int size = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                     reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    const int size =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     text.resize(static_cast<std::size_t>(size));
     return text;
 }
@@ -68,8 +72,9 @@ std::string FromBase64(std::string_view text) {
         }
     }
     std::string bytes(text.size() / 4 * 3, '\0');
-    const int size = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                     reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int size =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (size < 0) throw AntiCheatPref::CipherError("not a Base64 text");
     bytes.resize(static_cast<std::size_t>(size) - padding);
     return bytes;
@@ -84,7 +89,8 @@ std::string AntiCheatPref::Encrypt(std::string_view toEncrypt) {
 std::optional<std::string> AntiCheatPref::Decrypt(std::string_view toDecrypt) {
     if (toDecrypt.empty()) return std::nullopt;
     const std::string bytes = FromBase64(toDecrypt);
-    if (bytes.empty() || bytes.size() % 8 != 0) throw CipherError("cipher text is not a whole number of blocks");
+    if (bytes.empty() || bytes.size() % 8 != 0)
+        throw CipherError("cipher text is not a whole number of blocks");
     return RunCipher(bytes, false);
 }
 
@@ -107,11 +113,17 @@ std::string AntiCheatPref::GetString(const std::string& key, const std::string& 
     return plain.empty() ? def : plain;
 }
 
-std::string AntiCheatPref::GetPlainString(const std::string& key) { return engine::Prefs::GetString(key, ""); }
+std::string AntiCheatPref::GetPlainString(const std::string& key) {
+    return engine::Prefs::GetString(key, "");
+}
 
-void AntiCheatPref::SetInt(const std::string& key, int value) { engine::Prefs::SetInt(key, value); }
+void AntiCheatPref::SetInt(const std::string& key, int value) {
+    engine::Prefs::SetInt(key, value);
+}
 
-int AntiCheatPref::GetInt(const std::string& key, int def) { return engine::Prefs::GetInt(key, def); }
+int AntiCheatPref::GetInt(const std::string& key, int def) {
+    return engine::Prefs::GetInt(key, def);
+}
 
 void AntiCheatPref::KeepDamaged(const std::string& key, const std::string& suffix) {
     const std::string enciphered = std::string(PREFIX) + key;

@@ -33,13 +33,16 @@ std::optional<std::string> AppConfig::GetExtData(int index) {
     std::size_t begin = 0;
     for (int piece = 0;; ++piece) {
         const std::size_t end = extData.find('#', begin);
-        if (piece == index) return extData.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (piece == index)
+            return extData.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         if (end == std::string::npos) return std::nullopt;
         begin = end + 1;
     }
 }
 
-void AppConfig::Reset() { CONFIG.reset(); }
+void AppConfig::Reset() {
+    CONFIG.reset();
+}
 
 std::string AppConfig::ToJson() const {
     JsonWriter writer;

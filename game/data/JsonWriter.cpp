@@ -3,9 +3,13 @@
 #include <charconv>
 #include <cstdlib>
 
-void JsonWriter::Write(std::string_view name, std::int32_t value) { object_[std::string(name)] = value; }
+void JsonWriter::Write(std::string_view name, std::int32_t value) {
+    object_[std::string(name)] = value;
+}
 
-void JsonWriter::Write(std::string_view name, std::int64_t value) { object_[std::string(name)] = value; }
+void JsonWriter::Write(std::string_view name, std::int64_t value) {
+    object_[std::string(name)] = value;
+}
 
 void JsonWriter::Write(std::string_view name, float value) {
     // The shortest text of the float, widened through that text, so 0.1f is written as 0.1 and
@@ -24,6 +28,10 @@ void JsonWriter::Write(std::string_view name, const std::optional<std::string>& 
     }
 }
 
-std::string JsonWriter::Text() const { return Text(object_); }
+std::string JsonWriter::Text() const {
+    return Text(object_);
+}
 
-std::string JsonWriter::Text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string JsonWriter::Text(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}

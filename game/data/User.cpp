@@ -71,11 +71,19 @@ void User::BuyShowHiddenBlock() {
     CountedChange(false);
 }
 
-bool User::UsePower() { return UseOne(buyPower); }
-bool User::UseBullet() { return UseOne(buyBullet); }
-bool User::UseShowHiddenBlock() { return UseOne(buyShowHiddenBlock); }
+bool User::UsePower() {
+    return UseOne(buyPower);
+}
+bool User::UseBullet() {
+    return UseOne(buyBullet);
+}
+bool User::UseShowHiddenBlock() {
+    return UseOne(buyShowHiddenBlock);
+}
 
-bool User::EnoughCoin(std::int64_t coinNeeded) const { return coin >= coinNeeded; }
+bool User::EnoughCoin(std::int64_t coinNeeded) const {
+    return coin >= coinNeeded;
+}
 
 void User::UpdateGameParam(int dKilledEnemy, int dBreakBrick, int dCollectedCoin) {
     AddClamped(numKilledEnemy, dKilledEnemy);
@@ -85,7 +93,9 @@ void User::UpdateGameParam(int dKilledEnemy, int dBreakBrick, int dCollectedCoin
     CheckToUpdateRemote();
 }
 
-void User::SaveToLocal() const { AntiCheatPref::SetString(PREF_ME, ToJson()); }
+void User::SaveToLocal() const {
+    AntiCheatPref::SetString(PREF_ME, ToJson());
+}
 
 std::optional<User> User::LoadFromLocal() {
     const std::string stored = AntiCheatPref::GetString(PREF_ME, "");
@@ -103,18 +113,23 @@ std::optional<User> User::LoadFromLocal() {
             engine::Log::Warning("User: read the player record from its plain copy");
             return user;
         } catch (const JsonReadError& e) {
-            engine::Log::Error(std::string("User: the plain copy of the player record cannot be read: ") + e.what());
+            engine::Log::Error(std::string("User: the plain copy of the player record cannot be read: ") +
+                               e.what());
         }
     }
     AntiCheatPref::KeepDamaged(PREF_ME, DAMAGED_SUFFIX);
-    engine::Log::Error(std::string("User: starting with a fresh record; the damaged one is kept under ") + PREF_ME +
-                       DAMAGED_SUFFIX);
+    engine::Log::Error(std::string("User: starting with a fresh record; the damaged one is kept under ") +
+                       PREF_ME + DAMAGED_SUFFIX);
     return std::nullopt;
 }
 
-void User::SetNeedUpdateRemote(bool need) { AntiCheatPref::SetInt(PREF_NEED_UPDATE_REMOTE, need ? 1 : 0); }
+void User::SetNeedUpdateRemote(bool need) {
+    AntiCheatPref::SetInt(PREF_NEED_UPDATE_REMOTE, need ? 1 : 0);
+}
 
-bool User::GetNeedUpdateRemote() { return AntiCheatPref::GetInt(PREF_NEED_UPDATE_REMOTE, 0) == 1; }
+bool User::GetNeedUpdateRemote() {
+    return AntiCheatPref::GetInt(PREF_NEED_UPDATE_REMOTE, 0) == 1;
+}
 
 void User::CheckToUpdateRemote() const {
     if (numUpdate == NUM_NEED_UPDATE_REMOTE) {

@@ -14,7 +14,8 @@ public:
 
 protected:
     MessageBase() = default;
-    explicit MessageBase(const MessageAttribute& declared) : messageName(declared.messageName), log(declared.log) {}
+    explicit MessageBase(const MessageAttribute& declared)
+        : messageName(declared.messageName), log(declared.log) {}
     MessageBase(const MessageBase&) = default;
     MessageBase& operator=(const MessageBase&) = default;
 };

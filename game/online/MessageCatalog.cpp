@@ -15,13 +15,14 @@ MessageCatalog::Entry Out() {
 
 template <typename T>
 MessageCatalog::Entry In() {
-    return {T::DECLARATION, typeid(T), false, []() -> std::unique_ptr<MessageIn> { return std::make_unique<T>(); }};
+    return {T::DECLARATION, typeid(T), false,
+            []() -> std::unique_ptr<MessageIn> { return std::make_unique<T>(); }};
 }
 }  // namespace
 
 const std::vector<MessageCatalog::Entry>& MessageCatalog::All() {
     static const std::vector<Entry> all = {
-        Out<CSInitSession>(),    In<SCInitSession>(),    Out<CSSavePlayerInfo>(),
+        Out<CSInitSession>(),   In<SCInitSession>(),     Out<CSSavePlayerInfo>(),
         In<SCSavePlayerInfo>(), Out<CSGetLeaderBoard>(), In<SCGetLeaderBoard>(),
     };
     return all;

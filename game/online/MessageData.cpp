@@ -23,14 +23,16 @@ std::optional<MessageData> MessageData::Parse(std::string_view text) {
     try {
         const JsonReader::Json envelope = JsonReader::ParseObject(text);
         const auto name = envelope.find("name");
-        if (name == envelope.end() || !name->is_string()) throw JsonReadError("member \"name\" is not a string");
+        if (name == envelope.end() || !name->is_string())
+            throw JsonReadError("member \"name\" is not a string");
         MessageData data;
         data.name = name->get<std::string>();
         const auto body = envelope.find("body");
         if (body != envelope.end()) data.body = JsonWriter::Text(*body);
         return data;
     } catch (const JsonReadError& e) {
-        engine::Log::Error(std::string("MessageData: dropped a message envelope that cannot be read: ") + e.what());
+        engine::Log::Error(std::string("MessageData: dropped a message envelope that cannot be read: ") +
+                           e.what());
         return std::nullopt;
     }
 }

@@ -6,9 +6,13 @@
 #include "game/framework/EventManager.hpp"
 #include "game/online/ConnectionManager.hpp"
 
-void MessageIn::SendMessage(const MessageOut& messageOut) { ConnectionManager::SendMessage(messageOut); }
+void MessageIn::SendMessage(const MessageOut& messageOut) {
+    ConnectionManager::SendMessage(messageOut);
+}
 
-void MessageIn::PushEventThis() { EventManager::PushEvent(messageName, EventArgs{this}); }
+void MessageIn::PushEventThis() {
+    EventManager::PushEvent(messageName, EventArgs{this});
+}
 
 bool MessageIn::ReadJson(std::string_view body) {
     try {
@@ -36,7 +40,9 @@ std::string WriteWithToken(const MessageIn& message, const std::optional<std::st
 }
 }  // namespace
 
-std::string MessageIn::ToJson() const { return WriteWithToken(*this, accessToken); }
+std::string MessageIn::ToJson() const {
+    return WriteWithToken(*this, accessToken);
+}
 
 std::string MessageIn::ToLogText() const {
     return WriteWithToken(*this, accessToken ? std::optional<std::string>("***") : std::nullopt);

@@ -10,6 +10,10 @@ void SCInitSession::Execute() {
     if (appConfig->ratioShowAds == 100.0f) AdsManager::serverDisableAll = true;
 }
 
-void SCInitSession::ReadFields(const JsonReader& reader) { reader.Read("appConfig", appConfig); }
+void SCInitSession::ReadFields(const JsonReader& reader) {
+    reader.Read("appConfig", appConfig);
+}
 
-void SCInitSession::WriteFields(JsonWriter& writer) const { writer.Write("appConfig", appConfig); }
+void SCInitSession::WriteFields(JsonWriter& writer) const {
+    writer.Write("appConfig", appConfig);
+}

@@ -15,6 +15,10 @@ void SCSavePlayerInfo::Execute() {
     me.SetNeedUpdateRemote(false);
 }
 
-void SCSavePlayerInfo::ReadFields(const JsonReader& reader) { reader.Read("playerId", playerId); }
+void SCSavePlayerInfo::ReadFields(const JsonReader& reader) {
+    reader.Read("playerId", playerId);
+}
 
-void SCSavePlayerInfo::WriteFields(JsonWriter& writer) const { writer.Write("playerId", playerId); }
+void SCSavePlayerInfo::WriteFields(JsonWriter& writer) const {
+    writer.Write("playerId", playerId);
+}

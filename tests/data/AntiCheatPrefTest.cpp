@@ -28,8 +28,10 @@ const KnownAnswer KNOWN_ANSWERS[] = {
     {"Grüße, 世界 🧱", "SBHzUgusYLxs/jnWRIctW3PwGVPWTiqK"},
     {R"({"playerId":null,"name":null,"coin":120,"buyPower":1,"buyBullet":0,"buyShowHiddenBlock":2,)"
      R"("numKilledEnemy":15,"numBreakedBrick":31,"numCollectedCoin":240})",
-     "R/LJFx97DourpKMpgSiNWclvUUL7FRvG1y+O7Sq8yRPj1tAUb/J7TsDUbG/f1rPIekme36yn5hNKzupcd9qqjE3ALPB3cx7waDiZhilqFHHa"
-     "KIcUbq/mGhCVblYGQJJVHqIVYlKEEL+Cw1PqJacybMjqkubjZyQs1uTlUMj8MAFq52nUFb7JwmbAACG8wEBNxlkmuSQlNDjfMktsOF1OUg=="},
+     "R/LJFx97DourpKMpgSiNWclvUUL7FRvG1y+O7Sq8yRPj1tAUb/J7TsDUbG/"
+     "f1rPIekme36yn5hNKzupcd9qqjE3ALPB3cx7waDiZhilqFHHa"
+     "KIcUbq/"
+     "mGhCVblYGQJJVHqIVYlKEEL+Cw1PqJacybMjqkubjZyQs1uTlUMj8MAFq52nUFb7JwmbAACG8wEBNxlkmuSQlNDjfMktsOF1OUg=="},
 };
 
 std::string RunCommand(const std::string& command) {
@@ -73,8 +75,8 @@ TEST(AntiCheatPrefCipher, AgreesWithTheOpensslToolForTheBuiltPassPhrase) {
 TEST(AntiCheatPrefCipher, RoundTripsAnyBytesAndLeavesTheEmptyTextAlone) {
     std::string allBytes;
     for (int b = 0; b < 256; ++b) allBytes.push_back(static_cast<char>(b));
-    for (const std::string& plain : {std::string("1234567"), std::string("12345678"), std::string("Ω"), allBytes,
-                                     std::string(100000, '#')}) {
+    for (const std::string& plain : {std::string("1234567"), std::string("12345678"), std::string("Ω"),
+                                     allBytes, std::string(100000, '#')}) {
         const std::string cipher = AntiCheatPref::Encrypt(plain);
         EXPECT_NE(cipher, plain);
         EXPECT_EQ(AntiCheatPref::Encrypt(plain), cipher) << "the same text gives the same cipher text";

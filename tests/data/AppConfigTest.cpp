@@ -50,11 +50,13 @@ TEST_F(AppConfigTest, SaveNewConfigStoresBothCopiesAndTheNextStartReadsThem) {
 
 TEST_F(AppConfigTest, FloatsAreWrittenInTheirShortestFormWithADecimalPoint) {
     AppConfig config;
-    const std::pair<float, const char*> cases[] = {{100.0f, "100.0"}, {0.1f, "0.1"}, {0.0f, "0.0"}, {-2.25f, "-2.25"}};
+    const std::pair<float, const char*> cases[] = {
+        {100.0f, "100.0"}, {0.1f, "0.1"}, {0.0f, "0.0"}, {-2.25f, "-2.25"}};
     for (const auto& [ratio, text] : cases) {
         config.ratioShowAds = ratio;
-        EXPECT_EQ(config.ToJson(), std::string(R"({"newAdsVersion32":0,"newAdsVersion64":0,"ratioShowAds":)") + text +
-                                       R"(,"extData":null})");
+        EXPECT_EQ(config.ToJson(),
+                  std::string(R"({"newAdsVersion32":0,"newAdsVersion64":0,"ratioShowAds":)") + text +
+                      R"(,"extData":null})");
         EXPECT_EQ(AppConfig::FromJson(config.ToJson()).ratioShowAds, ratio);
     }
 }
@@ -65,7 +67,8 @@ TEST_F(AppConfigTest, ReadingKeepsDefaultsForMissingMembersAndIgnoresUnknownOnes
     EXPECT_EQ(config.newAdsVersion32, 0);
     EXPECT_EQ(config.newAdsVersion64, 7);
     EXPECT_EQ(config.extData, "a");
-    EXPECT_EQ(AppConfig::FromJson(R"({"ratioShowAds":50})").ratioShowAds, 50.0f) << "an integer is a float too";
+    EXPECT_EQ(AppConfig::FromJson(R"({"ratioShowAds":50})").ratioShowAds, 50.0f)
+        << "an integer is a float too";
 }
 
 TEST_F(AppConfigTest, ExtDataPieces) {

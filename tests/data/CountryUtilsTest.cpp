@@ -5,10 +5,12 @@
 TEST(CountryUtils, MapsEveryLanguageOfThePlatformAsTheServerExpects) {
     EXPECT_EQ(CountryUtils::COUTRY_CODES.size(), 43u);
     const std::pair<SystemLanguage, const char*> cases[] = {
-        {SystemLanguage::Vietnamese, "VN"}, {SystemLanguage::Czech, "HK"},      {SystemLanguage::Bulgarian, "BJ"},
-        {SystemLanguage::Greek, "JR"},      {SystemLanguage::Faroese, "FU"},    {SystemLanguage::SerboCroatian, "SP"},
-        {SystemLanguage::Basque, "US"},     {SystemLanguage::Dutch, "BE"},      {SystemLanguage::Afrikaans, "ZA"},
-        {SystemLanguage::Hebrew, "IL"},     {SystemLanguage::Slovenian, "SI"},  {SystemLanguage::ChineseTraditional, "CN"},
+        {SystemLanguage::Vietnamese, "VN"}, {SystemLanguage::Czech, "HK"},
+        {SystemLanguage::Bulgarian, "BJ"},  {SystemLanguage::Greek, "JR"},
+        {SystemLanguage::Faroese, "FU"},    {SystemLanguage::SerboCroatian, "SP"},
+        {SystemLanguage::Basque, "US"},     {SystemLanguage::Dutch, "BE"},
+        {SystemLanguage::Afrikaans, "ZA"},  {SystemLanguage::Hebrew, "IL"},
+        {SystemLanguage::Slovenian, "SI"},  {SystemLanguage::ChineseTraditional, "CN"},
         {SystemLanguage::Unknown, "US"},
     };
     for (const auto& [language, code] : cases) {

@@ -25,7 +25,9 @@ constexpr const char* EXAMPLE_JSON =
     R"({"playerId":null,"name":null,"coin":120,"buyPower":1,"buyBullet":0,"buyShowHiddenBlock":2,)"
     R"("numKilledEnemy":15,"numBreakedBrick":31,"numCollectedCoin":240})";
 
-std::string StoredRecord() { return AntiCheatPref::GetString(User::PREF_ME, ""); }
+std::string StoredRecord() {
+    return AntiCheatPref::GetString(User::PREF_ME, "");
+}
 }  // namespace
 
 class UserTest : public FreshPlayerData {};
@@ -47,13 +49,18 @@ TEST_F(UserTest, CountedChangesStoreTheRecordAndPushTheirEvent) {
         const char* event;  // nullptr: no event
     };
     const Case cases[] = {
-        {"UpdateCoin", [](User& u) { u.UpdateCoin(25); }, [](const User& u) { return u.coin; }, 145, EventConst::UPDATE_COIN},
-        {"BuyPower", [](User& u) { u.BuyPower(2); }, [](const User& u) { return u.buyPower; }, 3, EventConst::UPDATE_BUY},
-        {"BuyBullet", [](User& u) { u.BuyBullet(3); }, [](const User& u) { return u.buyBullet; }, 3, EventConst::UPDATE_BUY},
+        {"UpdateCoin", [](User& u) { u.UpdateCoin(25); }, [](const User& u) { return u.coin; }, 145,
+         EventConst::UPDATE_COIN},
+        {"BuyPower", [](User& u) { u.BuyPower(2); }, [](const User& u) { return u.buyPower; }, 3,
+         EventConst::UPDATE_BUY},
+        {"BuyBullet", [](User& u) { u.BuyBullet(3); }, [](const User& u) { return u.buyBullet; }, 3,
+         EventConst::UPDATE_BUY},
         {"BuyShowHiddenBlock", [](User& u) { u.BuyShowHiddenBlock(); },
          [](const User& u) { return u.buyShowHiddenBlock; }, 3, EventConst::UPDATE_BUY},
         {"UpdateGameParam", [](User& u) { u.UpdateGameParam(1, 2, 3); },
-         [](const User& u) { return u.numKilledEnemy * 10000 + u.numBreakedBrick * 1000 + u.numCollectedCoin; },
+         [](const User& u) {
+             return u.numKilledEnemy * 10000 + u.numBreakedBrick * 1000 + u.numCollectedCoin;
+         },
          16 * 10000 + 33 * 1000 + 243, nullptr},
     };
     for (const auto& c : cases) {
@@ -142,15 +149,17 @@ TEST_F(UserTest, TheSaveMessageCarriesTheWholeRecordAndTheProgress) {
     user.SaveToRemote();
     ASSERT_EQ(sent().size(), 1u);
     const int appVersion = User::AppVersionNumber(engine::Platform::AppVersion());
-    EXPECT_EQ(sent()[0], R"({"playerId":"p-17","name":null,"appVersion":)" + std::to_string(appVersion) +
-                             R"(,"platform":1,"collectedCoin":240,"destroyedBlock":31,"killedEnemy":15,)"
-                             R"("buyPower":1,"buyBullet":0,"buyShowHiddenBlock":2,"coin":120,"totalScore":1400,)"
-                             R"("lastLevelUnlock":3})");
+    EXPECT_EQ(sent()[0],
+              R"({"playerId":"p-17","name":null,"appVersion":)" + std::to_string(appVersion) +
+                  R"(,"platform":1,"collectedCoin":240,"destroyedBlock":31,"killedEnemy":15,)"
+                  R"("buyPower":1,"buyBullet":0,"buyShowHiddenBlock":2,"coin":120,"totalScore":1400,)"
+                  R"("lastLevelUnlock":3})");
 }
 
 TEST_F(UserTest, TheApplicationVersionSendsItsSecondNumber) {
-    const std::pair<const char*, int> cases[] = {{"1.7", 7}, {"1.12.3", 12}, {"0.1.0", 1}, {"2", 0},
-                                                 {"1.x", 0}, {"1.", 0},      {"", 0},       {"1.99999999999", 0}};
+    const std::pair<const char*, int> cases[] = {{"1.7", 7}, {"1.12.3", 12},      {"0.1.0", 1},
+                                                 {"2", 0},   {"1.x", 0},          {"1.", 0},
+                                                 {"", 0},    {"1.99999999999", 0}};
     for (const auto& [version, expected] : cases) {
         LogCapture log;
         EXPECT_EQ(User::AppVersionNumber(version), expected) << version;
@@ -178,9 +187,15 @@ TEST_F(UserTest, TheStoredFormReadsBackAndToleratesMissingAndUnknownMembers) {
 
 TEST_F(UserTest, ARecordOfTheWrongShapeIsRefused) {
     const char* bad[] = {
-        R"({"coin":"120"})",           R"({"coin":1.5})",           R"({"buyPower":2147483648})",
-        R"({"coin":9223372036854775808})", R"({"playerId":12})",        R"({"numKilledEnemy":null})",
-        "[]",                           "",                          R"({"coin":1)",
+        R"({"coin":"120"})",
+        R"({"coin":1.5})",
+        R"({"buyPower":2147483648})",
+        R"({"coin":9223372036854775808})",
+        R"({"playerId":12})",
+        R"({"numKilledEnemy":null})",
+        "[]",
+        "",
+        R"({"coin":1)",
         "{\"name\":\"\xff\"}",
     };
     for (const char* text : bad) EXPECT_THROW(User::FromJson(text), JsonReadError) << text;
@@ -210,7 +225,8 @@ TEST_F(UserTest, ARecordThatCannotBeReadStartsFreshAndIsKeptAside) {
     EXPECT_EQ(engine::Prefs::GetString("pref_me_damaged"), "{\"coin\":12");
     EXPECT_EQ(engine::Prefs::GetString("anticheat_pref_me_damaged"), "AAAA");
     GameManager::me.UpdateCoin(5);
-    EXPECT_EQ(engine::Prefs::GetString("pref_me_damaged"), "{\"coin\":12") << "the next save keeps the old copy";
+    EXPECT_EQ(engine::Prefs::GetString("pref_me_damaged"), "{\"coin\":12")
+        << "the next save keeps the old copy";
     EXPECT_EQ(User::LoadFromLocal()->coin, 5);
 }
 

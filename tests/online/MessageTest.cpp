@@ -39,14 +39,16 @@ TEST(OutgoingMessages, AreWrittenAsTheServerReadsThem) {
     save.coin = 120;
     save.totalScore = 15400;
     save.lastLevelUnlock = 6;
-    EXPECT_EQ(MessageData(save.messageName, save).ToJson(),
-              R"({"name":"CS_SAVE_PLAYER_INFO","body":{"playerId":null,"name":null,"appVersion":7,"platform":1,)"
-              R"("collectedCoin":240,"destroyedBlock":31,"killedEnemy":15,"buyPower":1,"buyBullet":0,)"
-              R"("buyShowHiddenBlock":2,"coin":120,"totalScore":15400,"lastLevelUnlock":6}})");
+    EXPECT_EQ(
+        MessageData(save.messageName, save).ToJson(),
+        R"({"name":"CS_SAVE_PLAYER_INFO","body":{"playerId":null,"name":null,"appVersion":7,"platform":1,)"
+        R"("collectedCoin":240,"destroyedBlock":31,"killedEnemy":15,"buyPower":1,"buyBullet":0,)"
+        R"("buyShowHiddenBlock":2,"coin":120,"totalScore":15400,"lastLevelUnlock":6}})");
     save.collectedCoin = 5000000000;
     save.name = "Ann \"B\"";
-    EXPECT_NE(save.ToJson().find(R"("name":"Ann \"B\"","appVersion":7,"platform":1,"collectedCoin":5000000000,)"),
-              std::string::npos);
+    EXPECT_NE(
+        save.ToJson().find(R"("name":"Ann \"B\"","appVersion":7,"platform":1,"collectedCoin":5000000000,)"),
+        std::string::npos);
 
     CSGetLeaderBoard board;
     board.type = 2;
@@ -59,8 +61,8 @@ TEST(OutgoingMessages, AreWrittenAsTheServerReadsThem) {
 
 TEST(MessageCatalog, DeclaresEachClassOnceWithItsNameAndDirection) {
     const std::pair<const char*, bool> expected[] = {
-        {"CS_INIT_SESSION", true},      {"SC_INIT_SESSION", false},     {"CS_SAVE_PLAYER_INFO", true},
-        {"SC_SAVE_PLAYER_INFO", false}, {"CS_GET_LEADER_BOARD", true},  {"SC_GET_LEADER_BOARD", false},
+        {"CS_INIT_SESSION", true},      {"SC_INIT_SESSION", false},    {"CS_SAVE_PLAYER_INFO", true},
+        {"SC_SAVE_PLAYER_INFO", false}, {"CS_GET_LEADER_BOARD", true}, {"SC_GET_LEADER_BOARD", false},
     };
     const auto& all = MessageCatalog::All();
     ASSERT_EQ(all.size(), std::size(expected));
@@ -94,15 +96,17 @@ TEST(IncomingMessages, ReadTheSameFromAnObjectAndFromItsText) {
         EXPECT_EQ(init.appConfig->extData, "x#y");
         EXPECT_FALSE(init.IsSuccess());
         EXPECT_EQ(init.msg, "slow down");
-        EXPECT_EQ(init.ToJson(),
-                  R"({"appConfig":{"newAdsVersion32":5,"newAdsVersion64":0,"ratioShowAds":99.5,"extData":"x#y"},)"
-                  R"("status":2,"msg":"slow down","accessToken":"t0k"})");
+        EXPECT_EQ(
+            init.ToJson(),
+            R"({"appConfig":{"newAdsVersion32":5,"newAdsVersion64":0,"ratioShowAds":99.5,"extData":"x#y"},)"
+            R"("status":2,"msg":"slow down","accessToken":"t0k"})");
         EXPECT_EQ(init.ToLogText().find("t0k"), std::string::npos);
         EXPECT_NE(init.ToLogText().find(R"("msg":"slow down","accessToken":"***"})"), std::string::npos);
     }
-    for (const auto& body : BothForms(
-             R"({"type":1,"list":[{"rank":1,"playerId":"a","coin":9000000000,"destroyedBlock":4,"killedEnemy":5,)"
-             R"("totalScore":6},{"rank":2}],"myItem":{"rank":77,"playerId":"me"}})")) {
+    for (
+        const auto& body : BothForms(
+            R"({"type":1,"list":[{"rank":1,"playerId":"a","coin":9000000000,"destroyedBlock":4,"killedEnemy":5,)"
+            R"("totalScore":6},{"rank":2}],"myItem":{"rank":77,"playerId":"me"}})")) {
         SCGetLeaderBoard board;
         ASSERT_TRUE(board.ReadJson(body)) << body;
         EXPECT_EQ(board.type, 1);
@@ -126,11 +130,21 @@ TEST(IncomingMessages, ReadTheSameFromAnObjectAndFromItsText) {
 
 TEST(IncomingMessages, ABodyThatCannotBeReadIsLoggedAndRefused) {
     const std::string tooLong = R"({"msg":")" + std::string(JsonReader::MAX_TEXT_BYTES, 'x') + R"("})";
-    const std::string tooDeep = R"({"playerId":"p","x":)" + std::string(100, '[') + std::string(100, ']') + "}";
+    const std::string tooDeep =
+        R"({"playerId":"p","x":)" + std::string(100, '[') + std::string(100, ']') + "}";
     const std::string bodies[] = {
-        R"({"playerId":7})", R"({"status":"0"})", R"({"status":4294967296})", R"({"msg":{}})",
-        "null",              "[]",                "\"not an object\"",        "{\"playerId\":",
-        "",                  tooLong,             tooDeep,                    R"("\"{\\\"playerId\\\":1}\"")",
+        R"({"playerId":7})",
+        R"({"status":"0"})",
+        R"({"status":4294967296})",
+        R"({"msg":{}})",
+        "null",
+        "[]",
+        "\"not an object\"",
+        "{\"playerId\":",
+        "",
+        tooLong,
+        tooDeep,
+        R"("\"{\\\"playerId\\\":1}\"")",
     };
     for (const auto& body : bodies) {
         LogCapture log;
@@ -138,7 +152,8 @@ TEST(IncomingMessages, ABodyThatCannotBeReadIsLoggedAndRefused) {
         EXPECT_FALSE(message.ReadJson(body)) << body.substr(0, 60);
         EXPECT_TRUE(log.Contains("dropped SC_SAVE_PLAYER_INFO")) << body.substr(0, 60);
     }
-    for (const char* body : {R"({"list":{}})", R"({"list":[1]})", R"({"myItem":3})", R"({"list":[{"rank":"1"}]})"}) {
+    for (const char* body :
+         {R"({"list":{}})", R"({"list":[1]})", R"({"myItem":3})", R"({"list":[{"rank":"1"}]})"}) {
         LogCapture log;
         EXPECT_FALSE(SCGetLeaderBoard().ReadJson(body)) << body;
     }
@@ -158,7 +173,8 @@ TEST(MessageEnvelope, IsReadFromAnObjectOrItsTextAndRefusesWhatIsNotOne) {
         ASSERT_TRUE(message.ReadJson(data->body));
         EXPECT_EQ(message.playerId, "p");
     }
-    const auto textBody = MessageData::Parse(R"({"name":"SC_SAVE_PLAYER_INFO","body":"{\"playerId\":\"q\"}"})");
+    const auto textBody =
+        MessageData::Parse(R"({"name":"SC_SAVE_PLAYER_INFO","body":"{\"playerId\":\"q\"}"})");
     ASSERT_TRUE(textBody);
     SCSavePlayerInfo fromText;
     ASSERT_TRUE(fromText.ReadJson(textBody->body));
@@ -236,10 +252,11 @@ TEST_F(MessageEffects, AReceivedMessageGoesOnTheBusUnderItsName) {
     ASSERT_TRUE(board.ReadJson(R"({"type":4})"));
     SCGetLeaderBoard* heard = nullptr;
     int token = 0;
-    EventManager::AddEvent("SC_GET_LEADER_BOARD", EventManager::Owner{&token, {}}, [&heard](const EventArgs& datas) {
-        ASSERT_EQ(datas.size(), 1u);
-        heard = dynamic_cast<SCGetLeaderBoard*>(datas[0]);
-    });
+    EventManager::AddEvent("SC_GET_LEADER_BOARD", EventManager::Owner{&token, {}},
+                           [&heard](const EventArgs& datas) {
+                               ASSERT_EQ(datas.size(), 1u);
+                               heard = dynamic_cast<SCGetLeaderBoard*>(datas[0]);
+                           });
     board.Execute();
     EXPECT_EQ(heard, nullptr) << "the leaderboard answer has no effect of its own";
     board.PushEventThis();

@@ -45,7 +45,8 @@ protected:
     // Counts the pushes of one event name.
     int& Listen(const std::string& eventName) {
         int& count = counts.emplace_back(0);
-        EventManager::AddEvent(eventName, EventManager::Owner{&count, {}}, [&count](const EventArgs&) { ++count; });
+        EventManager::AddEvent(eventName, EventManager::Owner{&count, {}},
+                               [&count](const EventArgs&) { ++count; });
         return count;
     }
 
