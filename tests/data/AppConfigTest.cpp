@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/data/AntiCheatPref.hpp"
 #include "game/data/AppConfig.hpp"
@@ -18,7 +19,14 @@ protected:
 
 TEST_F(AppConfigTest, FirstStartUsesTheDefaults) {
     EXPECT_FALSE(AppConfig::CONFIG);
-    AppConfig::InitAppConfig();
+    engine::Platform::SetDevelopmentBuild(true);
+    {
+        LogCapture log;
+        engine::Log::SetLevel(engine::LogLevel::Debug);
+        AppConfig::InitAppConfig();
+        EXPECT_TRUE(log.Contains("InitAppConfig: configPref="));
+    }
+    engine::Platform::SetDevelopmentBuild(false);
     ASSERT_TRUE(AppConfig::CONFIG);
     EXPECT_EQ(AppConfig::CONFIG->ratioShowAds, 100.0f);
     EXPECT_EQ(AppConfig::CONFIG->extData, std::nullopt);
