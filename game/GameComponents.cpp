@@ -9,6 +9,7 @@
 #include "game/framework/SplashScene.hpp"
 #include "game/session/BaseButton.hpp"
 #include "game/session/GameScene.hpp"
+#include "game/session/LumCamera.hpp"
 #include "game/session/MoveControl.hpp"
 #include "game/ui/GameSoundPrefab.hpp"
 #include "game/ui/HomeScene.hpp"
@@ -62,5 +63,6 @@ void RegisterGameComponents() {
     registry.Register<HomeScene>("HomeScene");
     registry.Register<SelectLevelScene>("SelectLevelScene");
     registry.Register<GameScene>("GameScene");
+    registry.Register<LumCamera>("LumCamera");
     RegisterWidgets(registry);
 }

@@ -11,10 +11,12 @@
 namespace engine {
 namespace {
 std::unique_ptr<BitmapFont> gGlobal;
+std::filesystem::path gGlobalRoot;
 }
 
 BitmapFont& BitmapFont::Global() {
-    if (!gGlobal) {
+    if (!gGlobal || gGlobalRoot != Resources::Root()) {
+        gGlobalRoot = Resources::Root();
         gGlobal = std::make_unique<BitmapFont>();
         gGlobal->LoadFile(Resources::File("fonts/pixel.json"), Resources::File("fonts/pixel.png"));
     }
@@ -52,7 +54,10 @@ bool BitmapFont::LoadFile(const std::filesystem::path& json, const std::filesyst
         if (glyph.advance <= 0) glyph.advance = glyph.w + 1;
         glyphs_[codePoint] = glyph;
     }
-    sheet_ = SpriteAtlas::SheetId(sheet.lexically_normal().string());
+    // The description may name its picture (beside it); else the given sheet is used.
+    const auto image = doc.find("image");
+    const std::filesystem::path picture = image != doc.end() && image->is_string() ? json.parent_path() / image->get<std::string>() : sheet;
+    sheet_ = SpriteAtlas::SheetId(picture.lexically_normal().string());
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 class Renderer;
 
 // The game's pixel font: fonts/pixel.png with fonts/pixel.json
-//   {"lineHeight": 8, "baseline": 7, "glyphs": {"65": {"x","y","w","h","advance","yOffset"}}}
+//   {"image": "pixel.png", "lineHeight": 8, "baseline": 7, "glyphs": {"65": {"x","y","w","h","advance","yOffset"}}}
 // keyed by code point. A glyph's picture is drawn with its top yOffset texels (default 0) below
 // the top of the line. Without the font files every glyph is drawn as a plain box.
 class BitmapFont {
@@ -21,11 +21,13 @@ public:
         int yOffset = 0;
     };
 
+    // The game's font, read from the asset root on first use (and again when the root changes).
     static BitmapFont& Global();
     static void ResetGlobal();
 
     bool LoadFile(const std::filesystem::path& json, const std::filesystem::path& sheet);
     bool loaded() const { return sheet_ >= 0; }
+    int sheet() const { return sheet_; }  // a sheet id of SpriteAtlas::SheetId, -1 when not loaded
     int lineHeight() const { return lineHeight_; }
     int baseline() const { return baseline_; }
     // The glyph of a code point; unknown ones fall back to '?', then to the plain box.

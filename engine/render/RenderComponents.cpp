@@ -9,6 +9,7 @@
 namespace engine {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
+    if (registry.Contains("SpriteRenderer")) return;  // already done for this registry (tests and start-up both call it)
     registry.Register<SpriteRenderer>("SpriteRenderer")
         .Setter("sprite",
                 [](SpriteRenderer& s, const FieldValue& v, ObjectLinker&) {

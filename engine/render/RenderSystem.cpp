@@ -11,11 +11,11 @@
 
 namespace engine {
 namespace {
-// Kept between frames so that drawing allocates nothing once it has grown.
 struct Sorted {
     WorldDrawable* drawable;
     float z;
 };
+// Kept between frames so that drawing allocates nothing once it has grown.
 std::vector<Sorted>& SortScratch() {
     static std::vector<Sorted> list;
     return list;

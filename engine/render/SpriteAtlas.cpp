@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 std::unique_ptr<SpriteAtlas> gGlobal;
+std::filesystem::path gGlobalRoot;  // the asset root the game's atlas was read from
 int gGeneration = 0;
 
 std::vector<std::string>& Sheets() {
@@ -26,7 +27,8 @@ float FloatOf(const nlohmann::json& o, const char* key, float fallback) {
 }  // namespace
 
 SpriteAtlas& SpriteAtlas::Global() {
-    if (!gGlobal) {
+    if (!gGlobal || gGlobalRoot != Resources::Root()) {
+        gGlobalRoot = Resources::Root();
         gGlobal = std::make_unique<SpriteAtlas>();
         gGlobal->LoadFile(Resources::File("sprites/atlas.json"));
     }
@@ -138,6 +140,13 @@ bool SpriteAtlas::LoadText(std::string_view text, std::string_view origin, const
         }
     }
     return true;
+}
+
+std::vector<std::string> SpriteAtlas::FrameNames() const {
+    std::vector<std::string> names;
+    names.reserve(frames_.size());
+    for (const auto& [name, frame] : frames_) names.push_back(name);
+    return names;
 }
 
 const SpriteFrame* SpriteAtlas::FindFrame(std::string_view name) const {

@@ -35,7 +35,7 @@ struct SpriteAnimation {
 // Sheet paths are relative to the atlas's folder. Bad entries are logged and skipped.
 class SpriteAtlas {
 public:
-    // The game's atlas, read from the asset root on first use.
+    // The game's atlas, read from the asset root on first use (and again when the root changes).
     static SpriteAtlas& Global();
     // Forgets the game's atlas so that the next use reads it again (tests, a changed asset root).
     static void ResetGlobal();
@@ -51,6 +51,7 @@ public:
     const SpriteAnimation* FindAnimation(std::string_view name) const;
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     int FrameCount() const { return static_cast<int>(frames_.size()); }
+    std::vector<std::string> FrameNames() const;
 
     // Sheets are named by their file path; ids are stable for the life of the process.
     static int SheetId(const std::string& file);

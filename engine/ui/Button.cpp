@@ -13,10 +13,7 @@ void AddFinger(std::vector<int>& list, int finger) {
 void RemoveFinger(std::vector<int>& list, int finger) { std::erase(list, finger); }
 }  // namespace
 
-void Button::Awake() {
-    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
-    ApplyTint();
-}
+void Button::Awake() { ApplyTint(); }
 
 void Button::LateUpdate() { ApplyTint(); }
 
@@ -32,6 +29,7 @@ bool Button::IsPressed() const {
 }
 
 void Button::ApplyTint() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();  // also when the graphic was added after the button
     Graphic* g = targetGraphic.Get();
     if (!g) return;
     g->tint = !interactable ? disabledColor : IsPressed() ? pressedColor : normalColor;

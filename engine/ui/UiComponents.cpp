@@ -38,6 +38,7 @@ constexpr std::array<std::string_view, 9> ANCHORS{"UpperLeft", "UpperCenter", "U
 }  // namespace
 
 void RegisterUiComponents(ComponentRegistry& registry) {
+    if (registry.Contains("Canvas")) return;  // already done for this registry (tests and start-up both call it)
     registry.Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
     registry.Register<RectTransform>("RectTransform")
         .Field("anchorMin", &RectTransform::anchorMin)

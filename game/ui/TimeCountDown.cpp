@@ -10,8 +10,14 @@ void TimeCountDown::SetText(const std::string& text) {
     if (engine::Text* t = text1.Get()) t->text = text;
 }
 
+namespace {
+// Rounding room, so that whole seconds of frames land on their frame.
+constexpr double EPSILON = 1e-6;
+}  // namespace
+
 void TimeCountDown::RunDown(float time, std::function<void()> finish, bool countDown) {
     timeRemain = time;
+    remain_ = time;
     finishAction = std::move(finish);
     countDownTo1 = countDown;
     running = true;
@@ -19,11 +25,12 @@ void TimeCountDown::RunDown(float time, std::function<void()> finish, bool count
 
 void TimeCountDown::Update() {
     if (!running) return;
-    timeRemain -= engine::Time::deltaTime();
-    if (timeRemain < 0) {
+    remain_ -= engine::Runtime::Current().deltaTime();
+    timeRemain = static_cast<float>(remain_);
+    if (remain_ < -EPSILON) {
         running = false;
         if (finishAction) finishAction();
         return;
     }
-    SetText(std::to_string(static_cast<int>(timeRemain) + (countDownTo1 ? 1 : 0)));
+    SetText(std::to_string(static_cast<int>(remain_ + EPSILON) + (countDownTo1 ? 1 : 0)));
 }

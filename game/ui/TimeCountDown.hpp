@@ -26,4 +26,9 @@ public:
     void SetText(const std::string& text);
     void RunDown(float time, std::function<void()> finish, bool countDown);
     float GetRemainTime() const { return timeRemain; }
+
+private:
+    // The count itself, kept in double so that 250 s of 1/60 s frames end on the right frame;
+    // timeRemain shows it.
+    double remain_ = 0;
 };

@@ -44,12 +44,8 @@ class ScreenshotTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            RegisterRenderComponents(ComponentRegistry::Global());
-            RegisterUiComponents(ComponentRegistry::Global());
-            registered = true;
-        }
+        RegisterRenderComponents(ComponentRegistry::Global());
+        RegisterUiComponents(ComponentRegistry::Global());
     }
     TempDir dir;
 };

@@ -140,6 +140,17 @@ TEST_F(SpriteTest, NegativeScaleFlipsAboutThePivotAndAlphaBlends) {
     ExpectColour(Paint({640, 360 - 10}), {blue.r / 2, blue.g / 2, blue.b / 2, 1}, "half alpha over black");
 }
 
+TEST_F(SpriteTest, FadeTweensDriveSpriteAlphaThroughTheFrameLoop) {
+    SpriteRenderer* s = MakeSprite("MiniRun_1", {0, 0, 0});
+    runtime.Step();
+    Tween::Fade(*s->gameObject(), *s, 0, 0.5).SetEase(Ease::Linear);
+    for (int i = 0; i < 15; ++i) runtime.Step();
+    EXPECT_NEAR(s->color.a, 0.5f, 0.02f);
+    for (int i = 0; i < 15; ++i) runtime.Step();
+    EXPECT_FLOAT_EQ(s->color.a, 0);
+    EXPECT_FLOAT_EQ(Paint({640, 360}).g, 0);  // fully faded: nothing drawn over the black sky
+}
+
 TEST_F(SpriteTest, ParallaxLayerFollowsAFractionOfTheCamera) {
     GameObject* o = runtime.CreateObject("Hills");
     auto* layer = o->AddComponent<ParallaxLayer>();
