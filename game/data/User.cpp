@@ -99,23 +99,26 @@ void User::SaveToLocal() const {
 
 std::optional<User> User::LoadFromLocal() {
     const std::string stored = AntiCheatPref::GetString(PREF_ME, "");
-    if (stored.empty()) return std::nullopt;
-    try {
-        return FromJson(stored);
-    } catch (const JsonReadError& e) {
-        engine::Log::Error(std::string("User: the stored player record cannot be read: ") + e.what());
-    }
-    // The enciphered copy deciphered to something unreadable: the plain copy may still be whole.
-    const std::string plain = AntiCheatPref::GetPlainString(PREF_ME);
-    if (!plain.empty() && plain != stored) {
+    if (!stored.empty()) {
         try {
-            User user = FromJson(plain);
-            engine::Log::Warning("User: read the player record from its plain copy");
-            return user;
+            return FromJson(stored);
         } catch (const JsonReadError& e) {
-            engine::Log::Error(std::string("User: the plain copy of the player record cannot be read: ") +
-                               e.what());
+            engine::Log::Error(std::string("User: the stored player record cannot be read: ") + e.what());
         }
+        // The enciphered copy deciphered to something unreadable: the plain copy may still be whole.
+        const std::string plain = AntiCheatPref::GetPlainString(PREF_ME);
+        if (!plain.empty() && plain != stored) {
+            try {
+                User user = FromJson(plain);
+                engine::Log::Warning("User: read the player record from its plain copy");
+                return user;
+            } catch (const JsonReadError& e) {
+                engine::Log::Error(std::string("User: the plain copy of the player record cannot be read: ") +
+                                   e.what());
+            }
+        }
+    } else if (AntiCheatPref::GetPlainString(std::string(AntiCheatPref::PREFIX) + PREF_ME).empty()) {
+        return std::nullopt;  // a new installation
     }
     AntiCheatPref::KeepDamaged(PREF_ME, DAMAGED_SUFFIX);
     engine::Log::Error(std::string("User: starting with a fresh record; the damaged one is kept under ") +

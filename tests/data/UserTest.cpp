@@ -228,6 +228,12 @@ TEST_F(UserTest, ARecordThatCannotBeReadStartsFreshAndIsKeptAside) {
     EXPECT_EQ(engine::Prefs::GetString("pref_me_damaged"), "{\"coin\":12")
         << "the next save keeps the old copy";
     EXPECT_EQ(User::LoadFromLocal()->coin, 5);
+
+    // Only an enciphered copy, and it is damaged.
+    engine::Prefs::DeleteKey(User::PREF_ME);
+    engine::Prefs::SetString("anticheat_pref_me", "@@@@");
+    EXPECT_EQ(User::LoadFromLocal(), std::nullopt);
+    EXPECT_EQ(engine::Prefs::GetString("anticheat_pref_me_damaged"), "@@@@");
 }
 
 // A save interrupted at any moment leaves a readable record, never losing a completed save.
