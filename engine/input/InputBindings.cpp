@@ -114,7 +114,8 @@ InputBindings InputBindings::Parse(std::string_view text, std::string_view origi
             continue;
         }
         for (auto& [action, list] : it->items()) {
-            auto k = std::find_if(KEY_NAMES.begin(), KEY_NAMES.end(), [&](const char* n) { return action == n; });
+            const std::string& name = action;  // a structured binding cannot be captured everywhere
+            auto k = std::find_if(KEY_NAMES.begin(), KEY_NAMES.end(), [&](const char* n) { return name == n; });
             if (k == KEY_NAMES.end()) {
                 Log::Warning(std::string(origin) + ": unknown action \"" + action + "\"");
                 continue;

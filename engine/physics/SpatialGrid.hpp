@@ -128,7 +128,7 @@ void SpatialGrid::WalkRay(Vec2 origin, Vec2 dir, float maxT, F&& f) const {
     std::int32_t cx = CellOf(origin.x), cy = CellOf(origin.y);
     const int stepX = dir.x > 0 ? 1 : (dir.x < 0 ? -1 : 0);
     const int stepY = dir.y > 0 ? 1 : (dir.y < 0 ? -1 : 0);
-    constexpr float INF = 3.0e38f;
+    static constexpr float INF = 3.0e38f;
     // Distance along the ray to the next vertical / horizontal cell border, and between borders.
     auto border = [](std::int32_t c, int step, float o, float d) {
         if (step == 0) return INF;

@@ -23,8 +23,8 @@ std::filesystem::path SdkEventLog::File() {
 
 void SdkEventLog::Write(std::string_view sdk, std::string_view event, const Params& params) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : params) {
-        std::visit([&values, &name](const auto& v) { values[name] = v; }, value);
+    for (const auto& param : params) {
+        std::visit([&values, &param](const auto& v) { values[param.first] = v; }, param.second);
     }
     const nlohmann::ordered_json line = {
         {"sdk", sdk},
