@@ -1,5 +1,8 @@
 #include "game/session/GameManager.hpp"
 
+#include <exception>
+
+#include "engine/core/Log.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/framework/AppUtils.hpp"
@@ -14,7 +17,15 @@ std::string HighScoreKey(int level) { return "pref_highscore_level_" + std::to_s
 constexpr int DEV_LAST_LEVEL = 1000;
 }  // namespace
 
-void GameManager::Init() { AppUtils::Log("GameManager: Init"); }
+void GameManager::Init() {
+    AppUtils::Log("GameManager: Init");
+    me = User();
+    try {
+        if (auto stored = User::LoadFromLocal()) me = std::move(*stored);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("GameManager: cannot load the player record: ") + e.what());
+    }
+}
 
 int GameManager::GetLastLevelUnlock() {
     if (engine::Platform::IsDevelopmentBuild()) return DEV_LAST_LEVEL;
@@ -60,4 +71,5 @@ void GameManager::Reset() {
     game.Reset();
     selectedLevel = 0;
     isBig = isBullet = isStar = false;
+    me = User();
 }

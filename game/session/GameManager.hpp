@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Weak.hpp"
+#include "game/data/User.hpp"
 
 class GameScene;
 
@@ -13,6 +14,8 @@ public:
     static inline bool isBig = false;
     static inline bool isBullet = false;
     static inline bool isStar = false;
+    // The player record, for the whole process.
+    static inline User me;
 
     // Loads the player record (called by the start-up chain).
     static void Init();

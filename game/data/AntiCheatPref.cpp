@@ -1,0 +1,134 @@
+#include "game/data/AntiCheatPref.hpp"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/core/Log.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+
+static_assert(sizeof(BRICKLANDS_PASS_PHRASE) == 17,
+              "the pass phrase of the protected store has 16 characters");
+
+const std::string AntiCheatPref::key = BRICKLANDS_PASS_PHRASE;
+
+namespace {
+constexpr std::string_view BASE64_ALPHABET =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+// Two-key Triple DES takes the 16 bytes of the digest as they are.
+std::array<unsigned char, 16> CipherKey() {
+    std::array<unsigned char, 16> digest{};
+    unsigned int size = 0;
+    if (EVP_Digest(AntiCheatPref::key.data(), AntiCheatPref::key.size(), digest.data(), &size, EVP_md5(),
+                   nullptr) != 1 ||
+        size != digest.size()) {
+        throw AntiCheatPref::CipherError("MD5 is not available");
+    }
+    return digest;
+}
+
+std::string RunCipher(std::string_view input, bool encrypt) {
+    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx) throw AntiCheatPref::CipherError("no cipher context");
+    const auto cipherKey = CipherKey();
+    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, cipherKey.data(), nullptr,
+                          encrypt ? 1 : 0) != 1) {
+        throw AntiCheatPref::CipherError("Triple DES is not available");
+    }
+    std::string output(input.size() + 2 * EVP_MAX_BLOCK_LENGTH, '\0');
+    auto* out = reinterpret_cast<unsigned char*>(output.data());
+    int written = 0;
+    int last = 0;
+    if (EVP_CipherUpdate(ctx.get(), out, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), out + written, &last) != 1) {
+        throw AntiCheatPref::CipherError(encrypt ? "cannot encipher" : "wrong padding");
+    }
+    output.resize(static_cast<std::size_t>(written + last));
+    return output;
+}
+
+std::string ToBase64(std::string_view bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int size =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(size));
+    return text;
+}
+
+// Strict: padded groups of four from the standard alphabet, '=' only at the end.
+std::string FromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) throw AntiCheatPref::CipherError("Base64 text length is not a multiple of 4");
+    std::size_t padding = 0;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    for (std::size_t i = 0; i + padding < text.size(); ++i) {
+        if (BASE64_ALPHABET.find(text[i]) == std::string_view::npos) {
+            throw AntiCheatPref::CipherError("not a Base64 text");
+        }
+    }
+    std::string bytes(text.size() / 4 * 3, '\0');
+    const int size =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (size < 0) throw AntiCheatPref::CipherError("not a Base64 text");
+    bytes.resize(static_cast<std::size_t>(size) - padding);
+    return bytes;
+}
+}  // namespace
+
+std::string AntiCheatPref::Encrypt(std::string_view toEncrypt) {
+    if (toEncrypt.empty()) return std::string();
+    return ToBase64(RunCipher(toEncrypt, true));
+}
+
+std::optional<std::string> AntiCheatPref::Decrypt(std::string_view toDecrypt) {
+    if (toDecrypt.empty()) return std::nullopt;
+    const std::string bytes = FromBase64(toDecrypt);
+    if (bytes.empty() || bytes.size() % 8 != 0)
+        throw CipherError("cipher text is not a whole number of blocks");
+    return RunCipher(bytes, false);
+}
+
+void AntiCheatPref::SetString(const std::string& key, const std::string& value) {
+    engine::Prefs::SetString(key, value);
+    engine::Prefs::SetString(std::string(PREFIX) + key, Encrypt(value));
+}
+
+std::string AntiCheatPref::GetString(const std::string& key, const std::string& def) {
+    const std::string enciphered = engine::Prefs::GetString(std::string(PREFIX) + key, "");
+    if (!enciphered.empty()) {
+        try {
+            return Decrypt(enciphered).value_or(def);
+        } catch (const CipherError& e) {
+            engine::Log::Error("AntiCheatPref: cannot decipher the stored copy of " + key + " (" + e.what() +
+                               "); reading the plain copy");
+        }
+    }
+    std::string plain = engine::Prefs::GetString(key, def);
+    return plain.empty() ? def : plain;
+}
+
+std::string AntiCheatPref::GetPlainString(const std::string& key) {
+    return engine::Prefs::GetString(key, "");
+}
+
+void AntiCheatPref::SetInt(const std::string& key, int value) {
+    engine::Prefs::SetInt(key, value);
+}
+
+int AntiCheatPref::GetInt(const std::string& key, int def) {
+    return engine::Prefs::GetInt(key, def);
+}
+
+void AntiCheatPref::KeepDamaged(const std::string& key, const std::string& suffix) {
+    const std::string enciphered = std::string(PREFIX) + key;
+    if (engine::Prefs::HasKey(key)) engine::Prefs::SetString(key + suffix, engine::Prefs::GetString(key, ""));
+    if (engine::Prefs::HasKey(enciphered)) {
+        engine::Prefs::SetString(enciphered + suffix, engine::Prefs::GetString(enciphered, ""));
+    }
+}

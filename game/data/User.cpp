@@ -1,0 +1,225 @@
+#include "game/data/User.hpp"
+
+#include <charconv>
+#include <limits>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/Platform.hpp"
+#include "game/data/AntiCheatPref.hpp"
+#include "game/data/JsonReader.hpp"
+#include "game/data/JsonWriter.hpp"
+#include "game/framework/Constant.hpp"
+#include "game/framework/EventManager.hpp"
+#include "game/framework/UpdateBuyEvent.hpp"
+#include "game/framework/UpdateCoinEvent.hpp"
+#include "game/online/CSSavePlayerInfo.hpp"
+#include "game/online/ConnectionManager.hpp"
+#include "game/session/GameManager.hpp"
+
+namespace {
+// Counters and the balance stop at their limits instead of wrapping round.
+template <typename T>
+void AddClamped(T& field, std::int64_t delta) {
+    const std::int64_t low = std::numeric_limits<T>::min();
+    const std::int64_t high = std::numeric_limits<T>::max();
+    const std::int64_t value = field;
+    if (delta > 0 && value > high - delta) {
+        field = static_cast<T>(high);
+    } else if (delta < 0 && value < low - delta) {
+        field = static_cast<T>(low);
+    } else {
+        field = static_cast<T>(value + delta);
+    }
+}
+
+bool UseOne(std::int32_t& stock) {
+    if (stock <= 0) return false;
+    --stock;
+    return true;
+}
+}  // namespace
+
+void User::CountedChange(bool coinChanged) {
+    SaveToLocal();
+    CheckToUpdateRemote();
+    if (coinChanged) {
+        UpdateCoinEvent event;
+        EventManager::PushEvent(event);
+    } else {
+        UpdateBuyEvent event;
+        EventManager::PushEvent(event);
+    }
+}
+
+void User::UpdateCoin(std::int64_t dCoin) {
+    AddClamped(coin, dCoin);
+    CountedChange(true);
+}
+
+void User::BuyPower(int dPower) {
+    AddClamped(buyPower, dPower);
+    CountedChange(false);
+}
+
+void User::BuyBullet(int dBullet) {
+    AddClamped(buyBullet, dBullet);
+    CountedChange(false);
+}
+
+void User::BuyShowHiddenBlock() {
+    AddClamped(buyShowHiddenBlock, 1);
+    CountedChange(false);
+}
+
+bool User::UsePower() {
+    return UseOne(buyPower);
+}
+bool User::UseBullet() {
+    return UseOne(buyBullet);
+}
+bool User::UseShowHiddenBlock() {
+    return UseOne(buyShowHiddenBlock);
+}
+
+bool User::EnoughCoin(std::int64_t coinNeeded) const {
+    return coin >= coinNeeded;
+}
+
+void User::UpdateGameParam(int dKilledEnemy, int dBreakBrick, int dCollectedCoin) {
+    AddClamped(numKilledEnemy, dKilledEnemy);
+    AddClamped(numBreakedBrick, dBreakBrick);
+    AddClamped(numCollectedCoin, dCollectedCoin);
+    SaveToLocal();
+    CheckToUpdateRemote();
+}
+
+void User::SaveToLocal() const {
+    AntiCheatPref::SetString(PREF_ME, ToJson());
+}
+
+std::optional<User> User::LoadFromLocal() {
+    const std::string stored = AntiCheatPref::GetString(PREF_ME, "");
+    if (!stored.empty()) {
+        try {
+            return FromJson(stored);
+        } catch (const JsonReadError& e) {
+            engine::Log::Error(std::string("User: the stored player record cannot be read: ") + e.what());
+        }
+        // The enciphered copy deciphered to something unreadable: the plain copy may still be whole.
+        const std::string plain = AntiCheatPref::GetPlainString(PREF_ME);
+        if (!plain.empty() && plain != stored) {
+            try {
+                User user = FromJson(plain);
+                engine::Log::Warning("User: read the player record from its plain copy");
+                return user;
+            } catch (const JsonReadError& e) {
+                engine::Log::Error(std::string("User: the plain copy of the player record cannot be read: ") +
+                                   e.what());
+            }
+        }
+    } else if (AntiCheatPref::GetPlainString(std::string(AntiCheatPref::PREFIX) + PREF_ME).empty()) {
+        return std::nullopt;  // a new installation
+    }
+    AntiCheatPref::KeepDamaged(PREF_ME, DAMAGED_SUFFIX);
+    engine::Log::Error(std::string("User: starting with a fresh record; the damaged one is kept under ") +
+                       PREF_ME + DAMAGED_SUFFIX);
+    return std::nullopt;
+}
+
+void User::SetNeedUpdateRemote(bool need) {
+    AntiCheatPref::SetInt(PREF_NEED_UPDATE_REMOTE, need ? 1 : 0);
+}
+
+bool User::GetNeedUpdateRemote() {
+    return AntiCheatPref::GetInt(PREF_NEED_UPDATE_REMOTE, 0) == 1;
+}
+
+void User::CheckToUpdateRemote() const {
+    if (numUpdate == NUM_NEED_UPDATE_REMOTE) {
+        numUpdate = 0;
+        SaveToRemote();
+    } else {
+        ++numUpdate;
+        SetNeedUpdateRemote(true);
+    }
+}
+
+int User::AppVersionNumber(std::string_view version) {
+    const std::size_t dot = version.find('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view piece = version.substr(dot + 1, version.find('.', dot + 1) - dot - 1);
+        int number = 0;
+        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), number);
+        if (error == std::errc() && end == piece.data() + piece.size() && !piece.empty()) return number;
+    }
+    engine::Log::Error("User: the application version has no second number: " + std::string(version));
+    return 0;
+}
+
+CSSavePlayerInfo User::MakeSaveMessage() const {
+    CSSavePlayerInfo message;
+    message.playerId = playerId;
+    message.name = name;
+    message.appVersion = AppVersionNumber(engine::Platform::AppVersion());
+    message.platform = Constant::PLATFORM;
+    message.collectedCoin = numCollectedCoin;
+    message.destroyedBlock = numBreakedBrick;
+    message.killedEnemy = numKilledEnemy;
+    message.buyPower = buyPower;
+    message.buyBullet = buyBullet;
+    message.buyShowHiddenBlock = buyShowHiddenBlock;
+    message.coin = coin;
+    message.totalScore = GameManager::GetTotalScore();
+    message.lastLevelUnlock = GameManager::GetLastLevelUnlock();
+    return message;
+}
+
+void User::SaveToRemote() const {
+    const CSSavePlayerInfo message = MakeSaveMessage();
+    if (remoteSender) {
+        remoteSender(message);
+    } else {
+        ConnectionManager::SendMessage(message);
+    }
+}
+
+void User::ResetClassState() {
+    numUpdate = 0;
+    remoteSender = nullptr;
+}
+
+std::string User::ToJson() const {
+    JsonWriter writer;
+    WriteFields(writer);
+    return writer.Text();
+}
+
+User User::FromJson(std::string_view text) {
+    User user;
+    user.ReadFields(JsonReader(JsonReader::ParseObject(text)));
+    return user;
+}
+
+void User::WriteFields(JsonWriter& writer) const {
+    writer.Write("playerId", playerId);
+    writer.Write("name", name);
+    writer.Write("coin", coin);
+    writer.Write("buyPower", buyPower);
+    writer.Write("buyBullet", buyBullet);
+    writer.Write("buyShowHiddenBlock", buyShowHiddenBlock);
+    writer.Write("numKilledEnemy", numKilledEnemy);
+    writer.Write("numBreakedBrick", numBreakedBrick);
+    writer.Write("numCollectedCoin", numCollectedCoin);
+}
+
+void User::ReadFields(const JsonReader& reader) {
+    reader.Read("playerId", playerId);
+    reader.Read("name", name);
+    reader.Read("coin", coin);
+    reader.Read("buyPower", buyPower);
+    reader.Read("buyBullet", buyBullet);
+    reader.Read("buyShowHiddenBlock", buyShowHiddenBlock);
+    reader.Read("numKilledEnemy", numKilledEnemy);
+    reader.Read("numBreakedBrick", numBreakedBrick);
+    reader.Read("numCollectedCoin", numCollectedCoin);
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/PreferenceStore.hpp"
+#include "game/data/AppConfig.hpp"
+#include "game/data/User.hpp"
+#include "game/framework/EventManager.hpp"
+#include "game/online/MessageOut.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/session/GameManager.hpp"
+#include "support/TempDir.hpp"
+
+// A new installation: an empty preference store of its own, no configuration, a fresh player
+// record and an empty event bus. Remote saves are recorded as the text of their bodies.
+class FreshPlayerData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Prefs::Open(dir.path());
+        EventManager::Reset();
+        GameManager::Reset();
+        AppConfig::Reset();
+        AdsManager::serverDisableAll = false;
+        User::ResetClassState();
+        sent().clear();
+        User::remoteSender = [](const MessageOut& message) { sent().push_back(message.ToJson()); };
+    }
+    void TearDown() override {
+        User::ResetClassState();
+        EventManager::Reset();
+        GameManager::Reset();
+        AppConfig::Reset();
+        AdsManager::serverDisableAll = false;
+        engine::Prefs::Close();
+    }
+
+    static std::vector<std::string>& sent() {
+        static std::vector<std::string> bodies;
+        return bodies;
+    }
+
+    // Counts the pushes of one event name.
+    int& Listen(const std::string& eventName) {
+        int& count = counts.emplace_back(0);
+        EventManager::AddEvent(eventName, EventManager::Owner{&count, {}},
+                               [&count](const EventArgs&) { ++count; });
+        return count;
+    }
+
+    TempDir dir;
+    std::deque<int> counts;
+};
