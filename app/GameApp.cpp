@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
+#include "game/online/ConnectionManager.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
@@ -30,7 +31,6 @@ namespace {
 void WarnUnavailable(const GameOptions& o) {
     auto say = [](const char* option) { std::cerr << "bricklands: " << option << " is not available yet\n"; };
     if (!o.dialog.empty()) say("--dialog");
-    if (!o.server.empty()) say("--server");
     if (!o.replay.empty()) say("--replay");
     if (!o.record.empty()) say("--record");
     if (o.verifyLevels) say("--verify-levels");
@@ -58,6 +58,7 @@ int RunGame(const GameOptions& options) {
         options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
     engine::Prefs::Open(dataDir);
     RegisterGameComponents();
+    if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
     engine::Runtime runtime;
     // A window, or headless an off-screen frame when a picture was asked for.

@@ -1,13 +1,152 @@
 #include "game/online/ConnectionManager.hpp"
 
+#include <exception>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/TypeName.hpp"
+#include "engine/net/SocketIoClient.hpp"
 #include "game/framework/AppUtils.hpp"
+#include "game/framework/Constant.hpp"
+#include "game/online/CSInitSession.hpp"
+#include "game/online/MessageCatalog.hpp"
+#include "game/online/MessageData.hpp"
+#include "game/online/MessageIn.hpp"
+#include "game/online/MessageOut.hpp"
+
+namespace {
+// The one connection of the process; it lives as long as the manager's object.
+std::unique_ptr<engine::net::SocketIoClient> gSocket;
+std::string gServerUrl;
+bool gConnectedOnce = false;
+
+// Log lines hold at most this much of a received text.
+constexpr size_t LOGGED_TEXT = 512;
+std::string Shortened(const std::string& text) {
+    return text.size() <= LOGGED_TEXT ? text : text.substr(0, LOGGED_TEXT) + "...";
+}
+}  // namespace
+
+ConnectionManager::~ConnectionManager() = default;
+
+void ConnectionManager::SetServerUrl(std::string url) { gServerUrl = std::move(url); }
+
+bool ConnectionManager::IsConnected() { return gSocket && gSocket->IsConnected(); }
+
+void ConnectionManager::Reset() {
+    gSocket.reset();
+    gConnectedOnce = false;
+    messageInMap.clear();
+    messageOutMap.clear();
+    typeByMessageInMap.clear();
+}
 
 void ConnectionManager::InitConnection() {
     AppUtils::Log("ConnectionManager: InitConnection");
-    // The Socket.IO client is not part of this build yet: the game runs offline.
-    AppUtils::LogError("ConnectionManager: no server connection in this build");
+    try {
+        if (!Instance()) return;
+        LoadAllMessage();
+        MakeConnection();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("ConnectionManager: ") + e.what());
+    }
 }
 
-void ConnectionManager::SendMessage(const MessageOut& /*messageOut*/) {
-    AppUtils::LogError("ConnectionManager: cannot send, there is no connection");
+void ConnectionManager::LoadAllMessage() {
+    for (const MessageCatalog::Entry& entry : MessageCatalog::All()) {
+        const std::string& name = entry.declaration.messageName;
+        AppUtils::Log("ConnectionManager: Load Message: " + name);
+        if (entry.outgoing) {
+            if (messageOutMap.count(name) || typeByMessageInMap.count(entry.type)) {
+                throw std::logic_error("message registered twice: " + name);
+            }
+            messageOutMap.emplace(name, entry.type);
+            typeByMessageInMap.emplace(entry.type, name);
+        } else if (entry.makeIn) {
+            if (messageInMap.count(name)) throw std::logic_error("message registered twice: " + name);
+            messageInMap.emplace(name, entry.makeIn);
+        }
+    }
+}
+
+void ConnectionManager::MakeConnection() {
+    if (gSocket && gSocket->IsConnected()) return;
+    AppUtils::Log("ConnectionManager: MakeConnection");
+    engine::net::SocketIoClient::Options options;
+    options.url = gServerUrl.empty() ? Constant::SERVER_URI : gServerUrl;
+    engine::Runtime* runtime = &engine::Runtime::Current();
+    // The client's thread hands every callback to the main thread.
+    gSocket = std::make_unique<engine::net::SocketIoClient>(
+        options, [runtime](std::function<void()> work) { runtime->dispatcher().Enqueue(std::move(work)); });
+    gSocket->OnConnect([] {
+        if (gConnectedOnce) return;  // the session opens on the first connection of the run only
+        gConnectedOnce = true;
+        OnConnect();
+    });
+    gSocket->OnDisconnect([](const std::string& reason) { OnDisconnect(reason); });
+    gSocket->OnReconnecting([](int attempt) { OnReconnecting(attempt); });
+    gSocket->OnReconnect([](int attempt) { OnReconnect(attempt); });
+    gSocket->On("msg", [](const std::string& argument) { OnMessage(argument); });
+    gSocket->Open();
+}
+
+void ConnectionManager::OnConnect() {
+    AppUtils::Log("ConnectionManager: OnConnect");
+    SendMessage(CSInitSession());
+}
+
+void ConnectionManager::OnDisconnect(const std::string&) { AppUtils::Log("ConnectionManager: OnDisconnect"); }
+void ConnectionManager::OnReconnecting(int) { AppUtils::Log("ConnectionManager: OnReconnecting"); }
+void ConnectionManager::OnReconnect(int) { AppUtils::Log("ConnectionManager: OnReconnect"); }
+
+void ConnectionManager::SendMessage(const MessageOut& messageOut) {
+    try {
+        AppUtils::Log("ConnectionManager: SendMessage " + engine::ShortTypeName(typeid(messageOut)));
+        if (!gSocket) throw std::runtime_error("there is no connection yet");
+        auto it = typeByMessageInMap.find(std::type_index(typeid(messageOut)));
+        if (it == typeByMessageInMap.end()) {
+            throw std::runtime_error("no message name for " + engine::ShortTypeName(typeid(messageOut)));
+        }
+        const MessageData envelope(it->second, messageOut);
+        gSocket->Emit("msg", envelope.ToJson());
+        AppUtils::Log("ConnectionManager: Send message: " + it->second + " | " + messageOut.ToJson());
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("ConnectionManager: Send message failed: ") + e.what());
+    }
+}
+
+void ConnectionManager::OnMessage(const std::string& argument) {
+    try {
+        std::optional<MessageData> envelope = MessageData::Parse(argument);
+        if (!envelope) throw std::runtime_error("not a message envelope");
+        auto it = messageInMap.find(envelope->name);
+        if (it == messageInMap.end()) {
+            AppUtils::Log("ConnectionManager: Could not find handler for message: " + Shortened(argument));
+            return;
+        }
+        std::unique_ptr<MessageIn> message = it->second();
+        if (envelope->body == "null" || !message->ReadJson(envelope->body)) {
+            throw std::runtime_error("the body of " + envelope->name + " cannot be read");
+        }
+        ReceiverMessage(*message);
+    } catch (const std::exception& e) {
+        AppUtils::Log("ConnectionManager: Error when handler for message: " + Shortened(argument));
+        engine::Log::Error(std::string("ConnectionManager: ") + e.what());
+    }
+}
+
+void ConnectionManager::ReceiverMessage(MessageIn& messageIn) {
+    if (messageIn.log) {
+        AppUtils::Log("ConnectionManager: Receiver message: " + messageIn.messageName + " | " + messageIn.ToLogText());
+    }
+    messageIn.Execute();
+    messageIn.PushEventThis();
+}
+
+void ConnectionManager::OnDestroy() {
+    Singleton<ConnectionManager>::OnDestroy();
+    AppUtils::Log("ConnectionManager: destroyed, closing the connection");
+    gSocket.reset();
 }

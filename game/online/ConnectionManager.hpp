@@ -1,13 +1,52 @@
 #pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
 #include "game/framework/Singleton.hpp"
 
+class MessageIn;
 class MessageOut;
 
-// The one real-time connection to the game server.
+namespace engine::net {
+class SocketIoClient;
+}
+
+// The one real-time connection to the game server, over Socket.IO. It opens at start-up, sends the
+// session opening on the first connection of the run, wraps every outgoing message in its
+// envelope, and executes every received message before putting it on the event bus. Reconnection
+// and buffering while offline are the Socket.IO client's; callbacks arrive on the main thread.
 class ConnectionManager : public Singleton<ConnectionManager> {
 public:
+    using MessageInFactory = std::unique_ptr<MessageIn> (*)();
+
+    ~ConnectionManager() override;
     void Init() override {}
+    void OnDestroy() override;
+
     static void InitConnection();
-    // Sends one message; never raises to its caller.
+    static void LoadAllMessage();
+    static void MakeConnection();
+    // Sends one message; never raises to its caller. Before MakeConnection it logs and drops it.
     static void SendMessage(const MessageOut& messageOut);
+    // Handles one "msg" event: its first argument as text.
+    static void OnMessage(const std::string& argument);
+    static void ReceiverMessage(MessageIn& messageIn);
+
+    // The server to use; --server sets it before start-up (default Constant::SERVER_URI).
+    static void SetServerUrl(std::string url);
+    static bool IsConnected();
+    // Back to the state of a fresh process (tests).
+    static void Reset();
+
+    static inline std::map<std::string, MessageInFactory> messageInMap;
+    static inline std::map<std::string, std::type_index> messageOutMap;
+    static inline std::map<std::type_index, std::string> typeByMessageInMap;
+
+private:
+    static void OnConnect();
+    static void OnDisconnect(const std::string& reason);
+    static void OnReconnecting(int attempt);
+    static void OnReconnect(int attempt);
 };

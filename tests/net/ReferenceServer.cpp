@@ -60,10 +60,11 @@ bool ReferenceServer::Start(int wantedPort) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    const std::vector<std::string> args = {
+    std::vector<std::string> args = {
         "node", SERVER_DIR + "/index.js", "--port", std::to_string(wantedPort), "--db", dir + "/players.db",
         "--record", dir + "/received.jsonl", "--ping-interval", std::to_string(pingInterval), "--ping-timeout",
         std::to_string(pingTimeout), "--test-control"};
+    if (!configFile.empty()) args.insert(args.end(), {"--config", configFile});
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

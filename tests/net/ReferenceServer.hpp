@@ -35,6 +35,8 @@ public:
     std::vector<std::string> DisconnectReasons() const;
 
     int pingInterval = 300;
+    // The configuration file the session answer carries (empty: the server's own).
+    std::string configFile;
     int pingTimeout = 200;
 
 private:
