@@ -47,6 +47,7 @@ void StartupToFirstHomeFrame(benchmark::State& state) {
             runtime.scenes().LoadSceneAsync("HOME");
             runtime.Step();
             if (runtime.scenes().activeScene() != "HOME") state.SkipWithError("HOME was not loaded");
+            if (!BaseScene::initAll) state.SkipWithError("the start-up chain did not run");
             state.PauseTiming();
         }
         engine::Prefs::Close();

@@ -34,6 +34,7 @@ struct Soak {
     std::map<long long, int> destroySteps;  // critter id -> OnDestroy calls
     long long nextId = 0;
     int liveCritters = 0;
+    int liveRoutines = 0;  // coroutine frames that exist
     long long eventsHeard = 0;
 
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
@@ -45,6 +46,14 @@ struct Soak {
     }
 };
 Soak* gSoak = nullptr;
+
+// Lives in a routine's frame, so it counts the frames that have not been freed.
+struct RoutineFrame {
+    RoutineFrame() { ++gSoak->liveRoutines; }
+    ~RoutineFrame() { --gSoak->liveRoutines; }
+    RoutineFrame(const RoutineFrame&) = delete;
+    RoutineFrame& operator=(const RoutineFrame&) = delete;
+};
 
 engine::GameObject* Spawn(engine::GameObject* parent);
 
@@ -145,6 +154,7 @@ private:
     }
 
     engine::Routine Wander() {
+        RoutineFrame frame;
         for (;;) {
             co_await engine::WaitFrames{1 + gSoak->Below(30)};
             if (gSoak->Chance(0.1)) Act();
@@ -153,6 +163,7 @@ private:
         }
     }
     engine::Routine Blink() {
+        RoutineFrame frame;
         for (int i = 0; i < 3; ++i) {
             transform().localScale.x = -transform().localScale.x;
             co_await engine::NextFrame();
@@ -190,6 +201,8 @@ TEST(Soak, TheFrameLoopSurvivesRandomLivesAndLeavesNothingBehind) {
             for (int i = 0; i < OBJECTS_PER_ROUND; ++i) Spawn(i % 4 == 3 ? soak.AnyObject() : nullptr);
             for (int f = 0; f < FRAMES_PER_ROUND && stepped < frames; ++f, ++stepped) {
                 runtime.Step();
+                // A wandering routine each, and blinks that end within three frames.
+                ASSERT_LE(soak.liveRoutines, 3 * soak.liveCritters + 10) << "routines pile up at frame " << stepped;
                 if (soak.Chance(0.05)) Spawn(soak.AnyObject());
                 std::erase_if(soak.objects, [](const engine::Weak<engine::GameObject>& w) { return !w.Get(); });
             }
@@ -207,6 +220,7 @@ TEST(Soak, TheFrameLoopSurvivesRandomLivesAndLeavesNothingBehind) {
             soak.objects.clear();
             ASSERT_EQ(runtime.ObjectCount(), baseObjects) << "objects left after round " << round;
             ASSERT_EQ(soak.liveCritters, 0) << "behaviours left after round " << round;
+            ASSERT_EQ(soak.liveRoutines, 0) << "routines left after round " << round;
             ASSERT_EQ(runtime.tweens().ActiveCount(), 0) << "tweens left after round " << round;
             ASSERT_EQ(EventManager::HandlerCount(EventConst::GAME_PAUSE), 0) << "handlers left after round " << round;
         }
