@@ -1,15 +1,28 @@
 #include "app/GameApp.hpp"
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <thread>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/input/InputBindings.hpp"
+#include "engine/input/ScreenMapping.hpp"
+#include "engine/input/SdlInputSystem.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
+#include "game/services/sdk/AdPresenter.hpp"
+#include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
 
 namespace {
@@ -20,8 +33,13 @@ void WarnUnavailable(const GameOptions& o) {
     if (!o.server.empty()) say("--server");
     if (!o.replay.empty()) say("--replay");
     if (!o.record.empty()) say("--record");
-    if (!o.screenshot.empty()) say("--screenshot");
     if (o.verifyLevels) say("--verify-levels");
+}
+
+// Keeps the pointer mapping of the event pump in step with the window's letterbox.
+void MapScreen(engine::Renderer& renderer) {
+    engine::ScreenMapping::Set([&renderer](engine::Vec2 p) { return renderer.WindowToScreen(p); },
+                               renderer.WindowSize());
 }
 }  // namespace
 
@@ -36,20 +54,61 @@ int RunGame(const GameOptions& options) {
     engine::Platform::SetDevelopmentBuild(options.dev);
     engine::Platform::SetHeadless(options.headless);
     engine::Platform::SetForceOffline(options.offline);
-    engine::Prefs::Open(options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir));
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    engine::Prefs::Open(dataDir);
     RegisterGameComponents();
 
     engine::Runtime runtime;
+    // A window, or headless an off-screen frame when a picture was asked for.
+    engine::Renderer renderer;
+    std::unique_ptr<engine::RenderSystem> render;
+    if (!options.headless || !options.screenshot.empty()) {
+        engine::RendererSettings settings;
+        settings.headless = options.headless;
+        if (renderer.Open(settings)) render = std::make_unique<engine::RenderSystem>(runtime, renderer);
+    }
+    std::unique_ptr<engine::SdlInputSystem> input;
+    if (render && !renderer.IsHeadless()) {
+        MapScreen(renderer);
+        input = std::make_unique<engine::SdlInputSystem>(runtime, engine::InputBindings::LoadOrCreate(dataDir));
+        engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
+        input->SetEventListener([&renderer](const SDL_Event& e) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MapScreen(renderer);
+            if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+            if (e.key.keysym.sym == SDLK_F11) {
+                renderer.ToggleFullscreen();
+                MapScreen(renderer);
+            } else if (engine::InputField::Focused()) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE) engine::InputField::Backspace();
+                if (e.key.keysym.sym == SDLK_RETURN) engine::InputField::Submit();
+            }
+        });
+    }
+    engine::EventSystem uiEvents(runtime);
+    // With a window the stand-in ads play on screen, where the player can close them.
+    if (render && !renderer.IsHeadless()) AdPresenter::Use(std::make_unique<ScreenAdPresenter>());
+    engine::AudioSystem::Open();
+
     if (options.level > 0) GameManager::selectedLevel = options.level;
     runtime.scenes().LoadSceneAsync(options.scene);
 
     const bool paced = !options.headless || options.realtime;
     using Clock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(engine::Runtime::FIXED_DELTA));
+    const auto frameTime =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Runtime::FIXED_DELTA));
     auto next = Clock::now();
     long long frames = 0;
     while (!runtime.QuitRequested() && (options.frames < 0 || frames < options.frames)) {
+        if (input && input->minimised()) {
+            // In the background the game holds still, as a phone's game does.
+            input->PumpEvents();
+            std::this_thread::sleep_for(frameTime);
+            next = Clock::now();
+            continue;
+        }
+        const bool last = options.frames >= 0 && frames + 1 == options.frames;
+        if (last && render && !options.screenshot.empty()) render->RequestScreenshot(options.screenshot);
         runtime.Step();
         ++frames;
         if (paced) {
@@ -57,6 +116,11 @@ int RunGame(const GameOptions& options) {
             std::this_thread::sleep_until(next);
         }
     }
+    if (render && !options.screenshot.empty() && options.frames < 0) {
+        render->RequestScreenshot(options.screenshot);
+        runtime.Step();
+    }
     engine::Log::Info("Stopped after " + std::to_string(frames) + " frames");
+    engine::AudioSystem::Close();
     return 0;
 }

@@ -2,21 +2,67 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/render/RenderComponents.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiComponents.hpp"
 #include "game/framework/SplashScene.hpp"
+#include "game/session/BaseButton.hpp"
 #include "game/session/GameScene.hpp"
+#include "game/session/LumCamera.hpp"
+#include "game/session/MoveControl.hpp"
 #include "game/ui/GameSoundPrefab.hpp"
 #include "game/ui/HomeScene.hpp"
+#include "game/ui/ImageAnimCanvas.hpp"
 #include "game/ui/SelectLevelScene.hpp"
+#include "game/ui/TextLoading.hpp"
+#include "game/ui/TimeCountDown.hpp"
+#include "game/ui/ToastPrefab.hpp"
+
+namespace {
+void RegisterWidgets(engine::ComponentRegistry& registry) {
+    registry.Register<BaseButton>("BaseButton")
+        .Field("soundButton", &BaseButton::soundButton)
+        .Field("disableAlphaRatio", &BaseButton::disableAlphaRatio);
+    registry.Register<MoveControl>("MoveControl")
+        .Setter("directImgs",
+                [](MoveControl& pad, const engine::FieldValue& v, engine::ObjectLinker& linker) {
+                    std::vector<engine::Weak<engine::Image>> images;
+                    if (!engine::fields::Convert<std::vector<engine::Weak<engine::Image>>>::Set(images, v, linker) ||
+                        images.size() != pad.directImgs.size()) {
+                        return false;
+                    }
+                    std::copy(images.begin(), images.end(), pad.directImgs.begin());
+                    return true;
+                })
+        .Field("normalColor", &MoveControl::normalColor)
+        .Field("pressColor", &MoveControl::pressColor);
+    registry.Register<TimeCountDown>("TimeCountDown").Field("countDownTo1", &TimeCountDown::countDownTo1);
+    registry.Register<TextLoading>("TextLoading").Field("running", &TextLoading::running);
+    registry.Register<ImageAnimCanvas>("ImageAnimCanvas")
+        .Field("sprites", &ImageAnimCanvas::sprites)
+        .Field("image", &ImageAnimCanvas::image)
+        .Field("period", &ImageAnimCanvas::period)
+        .Field("running", &ImageAnimCanvas::running);
+    registry.Register<ToastPrefab>("ToastPrefab")
+        .Field("dialog", &ToastPrefab::dialog)
+        .Field("textContent", &ToastPrefab::textContent);
+}
+}  // namespace
 
 void RegisterGameComponents() {
     static bool done = false;
     if (done) return;
     done = true;
     auto& registry = engine::ComponentRegistry::Global();
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
     engine::RegisterAudioComponents(registry);
     RegisterSoundComponents(registry);
     registry.Register<SplashScene>("SplashScene");
     registry.Register<HomeScene>("HomeScene");
     registry.Register<SelectLevelScene>("SelectLevelScene");
     registry.Register<GameScene>("GameScene");
+    registry.Register<LumCamera>("LumCamera");
+    RegisterWidgets(registry);
 }

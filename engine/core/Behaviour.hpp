@@ -46,6 +46,12 @@ public:
     // Resumes every routine whose wait is over; called by the runtime once per frame.
     void StepRoutines();
 
+protected:
+    // For behaviours with no Start, Update or LateUpdate and no routines (colliders, markers):
+    // called in the constructor, it keeps them out of the frame's passes, which is most of the
+    // frame's cost in a level of hundreds of colliders.
+    void SkipFrameSteps() { frameSteps_ = false; }
+
 private:
     friend class Runtime;
     friend class GameObject;
@@ -65,6 +71,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable was the last of OnEnable/OnDisable called
     bool steppingRoutines_ = false;
+    bool frameSteps_ = true;
 };
 
 }  // namespace engine

@@ -76,7 +76,7 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
 void Runtime::OnComponentAdded(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
-    behaviours_.push_back(b);
+    (b->frameSteps_ ? behaviours_ : quietBehaviours_).push_back(b);
     if (awakeSuspended_ > 0) {
         pendingAwake_.push_back(b);
     } else if (b->gameObject()->activeInHierarchy()) {
@@ -176,6 +176,7 @@ void Runtime::FlushDestroyed() {
                 }
                 if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                std::erase(quietBehaviours_, b);
                 std::erase(pendingAwake_, b);
             }
             if (o) std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -223,6 +224,7 @@ void Runtime::FlushDestroyed() {
         std::erase_if(destroyQueue_, [&](GameObject* o) { return doomed.count(o) > 0; });
         std::erase_if(componentDestroyQueue_, [&](Component* c) { return doomed.count(c->gameObject()) > 0; });
         std::erase_if(behaviours_, [&](Behaviour* b) { return b && doomed.count(b->gameObject()); });
+        std::erase_if(quietBehaviours_, [&](Behaviour* b) { return doomed.count(b->gameObject()) > 0; });
         std::erase_if(pendingAwake_, [&](Behaviour* b) { return doomed.count(b->gameObject()); });
         std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
     }
@@ -261,10 +263,12 @@ void Runtime::DestroySceneObjects() {
 }
 
 void Runtime::BroadcastApplicationPause(bool paused) {
-    const size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->IsAlive() && b->awoken_) Guard(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+    for (auto* list : {&behaviours_, &quietBehaviours_}) {
+        const size_t count = list->size();
+        for (size_t i = 0; i < count; ++i) {
+            Behaviour* b = (*list)[i];
+            if (b && b->IsAlive() && b->awoken_) Guard(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+        }
     }
 }
 

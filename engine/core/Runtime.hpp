@@ -133,6 +133,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted after destroys
+    std::vector<Behaviour*> quietBehaviours_;  // those without frame steps (colliders)
     std::vector<Behaviour*> pendingAwake_;
     int awakeSuspended_ = 0;
     std::vector<GameObject*> destroyQueue_;

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Math.hpp"
 #include "game/framework/BaseEvent.hpp"
 #include "game/framework/NetworkBehaviour.hpp"
 
@@ -18,6 +19,9 @@ public:
     void ClearEvents();
     // Pushes the event on the bus; this behaviour hears it too when it handles the name.
     void PushEvent(BaseEvent& baseEvent);
+    // The world position of the first touch (or of the screen's lower-left corner with none),
+    // through the main camera, with z = 1.
+    engine::Vec3 GetTouchPos() const;
 
     // What this object bound for event names (the base's map holds the message bindings).
     std::map<std::string, EventHandler> eventDicInThis;

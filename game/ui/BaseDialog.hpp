@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/core/Weak.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/framework/SingletonPrefab.hpp"
 #include "game/ui/IDialogView.hpp"
 
@@ -51,5 +52,13 @@ protected:
     }
 
 private:
-    void StretchOverParent();
+    // Both corner offsets zero: the view covers its parent (an element without a rectangle does).
+    void StretchOverParent() {
+        if (auto* rect = this->template GetComponent<engine::RectTransform>()) {
+            rect->anchorMin = {0, 0};
+            rect->anchorMax = {1, 1};
+            rect->sizeDelta = {0, 0};
+            rect->SetAnchoredPosition({0, 0});
+        }
+    }
 };

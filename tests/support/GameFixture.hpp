@@ -12,6 +12,10 @@
 #include "game/GameComponents.hpp"
 #include "game/framework/BaseScene.hpp"
 #include "game/framework/EventManager.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "game/services/AttributionManager.hpp"
+#include "game/services/sdk/AnalyticsSdks.hpp"
+#include "game/services/sdk/SocialSdks.hpp"
 #include "game/session/GameManager.hpp"
 #include "support/TempDir.hpp"
 
@@ -28,6 +32,10 @@ protected:
         engine::Input::Reset();
         EventManager::Reset();
         GameManager::Reset();
+        AnalyticsManager::Reset();
+        AttributionManager::Reset();
+        AnalyticsSdks::Reset();
+        SocialSdks::Reset();
         BaseScene::initAll = false;
         RegisterGameComponents();
         runtime = std::make_unique<engine::Runtime>();

@@ -1,0 +1,696 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/physics/SpatialGrid.hpp"
+
+namespace engine {
+namespace {
+
+PhysicsWorld* gCurrent = nullptr;
+
+// Each collider reaches this far beyond its bounds for contacts (world units), as Unity's default
+// contact offset: two colliders touch while their gap is below twice this. Boxes that a character
+// mover stops flush against each other are thus in contact.
+constexpr float CONTACT_OFFSET = 0.01f;
+constexpr float CONTACT_GAP = 2 * CONTACT_OFFSET;
+// A body sits in the grid cells of its bounds grown by this much (world units), so that queries
+// made between two steps still find a body that has moved less than this since (a platform that
+// moved in Update before the character mover on it moves).
+constexpr float BODY_MARGIN = 0.25f;
+// Static colliders looked at again per step, round the table, to catch one that was moved without
+// a body: it is read again (late by up to table size / this many frames) and a warning is logged.
+constexpr int STATIC_SWEEP_PER_STEP = 16;
+// The longest ray a Raycast follows (world units), for an infinite distance.
+constexpr float MAX_RAY_DISTANCE = 1.0e6f;
+
+Bounds Grown(const Bounds& b, float grow) {
+    return {b.center, {b.size.x + 2 * grow, b.size.y + 2 * grow}};
+}
+
+bool SameBounds(const Bounds& a, const Bounds& b) {
+    return a.center == b.center && a.size == b.size;
+}
+
+// Overlapping, or apart by less than gap on each axis.
+bool Near(const Bounds& a, const Bounds& b, float gap) {
+    return std::abs(a.center.x - b.center.x) < (a.size.x + b.size.x) * 0.5f + gap &&
+           std::abs(a.center.y - b.center.y) < (a.size.y + b.size.y) * 0.5f + gap;
+}
+
+// Overlapping or touching (the inclusive test, for queries of the mover).
+bool OverlapsOrTouches(const Bounds& a, const Bounds& b) {
+    return std::abs(a.center.x - b.center.x) <= (a.size.x + b.size.x) * 0.5f &&
+           std::abs(a.center.y - b.center.y) <= (a.size.y + b.size.y) * 0.5f;
+}
+
+using Serial = unsigned long long;
+
+enum class ContactKind { Enter, Stay };
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Entry {
+        Collider2D* collider = nullptr;  // nullptr: a free slot
+        Serial serial = 0;
+        GameObject* object = nullptr;
+        const Rigidbody2D* bodyId = nullptr;  // identity of the body, for "same body" only
+        int dynIndex = -1;                    // index in dynamic, -1 for a static collider
+        int layer = 0;
+        bool pending = true;  // bounds not read yet, not in the grid
+        bool query = false;   // in queryList
+        bool warnedMoved = false;
+    };
+    // A contact between the colliders in slots a and b, sa < sb. toldA/toldB: the Enter went to
+    // that side, so it is owed an Exit.
+    struct Contact {
+        Serial sa = 0, sb = 0;
+        int a = -1, b = -1;                       // slots; valid while both stay registered
+        Collider2D *ca = nullptr, *cb = nullptr;  // in memory for the whole step
+        bool toldA = false, toldB = false;
+    };
+    static bool Less(const Contact& x, const Contact& y) {
+        return x.sa < y.sa || (x.sa == y.sa && x.sb < y.sb);
+    }
+    static bool Same(const Contact& x, const Contact& y) { return x.sa == y.sa && x.sb == y.sb; }
+
+    SpatialGrid grid;
+    std::vector<Entry> entries;
+    std::vector<Bounds> boxes;  // per slot: the bounds as last read (apart, for the cache)
+    std::vector<int> freeSlots;
+    std::vector<int> dynamic;       // slots of colliders with a body
+    std::vector<int> pendingList;   // slots whose bounds are read at the next step
+    std::vector<int> queryList;     // slots that look for new contacts at the next step
+    std::vector<Contact> contacts;  // sorted by (sa, sb)
+    std::vector<Contact> kept, found, merged, exits, enters, stays;
+    std::vector<Weak<Rigidbody2D>> newBodies;
+    std::vector<const Rigidbody2D*> removedBodies;  // freed: only their addresses are compared
+    LayerMask collide[LAYER_COUNT];
+    int registered = 0;
+    bool stepping = false;
+    size_t sweepCursor = 0;
+    unsigned long long contactsVersion = 0;  // changes whenever contacts lose an element outside a step
+
+    Impl() {
+        std::fill(std::begin(collide), std::end(collide), ALL_LAYERS);
+        entries.reserve(256);
+    }
+
+    static int LayerOf(const Entry& e) {
+        const int l = e.object->layer;
+        return l >= 0 && l < LAYER_COUNT ? l : 0;
+    }
+
+    bool LayersCollide(int la, int lb) const { return (collide[la] & LayerBit(lb)) != 0; }
+
+    // The collider's bounds now: bodies move at any time, static colliders are where last read.
+    Bounds CurrentBounds(const Entry& e) const {
+        return (e.pending || e.dynIndex >= 0) ? e.collider->bounds()
+                                              : boxes[static_cast<size_t>(&e - entries.data())];
+    }
+
+    void MarkQuery(int slot) {
+        Entry& e = entries[static_cast<size_t>(slot)];
+        if (e.query) return;
+        e.query = true;
+        queryList.push_back(slot);
+    }
+
+    void SetDynamic(int slot, bool dyn) {
+        Entry& e = entries[static_cast<size_t>(slot)];
+        if (dyn && e.dynIndex < 0) {
+            e.dynIndex = static_cast<int>(dynamic.size());
+            dynamic.push_back(slot);
+        } else if (!dyn && e.dynIndex >= 0) {
+            const int last = dynamic.back();
+            dynamic[static_cast<size_t>(e.dynIndex)] = last;
+            entries[static_cast<size_t>(last)].dynIndex = e.dynIndex;
+            dynamic.pop_back();
+            e.dynIndex = -1;
+        }
+    }
+
+    void ResolveBody(int slot) {
+        Entry& e = entries[static_cast<size_t>(slot)];
+        Rigidbody2D* rb = e.collider->attachedRigidbody();
+        e.bodyId = rb;
+        const bool was = e.dynIndex >= 0;
+        SetDynamic(slot, rb != nullptr);
+        if (was != (rb != nullptr) && !e.pending) grid.Update(slot, GridBox(slot));
+    }
+
+    // The box a collider occupies in the grid: its bounds, grown for a body.
+    Bounds GridBox(int slot) const {
+        const Bounds& b = boxes[static_cast<size_t>(slot)];
+        return entries[static_cast<size_t>(slot)].dynIndex >= 0 ? Grown(b, BODY_MARGIN) : b;
+    }
+
+    // Reads the bounds again and moves the grid entry when they changed; true when they changed.
+    bool Refresh(int slot) {
+        Entry& e = entries[static_cast<size_t>(slot)];
+        const Bounds nb = e.collider->bounds();
+        Bounds& cached = boxes[static_cast<size_t>(slot)];
+        if (SameBounds(nb, cached)) return false;
+        cached = nb;
+        grid.Update(slot, GridBox(slot));
+        return true;
+    }
+
+    void InsertPending() {
+        for (int slot : pendingList) {
+            Entry& e = entries[static_cast<size_t>(slot)];
+            if (!e.collider || !e.pending) continue;
+            boxes[static_cast<size_t>(slot)] = e.collider->bounds();
+            grid.Insert(slot, GridBox(slot));
+            e.pending = false;
+            MarkQuery(slot);
+        }
+        pendingList.clear();
+    }
+
+    void ProcessNewBodies(const PhysicsWorld* owner) {
+        if (!removedBodies.empty()) {
+            // Looked up again from the hierarchy, which is right also when the address of a
+            // removed body has been taken by a new one.
+            for (size_t i = 0; i < dynamic.size();) {
+                const int slot = dynamic[i];
+                if (std::find(removedBodies.begin(), removedBodies.end(),
+                              entries[static_cast<size_t>(slot)].bodyId) != removedBodies.end()) {
+                    ResolveBody(slot);
+                    MarkQuery(slot);
+                    if (entries[static_cast<size_t>(slot)].dynIndex < 0)
+                        continue;  // dynamic[i] is another now
+                }
+                ++i;
+            }
+            removedBodies.clear();
+        }
+        if (newBodies.empty()) return;
+        std::vector<Weak<Rigidbody2D>> bodies;
+        bodies.swap(newBodies);
+        for (auto& w : bodies) {
+            Rigidbody2D* rb = w.Get();
+            if (!rb || !rb->IsAlive() || !rb->gameObject()) continue;
+            for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>(true)) {
+                if (c->slot_ < 0 || c->world_ != owner) continue;
+                ResolveBody(c->slot_);
+                MarkQuery(c->slot_);
+            }
+        }
+    }
+
+    // Whether two registered colliders may be in contact: all but their distance and whether
+    // they are still alive.
+    bool PairAllowed(const Entry& a, const Entry& b) const {
+        if (a.object == b.object) return false;
+        const bool bodyA = a.dynIndex >= 0, bodyB = b.dynIndex >= 0;
+        if (!bodyA && !bodyB) return false;
+        if (bodyA && bodyB && a.bodyId == b.bodyId) return false;
+        return LayersCollide(LayerOf(a), LayerOf(b));
+    }
+
+    Contact MakeContact(int slotA, int slotB) const {
+        const Entry& a = entries[static_cast<size_t>(slotA)];
+        const Entry& b = entries[static_cast<size_t>(slotB)];
+        Contact c;
+        if (a.serial < b.serial) {
+            c.sa = a.serial, c.sb = b.serial, c.a = slotA, c.b = slotB, c.ca = a.collider, c.cb = b.collider;
+        } else {
+            c.sa = b.serial, c.sb = a.serial, c.a = slotB, c.b = slotA, c.ca = b.collider, c.cb = a.collider;
+        }
+        return c;
+    }
+
+    Contact* FindContact(Serial sa, Serial sb) {
+        Contact key;
+        key.sa = sa;
+        key.sb = sb;
+        auto it = std::lower_bound(contacts.begin(), contacts.end(), key, Less);
+        return (it != contacts.end() && Same(*it, key)) ? &*it : nullptr;
+    }
+    bool HasContact(const Contact& c) const {
+        return std::binary_search(contacts.begin(), contacts.end(), c, Less);
+    }
+
+    // f(slot) for every collider that may overlap or touch box: from the grid, and the pending.
+    template <typename F>
+    void ForEachCandidate(const Bounds& box, F&& f) const {
+        grid.Query(box, f);
+        for (int slot : pendingList) {
+            const Entry& e = entries[static_cast<size_t>(slot)];
+            if (e.collider && e.pending) f(slot);
+        }
+    }
+
+    // The behaviours of self's object but the colliders, in component order: the cached list
+    // while the object's components are the same ones, else a fresh one. Components are only
+    // appended between removals, so a list made again during a callback keeps the old one as
+    // its beginning.
+    static const Collider2D::Receivers& ReceiversOf(Collider2D& self, GameObject& o) {
+        Collider2D::Receivers& cached = self.receivers_;
+        const auto& comps = o.components();
+        const Component* last = comps.empty() ? nullptr : comps.back().get();
+        const bool valid = cached.componentCount == comps.size() && cached.last == last &&
+                           (!last || !cached.lastLife.expired());
+        if (!valid) {
+            cached.componentCount = comps.size();
+            cached.last = last;
+            cached.lastLife = last ? std::weak_ptr<const bool>(last->Life()) : std::weak_ptr<const bool>();
+            cached.behaviours.clear();
+            for (const auto& comp : comps) {
+                auto* b = dynamic_cast<Behaviour*>(comp.get());
+                if (b && !dynamic_cast<Collider2D*>(b)) cached.behaviours.push_back(b);
+            }
+        }
+        return cached;
+    }
+
+    // Calls the callback of kind (0 Enter, 1 Stay, 2 Exit) on every alive behaviour of self's
+    // object but the colliders, in component order, while stillValid() holds. Behaviours added
+    // by a callback hear from the next contact on. The behaviours stay in memory for the whole
+    // step (components are freed only in the end-of-frame removal, after their OnDisable).
+    template <typename Valid>
+    static void Tell(Collider2D& self, Collider2D& other, int kind, const Valid& stillValid) {
+        GameObject* o = self.gameObject();
+        if (!o) return;
+        Runtime& rt = o->runtime();
+        const size_t count = ReceiversOf(self, *o).behaviours.size();
+        for (size_t i = 0; i < count; ++i) {
+            // Read again each time: a callback may have made the list again (same beginning).
+            Behaviour* b = self.receivers_.behaviours[i];
+            if (!b->IsAlive()) continue;
+            if (!stillValid()) return;
+            switch (kind) {
+                case 0:
+                    rt.Guard(*b, "OnTriggerEnter2D", [b, &other] { b->OnTriggerEnter2D(other); });
+                    break;
+                case 1:
+                    rt.Guard(*b, "OnTriggerStay2D", [b, &other] { b->OnTriggerStay2D(other); });
+                    break;
+                default:
+                    rt.Guard(*b, "OnTriggerExit2D", [b, &other] { b->OnTriggerExit2D(other); });
+                    break;
+            }
+        }
+    }
+
+    // An Exit goes to each side that was told the Enter. The colliders are still in memory (they
+    // are freed only after their OnDisable, which unregisters them first).
+    static void DeliverExit(const Contact& c) {
+        auto always = [] { return true; };
+        if (c.toldA) Tell(*c.ca, *c.cb, 2, always);
+        if (c.toldB) Tell(*c.cb, *c.ca, 2, always);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    if (!Runtime::HasCurrent()) return;
+    for (auto& o : Runtime::Current().objects()) {
+        if (!o->IsAlive() || !o->activeInHierarchy()) continue;
+        for (auto& comp : o->components()) {
+            auto* c = dynamic_cast<Collider2D*>(comp.get());
+            if (c && !c->world_ && c->IsParticipating()) Register(*c);
+        }
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& e : impl_->entries) {
+        if (!e.collider) continue;
+        e.collider->world_ = nullptr;
+        e.collider->slot_ = -1;
+    }
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return gCurrent;
+}
+
+void PhysicsWorld::OnPhase(FramePhase phase) {
+    if (phase == FramePhase::Physics) Step();
+}
+
+void PhysicsWorld::Register(Collider2D& collider) {
+    if (collider.world_) return;
+    Impl& m = *impl_;
+    int slot;
+    if (!m.freeSlots.empty()) {
+        slot = m.freeSlots.back();
+        m.freeSlots.pop_back();
+    } else {
+        slot = static_cast<int>(m.entries.size());
+        m.entries.emplace_back();
+        m.boxes.emplace_back();
+    }
+    Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+    e = Impl::Entry{};
+    e.collider = &collider;
+    e.serial = collider.serial();
+    e.object = collider.gameObject();
+    e.layer = e.object ? e.object->layer : 0;
+    collider.world_ = this;
+    collider.slot_ = slot;
+    m.ResolveBody(slot);
+    m.pendingList.push_back(slot);
+    ++m.registered;
+}
+
+void PhysicsWorld::Forget(Collider2D& collider) {
+    Impl& m = *impl_;
+    const int slot = collider.slot_;
+    if (collider.world_ != this || slot < 0) return;
+    Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+    m.grid.Remove(slot);
+    m.SetDynamic(slot, false);
+    const Serial s = e.serial;
+    const size_t before = m.contacts.size();
+    std::erase_if(m.contacts, [s](const Impl::Contact& c) { return c.sa == s || c.sb == s; });
+    if (m.contacts.size() != before) ++m.contactsVersion;
+    e = Impl::Entry{};
+    m.freeSlots.push_back(slot);
+    collider.world_ = nullptr;
+    collider.slot_ = -1;
+    --m.registered;
+}
+
+void PhysicsWorld::Unregister(Collider2D& collider) {
+    Impl& m = *impl_;
+    if (collider.world_ != this || collider.slot_ < 0) return;
+    const Serial s = collider.serial();
+    // The contacts that end, with their colliders, in pair order (contacts is sorted).
+    std::vector<Impl::Contact> ending;
+    for (const Impl::Contact& c : m.contacts) {
+        if (c.sa == s || c.sb == s) ending.push_back(c);
+    }
+    Forget(collider);
+    for (const Impl::Contact& c : ending) Impl::DeliverExit(c);
+}
+
+void PhysicsWorld::NoteBodyAdded(Rigidbody2D& body) {
+    impl_->newBodies.emplace_back(&body);
+}
+
+void PhysicsWorld::NoteBodyRemoved(const Rigidbody2D& body) {
+    impl_->removedBodies.push_back(&body);
+}
+
+void PhysicsWorld::Step() {
+    Impl& m = *impl_;
+    if (m.stepping) return;
+    m.stepping = true;
+
+    m.InsertPending();
+    m.ProcessNewBodies(this);
+
+    // Bodies: read their bounds, move the proxies of those that moved.
+    for (size_t i = 0; i < m.dynamic.size();) {
+        const int slot = m.dynamic[i];
+        Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        if (e.object->layer != e.layer) {
+            e.layer = e.object->layer;
+            m.MarkQuery(slot);
+        }
+        if (m.Refresh(slot)) m.MarkQuery(slot);
+        ++i;
+    }
+
+    // A few static colliders: one that moved without a body is read again, with a warning.
+    for (int k = 0; k < STATIC_SWEEP_PER_STEP && !m.entries.empty(); ++k) {
+        if (m.sweepCursor >= m.entries.size()) m.sweepCursor = 0;
+        const int slot = static_cast<int>(m.sweepCursor++);
+        Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        if (!e.collider || e.pending || e.dynIndex >= 0 || !m.Refresh(slot)) continue;
+        m.MarkQuery(slot);
+        if (!e.warnedMoved) {
+            e.warnedMoved = true;
+            Log::Warning("Physics: the collider on \"" + e.object->name +
+                         "\" moved without a Rigidbody2D; give it one (or call SyncTransforms) so its "
+                         "contacts follow it");
+        }
+    }
+
+    // New contacts: the colliders that moved (or are new, or changed) look around themselves.
+    m.found.clear();
+    for (int slot : m.queryList) {
+        Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        e.query = false;
+        if (!e.collider || e.pending) continue;
+        const Bounds box = m.boxes[static_cast<size_t>(slot)];
+        m.ForEachCandidate(Grown(box, CONTACT_GAP), [&](int other) {
+            if (other == slot) return;
+            if (!Near(box, m.boxes[static_cast<size_t>(other)], CONTACT_GAP)) return;
+            const Impl::Entry& o = m.entries[static_cast<size_t>(other)];
+            if (o.pending || !m.PairAllowed(e, o)) return;
+            if (!e.collider->IsAlive() || !o.collider->IsAlive()) return;
+            Impl::Contact c = m.MakeContact(slot, other);
+            if (!m.HasContact(c)) m.found.push_back(c);
+        });
+    }
+    m.queryList.clear();
+    std::sort(m.found.begin(), m.found.end(), Impl::Less);
+    m.found.erase(std::unique(m.found.begin(), m.found.end(), Impl::Same), m.found.end());
+
+    // Old contacts: kept while near, held without a Stay while a side is destroyed but not yet
+    // removed (its Exit comes with the removal), ended otherwise.
+    m.kept.clear();
+    m.exits.clear();
+    m.stays.clear();
+    for (const Impl::Contact& c : m.contacts) {
+        const Impl::Entry& a = m.entries[static_cast<size_t>(c.a)];
+        const Impl::Entry& b = m.entries[static_cast<size_t>(c.b)];
+        if (!a.collider->IsAlive() || !b.collider->IsAlive()) {
+            m.kept.push_back(c);
+        } else if (Near(m.boxes[static_cast<size_t>(c.a)], m.boxes[static_cast<size_t>(c.b)], CONTACT_GAP) &&
+                   m.PairAllowed(a, b)) {
+            m.kept.push_back(c);
+            m.stays.push_back(c);
+        } else {
+            m.exits.push_back(c);
+        }
+    }
+    m.enters.swap(m.found);
+    m.merged.clear();
+    std::merge(m.kept.begin(), m.kept.end(), m.enters.begin(), m.enters.end(), std::back_inserter(m.merged),
+               Impl::Less);
+    m.contacts.swap(m.merged);
+
+    // Delivery: Exits, then Enters, then Stays, each in pair order. Callbacks may change contacts
+    // (a disable or deactivation ends the collider's contacts at once); Enters and Stays of a
+    // contact that has ended meanwhile are skipped.
+    const unsigned long long version = m.contactsVersion;  // before any callback of this step
+    for (const Impl::Contact& c : m.exits) Impl::DeliverExit(c);
+    // Whether the contact still holds: nothing ended contacts since the pass began, or it is
+    // still there; and both colliders are alive.
+    auto holds = [&](const Impl::Contact& c) {
+        return c.ca->IsAlive() && c.cb->IsAlive() &&
+               (m.contactsVersion == version || m.FindContact(c.sa, c.sb));
+    };
+    auto deliver = [&](const Impl::Contact& c, ContactKind kind) {
+        auto valid = [&] { return holds(c); };
+        for (int side = 0; side < 2; ++side) {
+            if (kind == ContactKind::Enter) {
+                if (!holds(c)) return;
+                Impl::Contact* live = m.FindContact(c.sa, c.sb);
+                if (!live) return;
+                (side == 0 ? live->toldA : live->toldB) = true;
+            } else if (!(side == 0 ? c.toldA : c.toldB)) {
+                continue;  // never told the Enter (it was cut short): no Stay either
+            }
+            Collider2D& self = side == 0 ? *c.ca : *c.cb;
+            Collider2D& other = side == 0 ? *c.cb : *c.ca;
+            Impl::Tell(self, other, kind == ContactKind::Enter ? 0 : 1, valid);
+        }
+    };
+    for (const Impl::Contact& c : m.enters) deliver(c, ContactKind::Enter);
+    for (const Impl::Contact& c : m.stays) deliver(c, ContactKind::Stay);
+
+    m.stepping = false;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= LAYER_COUNT || layerB < 0 || layerB >= LAYER_COUNT) return;
+    Impl& m = *impl_;
+    if (ignore) {
+        m.collide[layerA] &= ~LayerBit(layerB);
+        m.collide[layerB] &= ~LayerBit(layerA);
+    } else {
+        m.collide[layerA] |= LayerBit(layerB);
+        m.collide[layerB] |= LayerBit(layerA);
+    }
+    // Pairs that may touch again are found by their next look around.
+    for (int slot : m.dynamic) m.MarkQuery(slot);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= LAYER_COUNT || layerB < 0 || layerB >= LAYER_COUNT) return false;
+    return !impl_->LayersCollide(layerA, layerB);
+}
+
+LayerMask PhysicsWorld::GetLayerCollisionMask(int layer) const {
+    if (layer < 0 || layer >= LAYER_COUNT) return NO_LAYERS;
+    return impl_->collide[layer];
+}
+
+int PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask,
+                             std::vector<Collider2D*>& results) const {
+    const Impl& m = *impl_;
+    results.clear();
+    m.ForEachCandidate(box, [&](int slot) {
+        const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive()) return;
+        if (e.collider->isTrigger && !queriesHitTriggers) return;
+        if (m.CurrentBounds(e).Overlaps(box)) results.push_back(e.collider);
+    });
+    std::sort(results.begin(), results.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->serial() < b->serial(); });
+    results.erase(std::unique(results.begin(), results.end()), results.end());
+    return static_cast<int>(results.size());
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask) const {
+    std::vector<Collider2D*> out;
+    OverlapBox(box, layerMask, out);
+    return out;
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask layerMask) const {
+    RaycastHit2D best;
+    const float len = direction.Length();
+    if (!(len > 0) || !(distance > 0)) return best;
+    if (!(distance < MAX_RAY_DISTANCE)) distance = MAX_RAY_DISTANCE;
+    const Vec2 dir = direction / len;
+    const Impl& m = *impl_;
+    float bestT = distance;
+    Serial bestSerial = std::numeric_limits<Serial>::max();
+
+    // Slab test of the ray against one collider; updates best.
+    auto test = [&](int slot) {
+        const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive()) return;
+        if (e.collider->isTrigger && !queriesHitTriggers) return;
+        const Bounds b = m.CurrentBounds(e);
+        const Vec2 mn = b.Min(), mx = b.Max();
+        if (origin.x > mn.x && origin.x < mx.x && origin.y > mn.y && origin.y < mx.y)
+            return;  // starts inside
+        float tNear = 0, tFar = distance;
+        Vec2 normal{0, 0};
+        const float o[2] = {origin.x, origin.y}, d[2] = {dir.x, dir.y};
+        const float lo[2] = {mn.x, mn.y}, hi[2] = {mx.x, mx.y};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (d[axis] == 0) {
+                if (o[axis] < lo[axis] || o[axis] > hi[axis]) return;
+                continue;
+            }
+            float t1 = (lo[axis] - o[axis]) / d[axis], t2 = (hi[axis] - o[axis]) / d[axis];
+            float sign = -1;  // entering through the low face: normal points to -axis
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                sign = 1;
+            }
+            if (t1 > tNear) {
+                tNear = t1;
+                normal = axis == 0 ? Vec2{sign, 0} : Vec2{0, sign};
+            }
+            tFar = std::min(tFar, t2);
+            if (tNear > tFar) return;
+        }
+        if (normal == Vec2{0, 0}) {
+            // The origin lies on the box's edge: the face it lies on.
+            normal = std::abs(origin.x - mn.x) < 1e-6f   ? Vec2{-1, 0}
+                     : std::abs(origin.x - mx.x) < 1e-6f ? Vec2{1, 0}
+                     : std::abs(origin.y - mn.y) < 1e-6f ? Vec2{0, -1}
+                                                         : Vec2{0, 1};
+        }
+        if (!best.collider || tNear < bestT || (tNear == bestT && e.serial < bestSerial)) {
+            bestT = tNear;
+            bestSerial = e.serial;
+            best.collider = e.collider;
+            best.normal = normal;
+        }
+    };
+
+    m.grid.WalkRay(origin, dir, distance, [&](int slot) {
+        test(slot);
+        return best.collider ? bestT : distance;
+    });
+    for (int slot : m.pendingList) {
+        const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        if (e.collider && e.pending) test(slot);
+    }
+    if (best.collider) {
+        best.distance = bestT;
+        best.point = origin + dir * bestT;
+    }
+    return best;
+}
+
+void PhysicsWorld::CollectSolids(const Bounds& region, LayerMask layerMask, const GameObject* exclude,
+                                 std::vector<Bounds>& out) const {
+    const Impl& m = *impl_;
+    out.clear();
+    m.ForEachCandidate(region, [&](int slot) {
+        const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        if (e.object == exclude) return;
+        // Cheap tests first: a static collider's box is at hand, a body's must be computed.
+        const bool moving = e.pending || e.dynIndex >= 0;
+        if (!moving && !OverlapsOrTouches(m.boxes[static_cast<size_t>(slot)], region)) return;
+        if (e.collider->isTrigger || !MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive())
+            return;
+        const Bounds b = moving ? e.collider->bounds() : m.boxes[static_cast<size_t>(slot)];
+        if (moving && !OverlapsOrTouches(b, region)) return;
+        if (exclude && e.object->transform().IsChildOf(exclude->transform())) return;
+        out.push_back(b);
+    });
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Impl& m = *impl_;
+    for (size_t slot = 0; slot < m.entries.size(); ++slot) {
+        Impl::Entry& e = m.entries[slot];
+        if (!e.collider || e.pending) continue;
+        m.ResolveBody(static_cast<int>(slot));
+        e.layer = e.object->layer;
+        m.Refresh(static_cast<int>(slot));
+        m.MarkQuery(static_cast<int>(slot));
+    }
+}
+
+void PhysicsWorld::SyncCollider(Collider2D& collider) {
+    Impl& m = *impl_;
+    if (collider.world_ != this || collider.slot_ < 0) return;
+    Impl::Entry& e = m.entries[static_cast<size_t>(collider.slot_)];
+    if (e.pending) return;
+    if (m.Refresh(collider.slot_)) m.MarkQuery(collider.slot_);
+}
+
+bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
+    Serial sa = a.serial(), sb = b.serial();
+    if (sa > sb) std::swap(sa, sb);
+    Impl::Contact key;
+    key.sa = sa;
+    key.sb = sb;
+    return impl_->HasContact(key);
+}
+
+int PhysicsWorld::ColliderCount() const {
+    return impl_->registered;
+}
+
+int PhysicsWorld::ContactCount() const {
+    return static_cast<int>(impl_->contacts.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/render/Animator.hpp"
+
+#include <cmath>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/SpriteAtlas.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+
+namespace engine {
+
+void Animator::Start() {
+    if (!entryState.empty() && state_.empty()) Play(entryState);
+}
+
+void Animator::Play(std::string_view state) {
+    if (state == state_ && !finished_ && generation_ == SpriteAtlas::Generation()) return;
+    Restart(state);
+}
+
+void Animator::Restart(std::string_view state) {
+    state_ = std::string(state);
+    animation_ = SpriteAtlas::Global().FindAnimation(state);
+    generation_ = SpriteAtlas::Generation();
+    time_ = 0;
+    frameIndex_ = 0;
+    finished_ = false;
+    ShowFrame();
+}
+
+void Animator::Update() {
+    if (generation_ != SpriteAtlas::Generation() && !state_.empty()) {
+        const double kept = time_;
+        Restart(std::string(state_));
+        time_ = kept;
+    }
+    if (!animation_ || animation_->frames.empty() || finished_) return;
+    time_ += Time::deltaTime() * speed;
+    if (time_ < 0) time_ = 0;
+    const int count = static_cast<int>(animation_->frames.size());
+    // A small tolerance so that a whole number of 60 Hz frames lands on the frame boundary.
+    const long long step = static_cast<long long>(std::floor(time_ * animation_->fps + 1e-6));
+    if (animation_->loop) {
+        frameIndex_ = static_cast<int>(step % count);
+    } else if (step >= count) {
+        frameIndex_ = count - 1;
+        finished_ = true;
+    } else {
+        frameIndex_ = static_cast<int>(step);
+    }
+    ShowFrame();
+}
+
+void Animator::ShowFrame() {
+    if (!animation_ || animation_->frames.empty()) return;
+    if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->SetFrame(animation_->frames[static_cast<size_t>(frameIndex_)]);
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+// The orthographic camera the world is seen through. Screen points are pixels of the 1280x720
+// reference screen with the origin at the bottom-left; a screen point's z is the distance in
+// front of the camera. The camera looks down the z axis and is not turned.
+class Camera : public Behaviour {
+public:
+    static constexpr float DEFAULT_ORTHOGRAPHIC_SIZE = 5.625f;  // 720 px show 11.25 units: 64 px a unit
+
+    Camera();
+    ~Camera() override;
+
+    float orthographicSize = DEFAULT_ORTHOGRAPHIC_SIZE;  // half the visible height, world units
+    Color backgroundColor{0.36f, 0.58f, 0.99f, 1};
+
+    // The camera of the current runtime's scene: the first enabled one on an active object tagged
+    // "MainCamera", else the first enabled one; nullptr when there is none.
+    static Camera* main();
+
+    float aspect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Screen pixels per world unit.
+    float PixelsPerUnit() const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+};
+
+}  // namespace engine

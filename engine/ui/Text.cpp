@@ -1,0 +1,69 @@
+#include "engine/ui/Text.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/render/BitmapFont.hpp"
+
+namespace engine {
+
+float Text::Scale() const {
+    const BitmapFont& font = BitmapFont::Global();
+    return static_cast<float>(std::max(fontSize, 0)) / static_cast<float>(font.lineHeight());
+}
+
+int Text::LineCount() const { return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1; }
+
+float Text::PreferredWidth() const {
+    const BitmapFont& font = BitmapFont::Global();
+    int widest = 0;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        widest = std::max(widest, font.LineWidth(std::string_view(text).substr(start, end - start)));
+        start = end + 1;
+    }
+    return static_cast<float>(widest) * Scale();
+}
+
+float Text::PreferredHeight() const {
+    const float line = static_cast<float>(BitmapFont::Global().lineHeight()) * Scale();
+    return line + static_cast<float>(LineCount() - 1) * line * lineSpacing;
+}
+
+Vec2 Text::LineOrigin(const ScreenRect& rect, int index, int lineCount, float width) const {
+    const float line = static_cast<float>(BitmapFont::Global().lineHeight()) * Scale();
+    const float height = line + static_cast<float>(lineCount - 1) * line * lineSpacing;
+    const int a = static_cast<int>(alignment);
+    const int column = a % 3, row = a / 3;
+    const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.w - width) / 2 : rect.x + rect.w - width;
+    const float top = row == 0 ? rect.y + rect.h : row == 1 ? rect.y + (rect.h + height) / 2 : rect.y + height;
+    return {x, top - static_cast<float>(index) * line * lineSpacing};
+}
+
+Vec2 Text::EndPosition(const ScreenRect& rect) const {
+    const BitmapFont& font = BitmapFont::Global();
+    const size_t lastBreak = text.rfind('\n');
+    const std::string_view last = lastBreak == std::string::npos ? std::string_view(text) : std::string_view(text).substr(lastBreak + 1);
+    const float width = static_cast<float>(font.LineWidth(last)) * Scale();
+    const int lines = LineCount();
+    const Vec2 origin = LineOrigin(rect, lines - 1, lines, width);
+    return {origin.x + width, origin.y - static_cast<float>(font.lineHeight()) * Scale()};
+}
+
+void Text::DrawGraphic(Renderer& renderer, const ScreenRect& rect) {
+    const Color c = DrawColor();
+    if (c.a <= 0 || text.empty() || fontSize <= 0) return;
+    const BitmapFont& font = BitmapFont::Global();
+    const float scale = Scale();
+    const int lines = LineCount();
+    int index = 0;
+    for (size_t start = 0; start <= text.size(); ++index) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        const float width = static_cast<float>(font.LineWidth(line)) * scale;
+        font.DrawLine(renderer, line, LineOrigin(rect, index, lines, width), scale, c);
+        start = end + 1;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.hpp"
+
+namespace engine {
+
+class BitmapFont;
+
+// A text in the game's pixel font, laid out in its rectangle. `fontSize` is the line height in
+// screen pixels (the font is scaled by fontSize / its line height); lines break at '\n' only.
+class Text : public Graphic {
+public:
+    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    int fontSize = 32;
+    Anchor alignment = Anchor::MiddleCenter;
+    float lineSpacing = 1;
+
+    float Scale() const;
+    // Widest line and total height of the text, in screen pixels.
+    float PreferredWidth() const;
+    float PreferredHeight() const;
+    // Where a caret after the last character goes, in a rectangle: bottom of the last line.
+    Vec2 EndPosition(const ScreenRect& rect) const;
+
+    void DrawGraphic(Renderer& renderer, const ScreenRect& rect) override;
+
+private:
+    // Top-left corner of line `index` (of `lineCount`) whose width is `width`.
+    Vec2 LineOrigin(const ScreenRect& rect, int index, int lineCount, float width) const;
+    int LineCount() const;
+};
+
+}  // namespace engine

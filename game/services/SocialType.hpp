@@ -1,0 +1,3 @@
+#pragma once
+
+enum class SocialType { FACEBOOK = 0, GOOGLE = 1 };

@@ -1,0 +1,92 @@
+#include "game/session/BaseButton.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/ui/SoundManager.hpp"
+
+namespace {
+constexpr float UNSELECTED_ALPHA = 0.48f;
+}
+
+void BaseButton::Awake() {
+    button = GetComponent<engine::Button>();
+    if (auto* image = GetComponent<engine::Image>()) {
+        normalColorDic[&transform()] = image->color;
+        images.push_back(image);
+    }
+    for (engine::Transform* child : transform().children()) {
+        engine::GameObject& c = child->gameObject();
+        if (auto* text = c.GetComponent<engine::Text>()) {
+            normalColorDic[child] = text->color;
+            texts.push_back(text);
+        } else if (auto* image = c.GetComponent<engine::Image>()) {
+            normalColorDic[child] = image->color;
+            images.push_back(image);
+        }
+    }
+}
+
+bool BaseButton::Blocked() const {
+    const engine::Button* b = button.Get();
+    return b && !b->interactable;
+}
+
+engine::Color BaseButton::GetNormalColor(const engine::Transform& t) const {
+    auto it = normalColorDic.find(&t);
+    return it == normalColorDic.end() ? engine::Color{1, 1, 1, 1} : it->second;
+}
+
+void BaseButton::SetAlphas(float alpha, bool relative) {
+    auto apply = [&](engine::Graphic* g) {
+        if (!g) return;
+        engine::Color c = GetNormalColor(g->transform());
+        c.a = relative ? c.a * alpha : alpha;
+        g->color = c;
+    };
+    for (auto& image : images) apply(image.Get());
+    for (auto& text : texts) apply(text.Get());
+}
+
+void BaseButton::Pressed() {
+    if (soundButton != ESound::NON) SoundManager::PlaySound(soundButton);
+    if (Blocked()) return;
+    SetAlphas(disableAlphaRatio, true);
+    click = true;
+    down = true;
+    press = true;
+    up = false;
+}
+
+void BaseButton::Released() {
+    if (Blocked()) return;
+    SetAlphas(1, true);
+    click = false;
+    up = true;
+    press = false;
+}
+
+void BaseButton::OnPointerDown(const engine::PointerEventData&) { Pressed(); }
+void BaseButton::OnPointerEnter(const engine::PointerEventData&) { Pressed(); }
+void BaseButton::OnPointerUp(const engine::PointerEventData&) { Released(); }
+void BaseButton::OnPointerExit(const engine::PointerEventData&) { Released(); }
+
+bool BaseButton::GetKeyDown() {
+    if (!down) return false;
+    down = false;
+    return true;
+}
+
+bool BaseButton::GetKeyUp() {
+    if (!up) return false;
+    up = false;
+    return true;
+}
+
+void BaseButton::SetEnable(bool enable) {
+    if (engine::Button* b = button.Get()) b->interactable = enable;
+    SetAlphas(enable ? 1 : disableAlphaRatio, false);
+}
+
+void BaseButton::SetSelect(bool enable) { SetAlphas(enable ? 1 : UNSELECTED_ALPHA, false); }

@@ -1,0 +1,110 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { GameServer } = require('../src/GameServer');
+const { tempDir, connect, exchange, envelope } = require('./helpers');
+
+const APP_CONFIG = { newAdsVersion32: 3, newAdsVersion64: 4, ratioShowAds: 99.5, extData: 'app#inter#video' };
+
+function save(fields) {
+  return {
+    playerId: null, name: null, appVersion: 7, platform: 1, collectedCoin: 240, destroyedBlock: 31,
+    killedEnemy: 15, buyPower: 1, buyBullet: 0, buyShowHiddenBlock: 2, coin: 120, totalScore: 15400,
+    lastLevelUnlock: 6, ...fields,
+  };
+}
+
+test('game messages', async (t) => {
+  const server = new GameServer({ dbPath: path.join(tempDir(), 'players.db'), appConfig: APP_CONFIG });
+  const port = await server.listen(0);
+  const socket = await connect(port);
+  t.after(async () => {
+    socket.close();
+    await server.close();
+  });
+
+  await t.test('the session answer carries the configuration', async () => {
+    const answer = await exchange(socket, '{"name":"CS_INIT_SESSION","body":{}}');
+    assert.deepEqual(answer, {
+      name: 'SC_INIT_SESSION',
+      body: { status: 0, msg: null, accessToken: null, appConfig: APP_CONFIG },
+    });
+  });
+
+  await t.test('a save without an id gets a new one, a save with it updates the same player', async () => {
+    const first = await exchange(socket, envelope('CS_SAVE_PLAYER_INFO', save({})));
+    assert.equal(first.name, 'SC_SAVE_PLAYER_INFO');
+    assert.equal(first.body.status, 0);
+    assert.match(first.body.playerId, /^[0-9a-f]{32}$/);
+    const second = await exchange(socket, envelope('CS_SAVE_PLAYER_INFO', save({ playerId: first.body.playerId, coin: 500 })));
+    assert.equal(second.body.playerId, first.body.playerId);
+    assert.equal(server.store.get(first.body.playerId).coin, 500);
+    const other = await exchange(socket, envelope('CS_SAVE_PLAYER_INFO', save({})));
+    assert.notEqual(other.body.playerId, first.body.playerId);
+  });
+
+  await t.test('the body may also come as a JSON text or the envelope as an object', async () => {
+    const answer = await exchange(socket, JSON.stringify({ name: 'CS_INIT_SESSION', body: '{}' }));
+    assert.equal(answer.body.status, 0);
+    const fromObject = await new Promise((resolve) => {
+      socket.once('msg', (text) => resolve(JSON.parse(text)));
+      socket.emit('msg', { name: 'CS_INIT_SESSION', body: {} });
+    });
+    assert.equal(fromObject.name, 'SC_INIT_SESSION');
+  });
+
+  await t.test('the leaderboard ranks by total score, pages and names the asker', async () => {
+    const scores = [100, 900, 500, 700];
+    const ids = [];
+    for (const totalScore of scores) {
+      ids.push((await exchange(socket, envelope('CS_SAVE_PLAYER_INFO', save({ totalScore })))).body.playerId);
+    }
+    // The asker's own entry is the last player this connection saved (score 700).
+    const page0 = await exchange(socket, envelope('CS_GET_LEADER_BOARD', { type: 2, page: 0, pageSize: 3, countryCode: 'US' }));
+    assert.equal(page0.name, 'SC_GET_LEADER_BOARD');
+    assert.equal(page0.body.status, 0);
+    assert.equal(page0.body.type, 2);
+    const everyone = server.store.leaderBoard(0, 100);
+    assert.deepEqual(everyone.map((e) => e.rank), everyone.map((_, i) => i + 1));
+    const sorted = everyone.map((e) => e.totalScore);
+    assert.deepEqual(sorted, [...sorted].sort((a, b) => b - a));
+    assert.deepEqual(page0.body.list, everyone.slice(0, 3));
+    assert.deepEqual(Object.keys(page0.body.list[0]), ['rank', 'playerId', 'coin', 'destroyedBlock', 'killedEnemy', 'totalScore']);
+    assert.equal(page0.body.myItem.playerId, ids[3]);
+    assert.equal(page0.body.myItem.totalScore, 700);
+    assert.equal(page0.body.myItem.rank, everyone.findIndex((e) => e.playerId === ids[3]) + 1);
+    const page1 = await exchange(socket, envelope('CS_GET_LEADER_BOARD', { type: 2, page: 1, pageSize: 3, countryCode: null }));
+    assert.deepEqual(page1.body.list, everyone.slice(3, 6));
+  });
+
+  await t.test('bad messages get a non-zero status and a reason, and change nothing', async () => {
+    const before = server.store.leaderBoard(0, 100);
+    const cases = [
+      ['not JSON', '{"name":', 'SC_ERROR', /not JSON/],
+      ['no name', '{"body":{}}', 'SC_ERROR', /no name/],
+      ['name not a string', '{"name":5,"body":{}}', 'SC_ERROR', /no name/],
+      ['unknown name', envelope('CS_FLY', {}), 'SC_ERROR', /unknown message CS_FLY/],
+      ['no body', '{"name":"CS_INIT_SESSION"}', 'SC_INIT_SESSION', /body/],
+      ['body not an object', envelope('CS_SAVE_PLAYER_INFO', [1, 2]), 'SC_SAVE_PLAYER_INFO', /body/],
+      ['coin not a number', envelope('CS_SAVE_PLAYER_INFO', save({ coin: '12' })), 'SC_SAVE_PLAYER_INFO', /coin/],
+      ['fractional score', envelope('CS_SAVE_PLAYER_INFO', save({ totalScore: 1.5 })), 'SC_SAVE_PLAYER_INFO', /totalScore/],
+      ['score beyond 32 bits', envelope('CS_SAVE_PLAYER_INFO', save({ totalScore: 2 ** 31 })), 'SC_SAVE_PLAYER_INFO', /totalScore/],
+      ['negative coins', envelope('CS_SAVE_PLAYER_INFO', save({ coin: -1 })), 'SC_SAVE_PLAYER_INFO', /coin/],
+      ['id with SQL in it', envelope('CS_SAVE_PLAYER_INFO', save({ playerId: "x'; DROP TABLE players; --" })), 'SC_SAVE_PLAYER_INFO', /playerId/],
+      ['name too long', envelope('CS_SAVE_PLAYER_INFO', save({ name: 'n'.repeat(65) })), 'SC_SAVE_PLAYER_INFO', /name/],
+      ['page size zero', envelope('CS_GET_LEADER_BOARD', { type: 0, page: 0, pageSize: 0, countryCode: null }), 'SC_GET_LEADER_BOARD', /pageSize/],
+      ['page size huge', envelope('CS_GET_LEADER_BOARD', { type: 0, page: 0, pageSize: 100000, countryCode: null }), 'SC_GET_LEADER_BOARD', /pageSize/],
+      ['oversized envelope', envelope('CS_SAVE_PLAYER_INFO', save({ name: 'n'.repeat(20000) })), 'SC_ERROR', /too large/],
+    ];
+    for (const [label, text, name, reason] of cases) {
+      const answer = await exchange(socket, text);
+      assert.equal(answer.name, name, label);
+      assert.notEqual(answer.body.status, 0, label);
+      assert.match(answer.body.msg, reason, label);
+    }
+    assert.deepEqual(server.store.leaderBoard(0, 100), before);
+    // The connection is still good for real work.
+    assert.equal((await exchange(socket, envelope('CS_INIT_SESSION', {}))).body.status, 0);
+  });
+});

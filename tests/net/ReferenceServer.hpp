@@ -1,0 +1,49 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace engine::net::test {
+
+// The reference game server (server/index.js) run as a child process on a loopback port, with
+// short heartbeat timings, a fresh database and a record of everything it receives.
+class ReferenceServer {
+public:
+    ReferenceServer();  // picks a temporary folder for the database and the record
+    ~ReferenceServer();
+    ReferenceServer(const ReferenceServer&) = delete;
+    ReferenceServer& operator=(const ReferenceServer&) = delete;
+
+    // Empty when the server can be run here; otherwise why not (no node, no packages).
+    static std::string Unavailable();
+
+    // Starts it on `port` (0: a free one) and waits for it to listen; false on failure.
+    bool Start(int port = 0);
+    void Kill();
+    void Signal(int signal);
+    // Writes one test command (a JSON object) to the server's standard input.
+    void Command(const std::string& json);
+
+    int Port() const { return port; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    // The first argument of every event received so far, over all runs, in order (the text of
+    // a string argument, the JSON text of any other).
+    std::vector<std::string> ReceivedArguments() const;
+    int Connections() const;
+    // Why each connection ended, as the server saw it.
+    std::vector<std::string> DisconnectReasons() const;
+
+    int pingInterval = 300;
+    int pingTimeout = 200;
+
+private:
+    std::vector<std::string> RecordOf(const std::string& kind) const;
+
+    std::string dir;
+    pid_t pid = -1;
+    int toServer = -1;
+    int port = 0;
+};
+
+}  // namespace engine::net::test

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "support/LogCapture.hpp"
+#include "support/RenderFixture.hpp"
+
+using namespace engine;
+
+namespace {
+class AnimatorTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        GameObject* o = runtime.CreateObject("Hero");
+        sprite = o->AddComponent<SpriteRenderer>();
+        animator = o->AddComponent<Animator>();
+        runtime.Step();  // frame 0: time starts
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) runtime.Step();
+    }
+    SpriteRenderer* sprite = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTest, LoopingStateAdvancesByTheAtlasRate) {
+    animator->Play("MiniRun");
+    EXPECT_EQ(sprite->sprite(), "MiniRun_0");  // shown at once
+    // 12 frames a second at 60 steps a second: a new picture every 5 steps, wrapping after 3.
+    const struct {
+        int stepsSoFar;
+        const char* picture;
+    } table[] = {{4, "MiniRun_0"}, {5, "MiniRun_1"}, {9, "MiniRun_1"}, {10, "MiniRun_2"}, {15, "MiniRun_0"}, {20, "MiniRun_1"}};
+    int done = 0;
+    for (const auto& row : table) {
+        Steps(row.stepsSoFar - done);
+        done = row.stepsSoFar;
+        EXPECT_EQ(sprite->sprite(), row.picture) << "after " << row.stepsSoFar << " steps";
+        EXPECT_FALSE(animator->finished());
+    }
+    animator->Play("MiniRun");  // asking again keeps it running
+    EXPECT_EQ(sprite->sprite(), "MiniRun_1");
+    animator->Restart("MiniRun");
+    EXPECT_EQ(sprite->sprite(), "MiniRun_0");
+}
+
+TEST_F(AnimatorTest, OneShotStopsOnItsLastFrameAndSpeedScales) {
+    animator->Play("MiniDie");  // 2 frames at 10 per second: 6 steps each
+    Steps(6);
+    EXPECT_EQ(sprite->sprite(), "MiniRun_0");
+    EXPECT_FALSE(animator->finished());
+    Steps(6);
+    EXPECT_TRUE(animator->finished());
+    EXPECT_EQ(sprite->sprite(), "MiniRun_0");
+    Steps(30);
+    EXPECT_EQ(animator->frameIndex(), 1);
+    animator->Play("MiniDie");  // a finished state plays again when asked
+    EXPECT_FALSE(animator->finished());
+    EXPECT_EQ(sprite->sprite(), "MiniRun_2");
+
+    animator->speed = 2;
+    animator->Play("MiniRun");
+    Steps(3);  // 2.5 steps per picture at double speed
+    EXPECT_EQ(animator->frameIndex(), 1);
+    EXPECT_EQ(animator->currentState(), "MiniRun");
+}
+
+TEST_F(AnimatorTest, MissingStateKeepsThePictureAndLogsOnce) {
+    LogCapture log;
+    animator->Play("MiniRun");
+    animator->Play("NoSuchState");
+    animator->Play("NoSuchState");
+    Steps(10);
+    EXPECT_EQ(sprite->sprite(), "MiniRun_0");
+    EXPECT_EQ(log.Count("missing animation NoSuchState"), 1);
+}
+}  // namespace

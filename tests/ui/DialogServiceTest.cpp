@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/ui/BaseDialog.hpp"
+#include "game/ui/DialogService.hpp"
+#include "game/ui/Toast.hpp"
+#include "game/ui/ToastPrefab.hpp"
+#include "support/GameFixture.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+struct ProbeDialog;
+
+// A dialog kind of the tests: its view is built from no stored resource, so it is an empty object.
+struct ProbeDialogPrefab : BaseDialog<ProbeDialog, ProbeDialogPrefab> {
+    static constexpr PrefabAttribute PREFAB{"Prefabs/NoProbeDialog", 100};
+    int inits = 0;
+    long long initFrame = -1;
+    void Init() override {
+        ++inits;
+        initFrame = engine::Time::frameCount();
+    }
+    void Choose(int result) { Finish(result); }
+};
+
+struct ProbeDialog : AbstractDialogData {
+    explicit ProbeDialog(Callback callback) : AbstractDialogData(std::move(callback)) {}
+    void ShowDialog() override {
+        ProbeDialogPrefab::Instance()->ShowDialog(std::static_pointer_cast<ProbeDialog>(shared_from_this()));
+    }
+};
+
+class DialogServiceTest : public GameFixture {
+protected:
+    DialogServiceTest() {
+        runtime->scenes().LoadSceneAsync("HOME");  // a canvas for the views
+        Frames(1);
+    }
+    DialogService& service() { return *DialogService::Instance(); }
+    ToastPrefab* ToastView() { return runtime->FindObjectsOfType<ToastPrefab>().empty() ? nullptr : ToastPrefab::Instance(); }
+};
+}  // namespace
+
+TEST_F(DialogServiceTest, ToastOverADialogEndsTheShowingFlag) {
+    std::optional<int> result;
+    auto dialog = std::make_shared<ProbeDialog>([&](std::optional<int> r) { result = r; });
+    dialog->Show();
+    EXPECT_TRUE(service().ShowingDialog());
+    Frames(1);
+    ProbeDialogPrefab* view = ProbeDialogPrefab::Instance();
+    EXPECT_EQ(view->inits, 1) << "a view without a panel opens without effect";
+
+    std::make_shared<Toast>("Not enough coins", 0)->Show();
+    Frames(1);
+    ASSERT_NE(ToastView(), nullptr);
+    EXPECT_EQ(ToastView()->textContent->text, "Not enough coins");
+    EXPECT_EQ(engine::GameObject::Find("ToastPrefab")->transform().parent()->gameObject().name, "MainCanvas");
+    Frames(18 + 121);  // the opening effect, then 2 s for 16 characters
+    EXPECT_EQ(ToastView(), nullptr);
+    EXPECT_FALSE(service().ShowingDialog()) << "the toast was the current dialog";
+    EXPECT_EQ(ProbeDialogPrefab::Instance(), view) << "the dialog is still open";
+
+    view->Choose(3);
+    EXPECT_EQ(result, 3);
+    Frames(1);
+    EXPECT_FALSE(service().ShowingDialog());
+}
+
+TEST_F(DialogServiceTest, TheLaterOfTwoRecordsOpensOnce) {
+    int earlierCalls = 0;
+    auto earlier = std::make_shared<ProbeDialog>([&](std::optional<int>) { ++earlierCalls; });
+    earlier->Show();
+    std::make_shared<Toast>("Video not ready", 1.5f)->Show();
+    EXPECT_EQ(service().currentDialog()->IgnoreEffectOpen().get(), service().currentDialog().get());
+    Frames(1);
+    EXPECT_TRUE(runtime->FindObjectsOfType<ProbeDialogPrefab>(true).empty()) << "the earlier view is never built";
+    ASSERT_NE(ToastView(), nullptr);
+    EXPECT_EQ(runtime->FindObjectsOfType<ToastPrefab>(true).size(), 1u);
+    Frames(100);
+    EXPECT_EQ(ToastView(), nullptr) << "gone after its 1.5 s";
+    EXPECT_EQ(earlierCalls, 0);
+}
+
+TEST_F(DialogServiceTest, ANewToastReplacesTheTextAndTheTimer) {
+    std::make_shared<Toast>("first", 1.0f)->IgnoreEffectOpen()->Show();
+    Frames(1);
+    Frames(45);
+    std::make_shared<Toast>("second", 1.0f)->IgnoreEffectOpen()->Show();
+    Frames(1);
+    ASSERT_NE(ToastView(), nullptr);
+    EXPECT_EQ(ToastView()->textContent->text, "second");
+    Frames(40);
+    EXPECT_NE(ToastView(), nullptr) << "the first toast's timer was stopped";
+    Frames(30);
+    EXPECT_EQ(ToastView(), nullptr);
+}
+
+TEST_F(DialogServiceTest, OpeningEffectScalesThePanelAndIgnoringItInitsAtOnce) {
+    std::make_shared<Toast>("hello", 5)->Show();
+    Frames(1);
+    ToastPrefab* view = ToastView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->dialog.Get(), nullptr);
+    EXPECT_LT(view->dialog->transform().localScale.x, 0.5f) << "opening";
+    Frames(20);
+    EXPECT_FLOAT_EQ(view->dialog->transform().localScale.x, 1);
+
+    auto dialog = std::make_shared<ProbeDialog>(nullptr);
+    dialog->IgnoreEffectOpen();
+    dialog->Show();
+    Frames(1);
+    EXPECT_EQ(ProbeDialogPrefab::Instance()->initFrame, runtime->frameCount());
+    ProbeDialogPrefab::Instance()->Choose(0);  // no callback: closes without reporting
+}
+
+TEST_F(DialogServiceTest, ASceneChangeTakesTheViewButNotTheFlag) {
+    std::make_shared<Toast>("level select", 30)->Show();
+    Frames(1);
+    ASSERT_NE(ToastView(), nullptr);
+    runtime->scenes().LoadSceneAsync("SELECTLEVEL");
+    Frames(1);
+    EXPECT_TRUE(runtime->FindObjectsOfType<ToastPrefab>(true).empty()) << "the view went with its canvas";
+    EXPECT_TRUE(service().ShowingDialog()) << "its closing never ran";
+}
