@@ -55,11 +55,17 @@ ROWS = [
         ("<", 10.0), "< 10 ms", order=20),
     Row("startup", r"^StartupToFirstHomeFrame$", "Start-up to the first HOME frame, headless", "ms",
         ("<", 300.0), "< 300 ms", order=30),
-    Row("render", r"^RenderFrame(/.*)?$", "Rendered frame at 1280×720, software renderer", "ms",
-        ("<", 4.0), "< 4 ms", order=40),
+    Row("render", r"^RenderFrame(Software)?(/(?P<n>\d+))?$", "Rendered frame at 1280×720, software renderer{sprites}",
+        "ms", ("<", 4.0), "< 4 ms", order=40),
     Row("peak_rss", None, "Peak memory (RSS) of a headless run", "MB", ("<", 150.0), "< 150 MB", order=50),
     Row("per_enemy", r"^FrameWithEnemies/(?P<n>\d+)$", "Frame step with {n} enemies", "µs", order=60),
     Row("per_collider", r"^FrameWithColliders/(?P<n>\d+)$", "Frame step with {n} colliders", "µs", order=70),
+    Row("trigger_pass", r"^TriggerPass/static:(?P<s>\d+)/moving:(?P<n>\d+)$",
+        "Trigger contacts, {n} moving among {s} static colliders", "µs", order=71),
+    Row("trigger_rest", r"^TriggerPassAtRest/moving:(?P<n>\d+)$", "Trigger contacts at rest, {n} bodies", "µs",
+        order=72),
+    Row("mover", r"^MoverMoves$", "1,000 character mover moves over tiles", "µs", order=73),
+    Row("level_frame", r"^LevelFrame$", "Frame of a built large level (800 colliders, 40 movers)", "µs", order=74),
     Row("core_objects", r"^CreateAndDestroyObjects/(?P<n>\d+)$", "Create and destroy {n} objects", "ms", order=80),
     Row("core_events", r"^PushEventToListeners/(?P<n>\d+)$", "Push one event to {n} listeners", "µs", order=81),
     Row("core_frame", r"^FrameStepWithIdleBehaviours/(?P<n>\d+)$", "Frame step with {n} idle behaviours", "µs",
@@ -86,12 +92,9 @@ class Figure:
 
 def group_label(row, match):
     groups = {k: v for k, v in match.groupdict().items() if v is not None}
-    values = {"n": "", "level": "", "level_suffix": ""}
-    if "n" in groups:
-        values["n"] = f"{int(groups['n']):,}"
-    if "level" in groups:
-        values["level"] = groups["level"]
-        values["level_suffix"] = f", level {groups['level']}"
+    values = {k: f"{int(v):,}" for k, v in groups.items()}
+    values["level_suffix"] = f", level {groups['level']}" if "level" in groups else ""
+    values["sprites"] = f", {values['n']} sprites" if "n" in groups else ""
     return row.label.format(**values)
 
 
@@ -104,7 +107,9 @@ SETTING_RE = re.compile(r"/(iterations|repeats|min_time|min_warmup_time|threads|
 
 
 def base_name(name):
-    return SETTING_RE.sub("", name)
+    """The name without its settings and without the "BM_" that some benchmark files put first."""
+    name = SETTING_RE.sub("", name)
+    return name[3:] if name.startswith("BM_") else name
 
 
 def pick_entries(results):

@@ -40,7 +40,7 @@ class MappingTest(unittest.TestCase):
             run("SimulateStressLevel", 900, "us"),
             run("LoadLevel/80", 12.5, "ms"),
             run("StartupToFirstHomeFrame", 0.120, "s"),
-            run("RenderFrame/1280/720", 3.9, "ms"),
+            run("RenderFrame", 3.9, "ms"),
         ]}], rss_mb=151))
         self.assertEqual(figures["Simulation, largest shipped level"].status, "met")
         fps = figures["Simulation frames per second, largest level"]
@@ -53,6 +53,18 @@ class MappingTest(unittest.TestCase):
         self.assertEqual(figures["Start-up to the first HOME frame, headless"].status, "met")
         self.assertEqual(figures["Rendered frame at 1280×720, software renderer"].status, "met")
         self.assertEqual(figures["Peak memory (RSS) of a headless run"].status, "missed")
+
+    def test_render_sizes_and_physics_benchmarks_get_their_rows(self):
+        figures = by_label(report.figures_from_results([{"benchmarks": [
+            run("BM_RenderFrameSoftware/2000", 4.5, "ms"),
+            run("BM_RenderFrameSoftware/0", 1.5, "ms"),
+            run("BM_TriggerPass/static:5000/moving:200", 80, "us"),
+            run("BM_LevelFrame", 30, "us"),
+        ]}]))
+        self.assertEqual(figures["Rendered frame at 1280×720, software renderer, 2,000 sprites"].status, "missed")
+        self.assertEqual(figures["Rendered frame at 1280×720, software renderer, 0 sprites"].status, "met")
+        self.assertIn("Trigger contacts, 200 moving among 5,000 static colliders", figures)
+        self.assertIn("Frame of a built large level (800 colliders, 40 movers)", figures)
 
     def test_the_stress_level_is_not_judged_without_the_largest_level(self):
         figures = by_label(report.figures_from_results([{"benchmarks": [run("SimulateStressLevel", 10, "us")]}]))
