@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,18 @@ std::filesystem::path SetAside(const std::filesystem::path& file) {
 // to one that cannot be opened at all (rights, a busy lock), which is left alone.
 bool PreferenceStore::Impl::Open(const std::string& target, bool& damaged, std::string& problem) {
     damaged = false;
+    // A file that does not even begin as a database is not handed to SQLite, which would reset
+    // the log files beside it.
+    if (std::ifstream in(target, std::ios::binary); in) {
+        char header[16] = {};
+        in.read(header, sizeof header);
+        if (in.gcount() > 0 && std::string_view(header, static_cast<size_t>(in.gcount())) !=
+                                   std::string_view("SQLite format 3\0", 16).substr(0, static_cast<size_t>(in.gcount()))) {
+            damaged = true;
+            problem = "file is not a database";
+            return false;
+        }
+    }
     if (sqlite3_open(target.c_str(), &db) != SQLITE_OK) {
         problem = sqlite3_errmsg(db);
         Close();
@@ -140,8 +153,12 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& dataDir) : impl_(s
         Log::Error("Preferences: kept the damaged file as " + aside.string() + " and started fresh preferences");
         return;
     }
-    Log::Error("Preferences: could not set " + target + " aside" + (aside.empty() ? "" : " (" + problem + ")") +
-               "; keeping them in memory, the file is left as it is");
+    if (aside.empty()) {
+        Log::Error("Preferences: could not set " + target + " aside; keeping them in memory, the file is left as it is");
+    } else {
+        Log::Error("Preferences: kept the damaged file as " + aside.string() + " but cannot start a fresh one: " +
+                   problem + "; keeping them in memory");
+    }
     impl_->OpenInMemory();
 }
 

@@ -66,6 +66,7 @@ TEST(PreferenceStore, ADamagedFileIsKeptAsideAndFreshPreferencesAreSaved) {
     TempDir dir;
     const std::string garbage = "this is not a database at all, just some bytes......";
     std::ofstream(dir.path() / "prefs.db", std::ios::binary) << garbage;
+    std::ofstream(dir.path() / "prefs.db-wal", std::ios::binary) << "its log";
     {
         LogCapture log;
         PreferenceStore store(dir.path());
@@ -74,6 +75,7 @@ TEST(PreferenceStore, ADamagedFileIsKeptAsideAndFreshPreferencesAreSaved) {
         store.SetInt("k", 1);
     }
     EXPECT_EQ(ReadAll(dir.path() / "prefs.db.damaged"), garbage) << "the player's file is never written over";
+    EXPECT_EQ(ReadAll(dir.path() / "prefs.db.damaged-wal"), "its log") << "its log goes with it";
     PreferenceStore again(dir.path());
     EXPECT_EQ(again.GetInt("k"), 1) << "what is played after the damage is saved";
 }
