@@ -113,16 +113,19 @@ def base_name(name):
 
 
 def pick_entries(results):
-    """One entry per benchmark name: the mean when repetitions were run, else the single run."""
+    """One entry per benchmark name: the median when repetitions were run (a busy machine makes
+    single runs stray), else the mean, else the single run."""
     chosen = {}
+    rank = {}
     for entry in results.get("benchmarks", []):
         name = base_name(entry.get("run_name") or entry.get("name", ""))
         if entry.get("run_type") == "aggregate":
-            if entry.get("aggregate_name") == "mean":
-                chosen[name] = entry
-            continue
-        if name not in chosen:
+            level = {"median": 3, "mean": 2}.get(entry.get("aggregate_name"), 0)
+        else:
+            level = 1
+        if level > rank.get(name, 0):
             chosen[name] = entry
+            rank[name] = level
     return chosen
 
 

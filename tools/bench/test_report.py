@@ -97,16 +97,22 @@ class MappingTest(unittest.TestCase):
         self.assertIn("Start-up to the first HOME frame, headless", figures)
         self.assertIn("Frame step with 500 colliders", figures)
 
-    def test_the_mean_of_repetitions_is_taken(self):
-        figures = by_label(report.figures_from_results([{"benchmarks": [
+    def test_the_median_of_repetitions_is_taken_else_the_mean(self):
+        runs = [
             run("StartupToFirstHomeFrame", 100, "ms", repetition_index=0),
             run("StartupToFirstHomeFrame", 300, "ms", repetition_index=1),
+            run("StartupToFirstHomeFrame_median", 150, "ms", run_name="StartupToFirstHomeFrame",
+                run_type="aggregate", aggregate_name="median"),
             run("StartupToFirstHomeFrame_mean", 200, "ms", run_name="StartupToFirstHomeFrame",
                 run_type="aggregate", aggregate_name="mean"),
             run("StartupToFirstHomeFrame_stddev", 100, "ms", run_name="StartupToFirstHomeFrame",
                 run_type="aggregate", aggregate_name="stddev"),
-        ]}]))
-        self.assertAlmostEqual(figures["Start-up to the first HOME frame, headless"].value, 200)
+        ]
+        label = "Start-up to the first HOME frame, headless"
+        self.assertAlmostEqual(by_label(report.figures_from_results([{"benchmarks": runs}]))[label].value, 150)
+        without_median = [r for r in runs if r.get("aggregate_name") != "median"]
+        self.assertAlmostEqual(by_label(report.figures_from_results([{"benchmarks": without_median}]))[label].value,
+                               200)
 
 
 class DocumentTest(unittest.TestCase):
