@@ -39,7 +39,10 @@ void GameObject::SetActive(bool active) {
     runtime_.OnActivationChanged(*this);
 }
 
-void GameObject::OnHierarchyChanged() { runtime_.OnActivationChanged(*this); }
+void GameObject::OnHierarchyChanged() {
+    runtime_.hierarchyChanged_ = true;
+    runtime_.OnActivationChanged(*this);
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();

@@ -167,26 +167,30 @@ void Runtime::FlushDestroyed() {
         components.swap(componentDestroyQueue_);
         for (Component* c : components) {
             GameObject* o = c->gameObject();
+            // A component whose object goes too ends with its object, below: once.
+            if (o && o->destroyRequested_) continue;
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                if (b->enabledCalled_) Guard(*b, "OnDisable", [&] { b->OnDisable(); });
+                if (b->enabledCalled_) {
+                    b->enabledCalled_ = false;
+                    Guard(*b, "OnDisable", [&] { b->OnDisable(); });
+                }
                 if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
                 std::erase(quietBehaviours_, b);
                 std::erase(pendingAwake_, b);
             }
-            if (o && !o->destroyRequested_) {
-                std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-            }
+            if (o) std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
 
         std::vector<GameObject*> roots;
         roots.swap(destroyQueue_);
         std::unordered_set<GameObject*> doomed;
-        for (GameObject* root : roots) {
-            ForEachInTree(*root, [&](GameObject& o) {
-                doomed.insert(&o);
-                for (auto& c : o.components_) {
-                    auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto endTree = [&](GameObject& root) {
+            ForEachInTree(root, [&](GameObject& o) {
+                if (!doomed.insert(&o).second) return;
+                o.destroyRequested_ = true;
+                for (size_t i = 0; i < o.components_.size(); ++i) {
+                    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
                     if (!b) continue;
                     if (b->enabledCalled_) {
                         b->enabledCalled_ = false;
@@ -195,8 +199,30 @@ void Runtime::FlushDestroyed() {
                     if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
                 }
             });
+        };
+        for (GameObject* root : roots) endTree(*root);
+        // Re-parenting may have moved objects out of a dying tree (they still go) or into one (they
+        // go with their new parent); then sweep until nothing is left over.
+        for (bool more = hierarchyChanged_; more;) {
+            more = false;
+            for (size_t i = 0; i < objects_.size(); ++i) {
+                GameObject* o = objects_[i].get();
+                if (doomed.count(o)) continue;
+                const Transform* parent = o->transform().parent();
+                if (o->destroyRequested_ || (parent && doomed.count(&parent->gameObject()))) {
+                    endTree(*o);
+                    more = true;
+                }
+            }
         }
-        for (GameObject* root : roots) root->transform().DetachFromParent();
+        hierarchyChanged_ = false;
+        for (GameObject* o : doomed) {
+            const Transform* parent = o->transform().parent();
+            if (parent && !doomed.count(&parent->gameObject())) o->transform().DetachFromParent();
+        }
+        // Requests made during the destroy steps for what goes now are done.
+        std::erase_if(destroyQueue_, [&](GameObject* o) { return doomed.count(o) > 0; });
+        std::erase_if(componentDestroyQueue_, [&](Component* c) { return doomed.count(c->gameObject()) > 0; });
         std::erase_if(behaviours_, [&](Behaviour* b) { return b && doomed.count(b->gameObject()); });
         std::erase_if(quietBehaviours_, [&](Behaviour* b) { return doomed.count(b->gameObject()) > 0; });
         std::erase_if(pendingAwake_, [&](Behaviour* b) { return doomed.count(b->gameObject()); });

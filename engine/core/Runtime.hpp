@@ -137,6 +137,7 @@ private:
     std::vector<Behaviour*> pendingAwake_;
     int awakeSuspended_ = 0;
     std::vector<GameObject*> destroyQueue_;
+    bool hierarchyChanged_ = false;  // a parent changed since the last destroys were done
     std::vector<Component*> componentDestroyQueue_;
     std::vector<RuntimeSystem*> systems_;
     MainThreadDispatcher dispatcher_;

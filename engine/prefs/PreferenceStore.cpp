@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Log.hpp"
 
@@ -11,8 +14,10 @@ namespace engine {
 struct PreferenceStore::Impl {
     sqlite3* db = nullptr;
 
-    ~Impl() {
-        if (db) sqlite3_close(db);
+    ~Impl() { Close(); }
+    void Close() {
+        if (db) sqlite3_close_v2(db);  // also when a statement is still open
+        db = nullptr;
     }
 
     bool Exec(const char* sql) {
@@ -43,33 +48,118 @@ struct PreferenceStore::Impl {
     void Run(Statement& s) {
         if (sqlite3_step(s.stmt) != SQLITE_DONE) Log::Error(std::string("Preferences: write failed: ") + sqlite3_errmsg(db));
     }
+    bool Open(const std::string& target, bool& damaged, std::string& problem);
+    void OpenInMemory();
 };
 
+namespace {
+// Moves a damaged file aside, with its write-ahead log and index, so that SQLite can still open
+// the kept copy with everything it held: prefs.db.damaged (or .damaged.2, ... when one is kept
+// already). Returns the new name, or empty when the file could not be moved.
+std::filesystem::path SetAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = file.string() + ".damaged";
+    for (int n = 2; std::filesystem::exists(aside) && n < 1000; ++n) aside = file.string() + ".damaged." + std::to_string(n);
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = file.string() + suffix;
+        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, aside.string() + suffix, ec);
+    }
+    return aside;
+}
+}  // namespace
+
+// Opens the database and makes sure it is one: the journal set-up, the table and a quick check
+// of every page. Sets `damaged` when the file is not a database or fails the check, as opposed
+// to one that cannot be opened at all (rights, a busy lock), which is left alone.
+bool PreferenceStore::Impl::Open(const std::string& target, bool& damaged, std::string& problem) {
+    damaged = false;
+    // A file that does not even begin as a database is not handed to SQLite, which would reset
+    // the log files beside it.
+    if (std::ifstream in(target, std::ios::binary); in) {
+        char header[16] = {};
+        in.read(header, sizeof header);
+        if (in.gcount() > 0 && std::string_view(header, static_cast<size_t>(in.gcount())) !=
+                                   std::string_view("SQLite format 3\0", 16).substr(0, static_cast<size_t>(in.gcount()))) {
+            damaged = true;
+            problem = "file is not a database";
+            return false;
+        }
+    }
+    if (sqlite3_open(target.c_str(), &db) != SQLITE_OK) {
+        problem = sqlite3_errmsg(db);
+        Close();
+        return false;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    auto fail = [&](int code) {
+        const int primary = code & 0xff;
+        damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+        problem = sqlite3_errmsg(db);
+        Close();
+        return false;
+    };
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)"}) {
+        if (int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); code != SQLITE_OK) return fail(code);
+    }
+    Statement check;
+    if (int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.stmt, nullptr); code != SQLITE_OK) {
+        return fail(code);
+    }
+    const int code = sqlite3_step(check.stmt);
+    if (code != SQLITE_ROW) return fail(code);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+    if (!verdict || std::string_view(verdict) != "ok") {
+        damaged = true;
+        problem = verdict ? verdict : "quick check failed";
+        sqlite3_finalize(check.stmt);
+        check.stmt = nullptr;
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void PreferenceStore::Impl::OpenInMemory() {
+    Close();
+    sqlite3_open(":memory:", &db);
+    Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)");
+}
+
 PreferenceStore::PreferenceStore(const std::filesystem::path& dataDir) : impl_(std::make_unique<Impl>()) {
-    std::string target = ":memory:";
-    if (!dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        file_ = dataDir / "prefs.db";
-        target = file_.string();
+    if (dataDir.empty()) {
+        impl_->OpenInMemory();
+        return;
     }
-    if (sqlite3_open(target.c_str(), &impl_->db) != SQLITE_OK) {
-        Log::Error("Preferences: cannot open " + target + ": " + sqlite3_errmsg(impl_->db) + "; keeping them in memory");
-        sqlite3_close(impl_->db);
-        impl_->db = nullptr;
-        sqlite3_open(":memory:", &impl_->db);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    file_ = dataDir / "prefs.db";
+    const std::string target = file_.string();
+    bool damaged = false;
+    std::string problem;
+    if (impl_->Open(target, damaged, problem)) return;
+    if (!damaged) {
+        Log::Error("Preferences: cannot open " + target + ": " + problem + "; keeping them in memory");
+        impl_->OpenInMemory();
+        return;
     }
-    sqlite3_busy_timeout(impl_->db, 2000);
-    impl_->Exec("PRAGMA journal_mode=WAL");
-    impl_->Exec("PRAGMA synchronous=FULL");
-    if (!impl_->Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)")) {
-        // A damaged file: keep the game going on a fresh in-memory store, leave the file untouched.
-        Log::Error("Preferences: " + target + " is not usable; keeping them in memory");
-        sqlite3_close(impl_->db);
-        impl_->db = nullptr;
-        sqlite3_open(":memory:", &impl_->db);
-        impl_->Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)");
+    // The player's values may still be recoverable from the damaged file: keep it, never write
+    // over it, and go on with a fresh file so that what is played from now on is saved.
+    Log::Error("Preferences: " + target + " is damaged: " + problem);
+    const std::filesystem::path aside = SetAside(file_);
+    if (!aside.empty() && impl_->Open(target, damaged, problem)) {
+        Log::Error("Preferences: kept the damaged file as " + aside.string() + " and started fresh preferences");
+        return;
     }
+    if (aside.empty()) {
+        Log::Error("Preferences: could not set " + target + " aside; keeping them in memory, the file is left as it is");
+    } else {
+        Log::Error("Preferences: kept the damaged file as " + aside.string() + " but cannot start a fresh one: " +
+                   problem + "; keeping them in memory");
+    }
+    impl_->OpenInMemory();
 }
 
 PreferenceStore::~PreferenceStore() = default;

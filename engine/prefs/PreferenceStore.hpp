@@ -13,7 +13,10 @@ namespace engine {
 // either the old or the new value.
 class PreferenceStore {
 public:
-    // Opens (or creates) DIR/prefs.db; an empty dir keeps the values in memory only.
+    // Opens (or creates) DIR/prefs.db; an empty dir keeps the values in memory only. A file that is
+    // not a database or fails SQLite's quick check is logged and kept as prefs.db.damaged (with its
+    // log files), and a fresh prefs.db is started; a file that cannot be opened at all is left as
+    // it is and the values are kept in memory.
     explicit PreferenceStore(const std::filesystem::path& dataDir);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;

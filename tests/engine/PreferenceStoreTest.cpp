@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/prefs/PreferenceStore.hpp"
+#include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
 
 using namespace engine;
@@ -51,12 +55,63 @@ TEST(PreferenceStore, StoresIntegersAsIntegerAndStringsAsText) {
     EXPECT_EQ(rows, (std::vector<std::string>{"n:integer", "s:text"}));
 }
 
-TEST(PreferenceStore, ADamagedFileLeavesAWorkingStoreInMemory) {
+namespace {
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST(PreferenceStore, ADamagedFileIsKeptAsideAndFreshPreferencesAreSaved) {
+    TempDir dir;
+    const std::string garbage = "this is not a database at all, just some bytes......";
+    std::ofstream(dir.path() / "prefs.db", std::ios::binary) << garbage;
+    std::ofstream(dir.path() / "prefs.db-wal", std::ios::binary) << "its log";
+    {
+        LogCapture log;
+        PreferenceStore store(dir.path());
+        EXPECT_TRUE(log.Contains("is damaged"));
+        EXPECT_TRUE(log.Contains("kept the damaged file as " + (dir.path() / "prefs.db.damaged").string()));
+        store.SetInt("k", 1);
+    }
+    EXPECT_EQ(ReadAll(dir.path() / "prefs.db.damaged"), garbage) << "the player's file is never written over";
+    EXPECT_EQ(ReadAll(dir.path() / "prefs.db.damaged-wal"), "its log") << "its log goes with it";
+    PreferenceStore again(dir.path());
+    EXPECT_EQ(again.GetInt("k"), 1) << "what is played after the damage is saved";
+}
+
+TEST(PreferenceStore, ADamagedPageIsFoundAndAnEarlierKeptFileStays) {
     TempDir dir;
     {
-        std::ofstream(dir.path() / "prefs.db") << "this is not a database at all, just some bytes......";
+        PreferenceStore store(dir.path());
+        for (int i = 0; i < 100; ++i) store.SetString("pref_" + std::to_string(i), std::string(400, 'a' + i % 26));
     }
+    std::ofstream(dir.path() / "prefs.db.damaged") << "kept from before";
+    {
+        // Scribble over a page in the middle of the table (SQLite's pages are 4096 bytes here).
+        std::fstream file(dir.path() / "prefs.db", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096 * 5);
+        const std::string scribble(4096, '\x5a');
+        file.write(scribble.data(), static_cast<std::streamsize>(scribble.size()));
+    }
+    LogCapture log;
     PreferenceStore store(dir.path());
-    store.SetInt("k", 1);
-    EXPECT_EQ(store.GetInt("k"), 1);
+    EXPECT_TRUE(log.Contains("is damaged"));
+    EXPECT_EQ(ReadAll(dir.path() / "prefs.db.damaged"), "kept from before");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.db.damaged.2"));
+    EXPECT_FALSE(store.HasKey("pref_1"));
+    store.SetInt("k", 2);
+    EXPECT_EQ(store.GetInt("k"), 2);
+}
+
+TEST(PreferenceStore, AFileThatCannotBeOpenedIsLeftAloneAndValuesStayInMemory) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "prefs.db");  // in the way, not damaged data
+    LogCapture log;
+    PreferenceStore store(dir.path());
+    EXPECT_TRUE(log.Contains("cannot open"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.db.damaged"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "prefs.db"));
+    store.SetInt("k", 3);
+    EXPECT_EQ(store.GetInt("k"), 3);
 }
