@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/RenderSystem.hpp"
-#include "engine/render/Renderer.hpp"
 #include "support/GameFixture.hpp"
+#include "support/HeadlessScreen.hpp"
 
 // The first level's ground is drawn from its tileset: the bottom of the screen is not sky.
 TEST_F(GameFixture, LevelTilesAreDrawnThroughTheCamera) {
-    engine::Renderer renderer;
-    engine::RendererSettings settings;
-    settings.headless = true;
-    ASSERT_TRUE(renderer.Open(settings));
-    engine::RenderSystem render(*runtime, renderer);
+    HeadlessScreen screen(*runtime, data.path());
+    ASSERT_TRUE(screen.opened());
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     const engine::Color sky{0.36f, 0.68f, 0.95f, 1};
@@ -24,13 +18,11 @@ TEST_F(GameFixture, LevelTilesAreDrawnThroughTheCamera) {
     ASSERT_NE(level, nullptr);
     level->transform().localScale = {1.15f, 1, 0};
 
-    const char* keep = std::getenv("BRICKLANDS_SCREENSHOT_DIR");
-    const auto file = keep ? std::filesystem::path(keep) / "level1.png" : data.path() / "level1.png";
-    render.RequestScreenshot(file);
+    const auto file = screen.RequestShot("level1.png");
     Frames(1);
     ASSERT_TRUE(std::filesystem::exists(file));
-    const engine::Color ground = renderer.ReadPixel({640, 20});
-    const engine::Color top = renderer.ReadPixel({640, 700});
+    const engine::Color ground = screen.renderer().ReadPixel({640, 20});
+    const engine::Color top = screen.renderer().ReadPixel({640, 700});
     EXPECT_NEAR(top.b, sky.b, 0.02f) << "sky at the top";
     EXPECT_GT(std::abs(ground.b - sky.b) + std::abs(ground.r - sky.r), 0.2f) << "tiles at the bottom";
 }

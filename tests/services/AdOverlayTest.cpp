@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/core/SceneManager.hpp"
-#include "engine/render/RenderSystem.hpp"
-#include "engine/render/Renderer.hpp"
 #include "game/services/sdk/AdOverlay.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/services/sdk/StandInAdSettings.hpp"
+#include "support/HeadlessScreen.hpp"
 #include "support/UiFixture.hpp"
 
 namespace {
@@ -68,16 +65,11 @@ TEST_F(AdOverlayTest, InterstitialClosesByItsButtonAndTheBannerSurvivesScenes) {
 }
 
 TEST_F(AdOverlayTest, OverlayIsDrawnOverTheHomeScreen) {
-    engine::Renderer renderer;
-    engine::RendererSettings settings;
-    settings.headless = true;
-    ASSERT_TRUE(renderer.Open(settings));
-    engine::RenderSystem render(*runtime, renderer);
+    HeadlessScreen screen(*runtime, data.path());
+    ASSERT_TRUE(screen.opened());
     presenter.ShowBanner();
     Video();
-    const char* keep = std::getenv("BRICKLANDS_SCREENSHOT_DIR");
-    const std::filesystem::path file = keep ? std::filesystem::path(keep) / "rewarded-video.png" : data.path() / "video.png";
-    render.RequestScreenshot(file);
+    const auto file = screen.RequestShot("rewarded-video.png");
     Frame();
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
