@@ -5,6 +5,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/audio/AudioSystem.hpp"
@@ -12,6 +13,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/InputBindings.hpp"
+#include "engine/input/InputRecorder.hpp"
 #include "engine/input/ScreenMapping.hpp"
 #include "engine/input/SdlInputSystem.hpp"
 #include "engine/platform/Platform.hpp"
@@ -21,6 +23,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
+#include "game/framework/AppUtils.hpp"
 #include "game/online/ConnectionManager.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
@@ -31,8 +34,6 @@ namespace {
 void WarnUnavailable(const GameOptions& o) {
     auto say = [](const char* option) { std::cerr << "bricklands: " << option << " is not available yet\n"; };
     if (!o.dialog.empty()) say("--dialog");
-    if (!o.replay.empty()) say("--replay");
-    if (!o.record.empty()) say("--record");
     if (o.verifyLevels) say("--verify-levels");
 }
 
@@ -56,6 +57,23 @@ int RunGame(const GameOptions& options) {
     engine::Platform::SetForceOffline(options.offline);
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    // A replay must be of the level asked for, and whole; a recording keeps the run's seed.
+    std::optional<engine::InputRecording> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = engine::InputRecording::Load(options.replay, error);
+        if (!replay) {
+            std::cerr << "bricklands: replay " << options.replay << ": " << error << "\n";
+            return 2;
+        }
+        if (options.level != 0 && replay->level != options.level) {
+            std::cerr << "bricklands: replay " << options.replay << " is of level " << replay->level << ", not "
+                      << options.level << "\n";
+            return 2;
+        }
+    }
+    const std::uint64_t seed = replay ? replay->seed : static_cast<std::uint64_t>(AppUtils::CurrentTimeMiliseconds());
+    AppUtils::Seed(seed);
     engine::Prefs::Open(dataDir);
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
@@ -86,6 +104,10 @@ int RunGame(const GameOptions& options) {
             }
         });
     }
+    std::unique_ptr<engine::InputPlayer> player;
+    if (replay) player = std::make_unique<engine::InputPlayer>(runtime, *replay);
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (!options.record.empty()) recorder = std::make_unique<engine::InputRecorder>(runtime, options.level, seed);
     engine::EventSystem uiEvents(runtime);
     // With a window the stand-in ads play on screen, where the player can close them.
     if (render && !renderer.IsHeadless()) AdPresenter::Use(std::make_unique<ScreenAdPresenter>());
@@ -100,7 +122,8 @@ int RunGame(const GameOptions& options) {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Runtime::FIXED_DELTA));
     auto next = Clock::now();
     long long frames = 0;
-    while (!runtime.QuitRequested() && (options.frames < 0 || frames < options.frames)) {
+    while (!runtime.QuitRequested() && (options.frames < 0 || frames < options.frames) &&
+           !(player && player->finished())) {
         if (input && input->minimised()) {
             // In the background the game holds still, as a phone's game does.
             input->PumpEvents();
@@ -122,6 +145,9 @@ int RunGame(const GameOptions& options) {
         runtime.Step();
     }
     engine::Log::Info("Stopped after " + std::to_string(frames) + " frames");
+    if (recorder && !recorder->recording().Save(options.record)) {
+        std::cerr << "bricklands: cannot write the recording " << options.record << "\n";
+    }
     engine::AudioSystem::Close();
     return 0;
 }

@@ -48,3 +48,18 @@ TEST(GameBinary, CommandLineErrorsAndHelp) {
     EXPECT_EQ(RunGame("--scene NOWHERE").exitCode, 2);
     EXPECT_EQ(RunGame("--bogus").exitCode, 2);
 }
+
+TEST(GameBinary, RecordsAnAttemptAndRefusesBrokenOrForeignReplays) {
+    TempDir dir;
+    const std::string data = " --data-dir " + dir.path().string();
+    const std::string file = (dir.path() / "attempt.replay").string();
+    ASSERT_EQ(RunGame("--headless --frames 20 --scene GAME --level 2 --record " + file + data).exitCode, 0);
+    EXPECT_EQ(RunGame("--headless --scene GAME --level 2 --replay " + file + data).exitCode, 0);
+    GameRun foreign = RunGame("--headless --scene GAME --level 5 --replay " + file + data);
+    EXPECT_EQ(foreign.exitCode, 2);
+    EXPECT_NE(foreign.output.find("is of level 2, not 5"), std::string::npos) << foreign.output;
+    std::filesystem::resize_file(file, 40);
+    GameRun cut = RunGame("--headless --scene GAME --level 2 --replay " + file + data);
+    EXPECT_EQ(cut.exitCode, 2);
+    EXPECT_EQ(RunGame("--headless --scene GAME --replay " + (dir.path() / "none").string() + data).exitCode, 2);
+}
