@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +11,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/net/SocketIoClient.hpp"
+#include "support/TinyHttpServer.hpp"
 #include "tests/net/MainQueue.hpp"
 #include "tests/net/ReferenceServer.hpp"
 
@@ -276,30 +275,6 @@ TEST_F(SocketIoClientTest, ClosingSaysGoodbyeAndOpeningAgainConnects) {
     EXPECT_TRUE(seen.reconnecting.empty());
 }
 
-// A loopback listener that accepts connections and never answers them.
-class MuteListener {
-public:
-    MuteListener() {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd, 8) != 0 ||
-            getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-            return;
-        }
-        port = ntohs(addr.sin_port);
-    }
-    ~MuteListener() {
-        if (fd >= 0) close(fd);
-    }
-    MuteListener(const MuteListener&) = delete;
-    MuteListener& operator=(const MuteListener&) = delete;
-    int fd = -1;
-    int port = 0;
-};
-
 TEST_F(SocketIoClientTest, ClosingIsQuickDuringABackoffAndDuringAHangingConnect) {
     ASSERT_TRUE(server.Start());
     auto client = MakeClient(server.Url());
@@ -311,7 +286,7 @@ TEST_F(SocketIoClientTest, ClosingIsQuickDuringABackoffAndDuringAHangingConnect)
     client.reset();  // inside the wait before the first reconnection attempt
     EXPECT_LT(MsSince(start), 1000);
 
-    MuteListener mute;
+    TinyHttpServer mute("", true);  // accepts and never answers
     ASSERT_GT(mute.port, 0);
     SocketIoClient::Options options;
     options.connectTimeout = 400ms;
