@@ -16,3 +16,12 @@ inline void OnButtonClick(const engine::Weak<BaseButton>& button, std::function<
         click->onClick.AddListener(std::move(action));
     }
 }
+
+// Makes a handler of `view` the press of a game button; a press after the view is gone does nothing.
+template <typename V>
+void OnButtonClick(const engine::Weak<BaseButton>& button, V* view, void (V::*handler)()) {
+    engine::Weak<V> self(view);
+    OnButtonClick(button, [self, handler] {
+        if (V* v = self.Get()) (v->*handler)();
+    });
+}

@@ -4,8 +4,12 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/session/BaseButton.hpp"
+#include "game/ui/DialogGameOverPrefab.hpp"
+#include "game/ui/DialogGamePausePrefab.hpp"
+#include "game/ui/DialogRevivePrefab.hpp"
 #include "game/ui/ItemLevel.hpp"
 #include "game/ui/SelectLevelScene.hpp"
+#include "game/ui/TimeCountDown.hpp"
 
 void RegisterSelectComponents(engine::ComponentRegistry& registry) {
     registry.Register<SelectLevelScene>("SelectLevelScene")
@@ -25,4 +29,27 @@ void RegisterSelectComponents(engine::ComponentRegistry& registry) {
         .Field("imgStar", &ItemLevel::imgStar)
         .Field("spriteBgs", &ItemLevel::spriteBgs)
         .Field("spriteStars", &ItemLevel::spriteStars);
+    registry.Register<DialogGamePausePrefab>("DialogGamePausePrefab")
+        .Field("dialog", &DialogGamePausePrefab::dialog)
+        .Field("btnRate", &DialogGamePausePrefab::btnRate)
+        .Field("btnLeaderboard", &DialogGamePausePrefab::btnLeaderboard)
+        .Field("btnShop", &DialogGamePausePrefab::btnShop)
+        .Field("btnResume", &DialogGamePausePrefab::btnResume)
+        .Field("btnRestart", &DialogGamePausePrefab::btnRestart)
+        .Field("btnSelectLevel", &DialogGamePausePrefab::btnSelectLevel);
+    registry.Register<DialogGameOverPrefab>("DialogGameOverPrefab")
+        .Field("dialog", &DialogGameOverPrefab::dialog)
+        .Field("btnRate", &DialogGameOverPrefab::btnRate)
+        .Field("btnLeaderboard", &DialogGameOverPrefab::btnLeaderboard)
+        .Field("btnShop", &DialogGameOverPrefab::btnShop)
+        .Field("btnRestart", &DialogGameOverPrefab::btnRestart)
+        .Field("btnSelectLevel", &DialogGameOverPrefab::btnSelectLevel)
+        .Field("btnWatchVideo", &DialogGameOverPrefab::btnWatchVideo)
+        .Field("text", &DialogGameOverPrefab::text);
+    registry.Register<DialogRevivePrefab>("DialogRevivePrefab")
+        .Field("dialog", &DialogRevivePrefab::dialog)
+        .Field("btnOk", &DialogRevivePrefab::btnOk)
+        .Field("btnCancel", &DialogRevivePrefab::btnCancel)
+        .Field("timeCountDown", &DialogRevivePrefab::timeCountDown)
+        .Field("textRemainNumRevive", &DialogRevivePrefab::textRemainNumRevive);
 }

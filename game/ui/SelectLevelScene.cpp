@@ -8,23 +8,16 @@
 #include "engine/ui/Image.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
-#include "game/framework/MySceneManager.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
 #include "game/ui/ButtonClick.hpp"
+#include "game/ui/DialogActions.hpp"
 #include "game/ui/ItemLevel.hpp"
-#include "game/ui/Toast.hpp"
-
-namespace {
-void ChangeScene(EScene scene) {
-    if (MySceneManager* scenes = MySceneManager::Instance()) scenes->ChangeScene(scene);
-}
-}  // namespace
 
 void SelectLevelScene::Start() {
     BaseScene::Start();
-    OnButtonClick(btnBack, [] { ChangeScene(EScene::HOME); });
+    OnButtonClick(btnBack, [] { DialogActions::ChangeScene(EScene::HOME); });
     engine::Weak<SelectLevelScene> self(this);
     OnButtonClick(btnNext, [self] {
         if (SelectLevelScene* scene = self.Get()) {
@@ -46,7 +39,7 @@ void SelectLevelScene::Start() {
 }
 
 void SelectLevelScene::Update() {
-    if (BackKeyDown() && !isShowShop) ChangeScene(EScene::HOME);
+    if (BackKeyDown() && !isShowShop) DialogActions::ChangeScene(EScene::HOME);
 }
 
 void SelectLevelScene::LoadGridLevel(int page) {
@@ -86,8 +79,8 @@ void SelectLevelScene::OnLevelClick(int level, bool unlocked) {
     if (!unlocked) return;
     if (level <= Constant::MAX_LEVEL) {
         GameManager::selectedLevel = level;
-        ChangeScene(EScene::GAME);
+        DialogActions::ChangeScene(EScene::GAME);
         return;
     }
-    std::make_shared<Toast>("Comming Soon In Few Days!", 0)->Show();
+    DialogActions::ShowToast("Comming Soon In Few Days!");
 }
