@@ -6,6 +6,7 @@
 #include "game/session/BaseButton.hpp"
 #include "game/ui/DialogGameOverPrefab.hpp"
 #include "game/ui/DialogGamePausePrefab.hpp"
+#include "game/ui/DialogLevelCompletePrefab.hpp"
 #include "game/ui/DialogRevivePrefab.hpp"
 #include "game/ui/ItemLevel.hpp"
 #include "game/ui/SelectLevelScene.hpp"
@@ -52,4 +53,18 @@ void RegisterSelectComponents(engine::ComponentRegistry& registry) {
         .Field("btnCancel", &DialogRevivePrefab::btnCancel)
         .Field("timeCountDown", &DialogRevivePrefab::timeCountDown)
         .Field("textRemainNumRevive", &DialogRevivePrefab::textRemainNumRevive);
+    registry.Register<DialogLevelCompletePrefab>("DialogLevelCompletePrefab")
+        .Field("dialog", &DialogLevelCompletePrefab::dialog)
+        .Field("btnRate", &DialogLevelCompletePrefab::btnRate)
+        .Field("btnLeaderboard", &DialogLevelCompletePrefab::btnLeaderboard)
+        .Field("btnShop", &DialogLevelCompletePrefab::btnShop)
+        .Field("btnRestart", &DialogLevelCompletePrefab::btnRestart)
+        .Field("btnSelectLevel", &DialogLevelCompletePrefab::btnSelectLevel)
+        .Field("btnNextLevel", &DialogLevelCompletePrefab::btnNextLevel)
+        .Field("btnWatchVideo", &DialogLevelCompletePrefab::btnWatchVideo)
+        .Field("textScore", &DialogLevelCompletePrefab::textScore)
+        .Field("textHighScore", &DialogLevelCompletePrefab::textHighScore)
+        .Field("imgStar", &DialogLevelCompletePrefab::imgStar)
+        .Field("spriteStars", &DialogLevelCompletePrefab::spriteStars)
+        .Field("textVideoRewardCoin", &DialogLevelCompletePrefab::textVideoRewardCoin);
 }
