@@ -7,8 +7,10 @@
 #include "game/ui/DialogGameOverPrefab.hpp"
 #include "game/ui/DialogGamePausePrefab.hpp"
 #include "game/ui/DialogLevelCompletePrefab.hpp"
+#include "game/ui/DialogLevelCompleteRewardPrefab.hpp"
 #include "game/ui/DialogRevivePrefab.hpp"
 #include "game/ui/ItemLevel.hpp"
+#include "game/ui/LevelCompleteRewardItem.hpp"
 #include "game/ui/SelectLevelScene.hpp"
 #include "game/ui/TimeCountDown.hpp"
 
@@ -67,4 +69,17 @@ void RegisterSelectComponents(engine::ComponentRegistry& registry) {
         .Field("imgStar", &DialogLevelCompletePrefab::imgStar)
         .Field("spriteStars", &DialogLevelCompletePrefab::spriteStars)
         .Field("textVideoRewardCoin", &DialogLevelCompletePrefab::textVideoRewardCoin);
+    registry.Register<LevelCompleteRewardItem>("LevelCompleteRewardItem")
+        .Field("coin", &LevelCompleteRewardItem::coin)
+        .Field("bgSprites", &LevelCompleteRewardItem::bgSprites)
+        .Field("bacground", &LevelCompleteRewardItem::bacground)
+        .Field("arrowUp", &LevelCompleteRewardItem::arrowUp)
+        .Field("arrowDown", &LevelCompleteRewardItem::arrowDown);
+    registry.Register<DialogLevelCompleteRewardPrefab>("DialogLevelCompleteRewardPrefab")
+        .Field("dialog", &DialogLevelCompleteRewardPrefab::dialog)
+        .Field("btnClaim", &DialogLevelCompleteRewardPrefab::btnClaim)
+        .Field("btnGetMoreCoin", &DialogLevelCompleteRewardPrefab::btnGetMoreCoin)
+        .Field("btnNoThanks", &DialogLevelCompleteRewardPrefab::btnNoThanks)
+        .Field("items", &DialogLevelCompleteRewardPrefab::items)
+        .Field("textMoreCoin", &DialogLevelCompleteRewardPrefab::textMoreCoin);
 }

@@ -7,6 +7,7 @@
 #include "game/ui/DialogGameOverPrefab.hpp"
 #include "game/ui/DialogGamePausePrefab.hpp"
 #include "game/ui/DialogLevelCompletePrefab.hpp"
+#include "game/ui/DialogLevelCompleteRewardPrefab.hpp"
 #include "game/ui/DialogRevivePrefab.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
@@ -37,6 +38,7 @@ TEST_F(DialogScreenshotTest, LevelDialogsAreDrawnOverTheLevel) {
         {"dialog-game-over.png", std::make_shared<DialogGameOver>(false, nullptr), 30},
         {"dialog-revive.png", std::make_shared<DialogRevive>(2, nullptr), 90},
         {"dialog-level-complete.png", std::make_shared<DialogLevelComplete>(12340, 9000, 12340, 3, 42, nullptr), 300},
+        {"dialog-level-reward.png", std::make_shared<DialogLevelCompleteReward>(nullptr), 400},
     };
     for (const Shot& shot : shots) {
         shot.record->Show();
@@ -48,7 +50,8 @@ TEST_F(DialogScreenshotTest, LevelDialogsAreDrawnOverTheLevel) {
         ASSERT_TRUE(png.Load(file)) << file;
         EXPECT_GT(png.DistinctColours(), 8);
         for (engine::GameObject* view : {engine::GameObject::Find("DialogGamePausePrefab"), engine::GameObject::Find("DialogGameOverPrefab"),
-                                         engine::GameObject::Find("DialogRevivePrefab"), engine::GameObject::Find("DialogLevelCompletePrefab")}) {
+                                         engine::GameObject::Find("DialogRevivePrefab"), engine::GameObject::Find("DialogLevelCompletePrefab"),
+                                         engine::GameObject::Find("DialogLevelCompleteRewardPrefab")}) {
             if (view) runtime->Destroy(view);
         }
         Frames(1);
