@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
