@@ -15,7 +15,7 @@
 #include "game/ui/GameSoundPrefab.hpp"
 #include "game/ui/HomeScene.hpp"
 #include "game/ui/ImageAnimCanvas.hpp"
-#include "game/ui/SelectLevelScene.hpp"
+#include "game/ui/SelectComponents.hpp"
 #include "game/ui/TextLoading.hpp"
 #include "game/ui/TimeCountDown.hpp"
 #include "game/ui/ToastPrefab.hpp"
@@ -66,8 +66,8 @@ void RegisterGameComponents() {
     RegisterSoundComponents(registry);
     registry.Register<SplashScene>("SplashScene");
     registry.Register<HomeScene>("HomeScene");
-    registry.Register<SelectLevelScene>("SelectLevelScene");
     registry.Register<GameScene>("GameScene");
     registry.Register<LumCamera>("LumCamera");
     RegisterWidgets(registry);
+    RegisterSelectComponents(registry);
 }

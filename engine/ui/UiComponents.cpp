@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -77,6 +78,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor)
         .Field("targetGraphic", &Button::targetGraphic);
+    registry.Register<GridLayoutGroup>("GridLayoutGroup")
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
     registry.Register<InputField>("InputField")
         .Field("text", &InputField::text)
         .Field("characterLimit", &InputField::characterLimit)

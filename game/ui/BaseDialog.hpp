@@ -39,7 +39,10 @@ public:
         });
     }
 
+    // Closes once: a second close (a button and the back key in one frame) does nothing.
     void Close() {
+        if (closed_) return;
+        closed_ = true;
         if (data && data->OnDismiss) data->OnDismiss();
         this->gameObject()->runtime().Destroy(this->gameObject());
     }
@@ -47,11 +50,13 @@ public:
 protected:
     // Reports the result to the caller, when it gave a callback, then closes.
     void Finish(int result) {
+        if (closed_) return;
         if (data && data->callbackAction) data->callbackAction(result);
         Close();
     }
 
 private:
+    bool closed_ = false;
     // Both corner offsets zero: the view covers its parent (an element without a rectangle does).
     void StretchOverParent() {
         if (auto* rect = this->template GetComponent<engine::RectTransform>()) {

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "game/framework/EScene.hpp"
+
+// What several screens and dialogs do alike.
+class DialogActions {
+public:
+    // Hands the game's store page to the system to open.
+    static void OpenStorePage();
+    // Starts loading the scene (nothing while the game is quitting).
+    static void ChangeScene(EScene scene);
+    // A toast of the text; a time of 0 follows from the text's length.
+    static void ShowToast(const std::string& text, float seconds = 0);
+};

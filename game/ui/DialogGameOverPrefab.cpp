@@ -1,0 +1,58 @@
+#include "game/ui/DialogGameOverPrefab.hpp"
+
+#include "engine/ui/Text.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/ui/BackKey.hpp"
+#include "game/ui/ButtonClick.hpp"
+#include "game/ui/DialogActions.hpp"
+
+void DialogGameOver::ShowDialog() {
+    DialogGameOverPrefab::Instance()->ShowDialog(std::static_pointer_cast<DialogGameOver>(shared_from_this()));
+}
+
+void DialogGameOverPrefab::Init() {
+    OnButtonClick(btnRate, [] { DialogActions::OpenStorePage(); });
+    OnButtonClick(btnLeaderboard, [] {});
+    OnButtonClick(btnRestart, this, &DialogGameOverPrefab::OnRestart);
+    OnButtonClick(btnSelectLevel, this, &DialogGameOverPrefab::OnSelectLevel);
+    OnButtonClick(btnWatchVideo, this, &DialogGameOverPrefab::OnWatchVideo);
+    if (engine::Text* headline = text.Get()) headline->text = data->isTimeout ? "TIME OUT!" : "YOU DIED!";
+}
+
+void DialogGameOverPrefab::Update() {
+    if (BackKeyDown()) OnSelectLevel();
+}
+
+void DialogGameOverPrefab::OnRestart() {
+    AdsManager::ShowInterstitial();
+    Finish(DialogGameOver::ACTION_RESTART);
+}
+
+void DialogGameOverPrefab::OnSelectLevel() {
+    AdsManager::ShowInterstitial();
+    DialogActions::ChangeScene(EScene::SELECT_LEVEL);
+}
+
+void DialogGameOverPrefab::OnWatchVideo() {
+    if (videoPending_ || videoWatched_) return;
+    videoPending_ = true;
+    engine::Weak<DialogGameOverPrefab> self(this);
+    AdsManager::ShowVideoReward(
+        [self] {
+            // The video was watched: the coins are the player's even if the view has gone meanwhile.
+            if (DialogGameOverPrefab* view = self.Get()) {
+                view->videoPending_ = false;
+                view->videoWatched_ = true;
+                if (BaseButton* button = view->btnWatchVideo.Get()) button->SetEnable(false);
+            }
+            GameManager::me.UpdateCoin(VIDEO_COINS);
+            DialogActions::ShowToast("You get 60 coins from watch video reward", 2);
+            AnalyticsManager::WatchVideoRewardEndGame(1, true);
+        },
+        [self] {
+            if (DialogGameOverPrefab* view = self.Get()) view->videoPending_ = false;
+            DialogActions::ShowToast("Get reward fail! Please try again", 2);
+        });
+}

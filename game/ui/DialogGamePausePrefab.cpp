@@ -1,0 +1,29 @@
+#include "game/ui/DialogGamePausePrefab.hpp"
+
+#include "game/services/AdsManager.hpp"
+#include "game/ui/BackKey.hpp"
+#include "game/ui/ButtonClick.hpp"
+#include "game/ui/DialogActions.hpp"
+
+void DialogGamePause::ShowDialog() {
+    DialogGamePausePrefab::Instance()->ShowDialog(std::static_pointer_cast<DialogGamePause>(shared_from_this()));
+}
+
+void DialogGamePausePrefab::Init() {
+    OnButtonClick(btnRate, [] { DialogActions::OpenStorePage(); });
+    OnButtonClick(btnLeaderboard, [] {});
+    OnButtonClick(btnResume, this, &DialogGamePausePrefab::OnResume);
+    OnButtonClick(btnRestart, this, &DialogGamePausePrefab::OnRestart);
+    OnButtonClick(btnSelectLevel, [] { DialogActions::ChangeScene(EScene::SELECT_LEVEL); });
+}
+
+void DialogGamePausePrefab::Update() {
+    if (BackKeyDown()) OnResume();
+}
+
+void DialogGamePausePrefab::OnResume() { Finish(DialogGamePause::ACTION_RESUME); }
+
+void DialogGamePausePrefab::OnRestart() {
+    AdsManager::ShowInterstitial();
+    Finish(DialogGamePause::ACTION_RESTART);
+}
