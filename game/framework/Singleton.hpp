@@ -22,7 +22,8 @@ public:
             return nullptr;
         }
         std::lock_guard lock(lockObject());
-        if (T* existing = instance().Get()) return existing;
+        // A view closing this frame is gone already for its callers: the next access builds anew.
+        if (T* existing = instance().Get(); existing && existing->IsAlive()) return existing;
         engine::Runtime& runtime = engine::Runtime::Current();
         auto found = runtime.FindObjectsOfType<T>(true);
         if (found.size() > 1) {

@@ -21,7 +21,8 @@ class SingletonPrefab : public BaseBehaviour {
 public:
     static T* Instance() {
         std::lock_guard lock(lockObject());
-        if (T* existing = instance().Get()) return existing;
+        // A view closing this frame is gone already for its callers: the next access builds anew.
+        if (T* existing = instance().Get(); existing && existing->IsAlive()) return existing;
         engine::Runtime& runtime = engine::Runtime::Current();
         const std::string name = engine::ShortTypeName(typeid(T));
         engine::GameObject* obj = runtime.Find(name, true);
@@ -44,7 +45,7 @@ public:
         return component;
     }
 
-    static bool IsAwake() { return instance().Get() != nullptr; }
+    static bool IsAwake() { return instance().Get() != nullptr && instance().Get()->IsAlive(); }
 
     void Load(engine::GameObject* parentObj) { SetParent(parentObj); }
     void SetParent(engine::GameObject* parentGO) {

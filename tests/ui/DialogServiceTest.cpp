@@ -123,3 +123,15 @@ TEST_F(DialogServiceTest, ASceneChangeTakesTheViewButNotTheFlag) {
     EXPECT_TRUE(runtime->FindObjectsOfType<ToastPrefab>(true).empty()) << "the view went with its canvas";
     EXPECT_TRUE(service().ShowingDialog()) << "its closing never ran";
 }
+
+TEST_F(DialogServiceTest, AToastShownInTheFrameTheOldOneClosesGetsAFreshView) {
+    std::make_shared<Toast>("first", 5)->IgnoreEffectOpen()->Show();
+    Frames(1);
+    ToastPrefab* old = ToastView();
+    ASSERT_NE(old, nullptr);
+    Toast::Close();
+    std::make_shared<Toast>("second", 5)->IgnoreEffectOpen()->Show();
+    Frames(1);
+    ASSERT_NE(ToastView(), nullptr) << "the new toast is not lost with the closing view";
+    EXPECT_EQ(ToastView()->textContent->text, "second");
+}
