@@ -39,19 +39,25 @@ public:
         });
     }
 
+    // Closing twice in one frame (a button and the back key together) closes and reports once.
     void Close() {
+        if (closed_) return;
+        closed_ = true;
         if (data && data->OnDismiss) data->OnDismiss();
         this->gameObject()->runtime().Destroy(this->gameObject());
     }
 
 protected:
+    bool IsClosed() const { return closed_; }
     // Reports the result to the caller, when it gave a callback, then closes.
     void Finish(int result) {
+        if (closed_) return;
         if (data && data->callbackAction) data->callbackAction(result);
         Close();
     }
 
 private:
+    bool closed_ = false;
     // Both corner offsets zero: the view covers its parent (an element without a rectangle does).
     void StretchOverParent() {
         if (auto* rect = this->template GetComponent<engine::RectTransform>()) {
