@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -42,7 +43,7 @@ void HomeScene::Start() {
 }
 
 void HomeScene::Update() {
-    if (!BackKey::Down() || isShowDialog) return;
+    if (!BackKey::Down() || isShowDialog || dialogClosedFrame_ == engine::Time::frameCount()) return;
     std::make_shared<DialogConfirm>("Are you sure want to quit game?", [](std::optional<int> result) {
         if (result == DialogConfirm::ACTION_OK) engine::Platform::Quit();
     })->IgnoreEffectClose()->Show();
@@ -67,14 +68,14 @@ void HomeScene::BindButtons() {
         scene.isShowDialog = true;
         engine::Weak<HomeScene> home(&scene);
         std::make_shared<DialogShop>([home](std::optional<int>) {
-            if (HomeScene* s = home.Get()) s->isShowDialog = false;
+            if (HomeScene* s = home.Get()) s->DialogClosed();
         })->Show();
     });
     bind(btnAchievement, [](HomeScene& scene) {
         scene.isShowDialog = true;
         engine::Weak<HomeScene> home(&scene);
         std::make_shared<DialogAchievement>([home](std::optional<int>) {
-            if (HomeScene* s = home.Get()) s->isShowDialog = false;
+            if (HomeScene* s = home.Get()) s->DialogClosed();
         })->Show();
     });
     bind(btnSound, [](HomeScene& scene) {
@@ -88,6 +89,11 @@ void HomeScene::BindButtons() {
     bind(btnVideoReward, [](HomeScene& scene) { scene.OnVideoRewardClick(); });
     bind(btnRate, [](HomeScene&) { engine::Platform::OpenURL(Constant::STORE_URL); });
     bind(btnLeaderboard, [](HomeScene&) { std::make_shared<DialogLeaderBoard>()->Show(); });
+}
+
+void HomeScene::DialogClosed() {
+    isShowDialog = false;
+    dialogClosedFrame_ = engine::Time::frameCount();
 }
 
 void HomeScene::ShowSwitches() {

@@ -41,8 +41,12 @@ protected:
 
 private:
     void BindButtons();
+    void DialogClosed();
     void ShowSwitches();
     void ShowCoin();
     void OnVideoRewardClick();
     engine::Routine ShowHomeRewardLater();
+    // The frame in which the shop or the achievements reported: the back key that closed them
+    // must not also ask to quit.
+    long long dialogClosedFrame_ = -1;
 };
