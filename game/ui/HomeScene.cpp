@@ -43,9 +43,17 @@ void HomeScene::Start() {
 }
 
 void HomeScene::Update() {
-    if (!BackKey::Down() || isShowDialog || dialogClosedFrame_ == engine::Time::frameCount()) return;
-    std::make_shared<DialogConfirm>("Are you sure want to quit game?", [](std::optional<int> result) {
+    if (!BackKey::Down() || isShowDialog || quitQuestionOpen_ || dialogClosedFrame_ == engine::Time::frameCount()) {
+        return;
+    }
+    quitQuestionOpen_ = true;
+    engine::Weak<HomeScene> self(this);
+    std::make_shared<DialogConfirm>("Are you sure want to quit game?", [self](std::optional<int> result) {
         if (result == DialogConfirm::ACTION_OK) engine::Platform::Quit();
+        if (HomeScene* home = self.Get()) {
+            home->quitQuestionOpen_ = false;
+            home->dialogClosedFrame_ = engine::Time::frameCount();
+        }
     })->IgnoreEffectClose()->Show();
 }
 

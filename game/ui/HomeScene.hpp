@@ -46,7 +46,9 @@ private:
     void ShowCoin();
     void OnVideoRewardClick();
     engine::Routine ShowHomeRewardLater();
-    // The frame in which the shop or the achievements reported: the back key that closed them
-    // must not also ask to quit.
+    // The frame in which the shop, the achievements or the quit question reported: the back key
+    // that closed them must not also ask to quit.
     long long dialogClosedFrame_ = -1;
+    // The quit question is open; the back key answers it instead of asking again.
+    bool quitQuestionOpen_ = false;
 };
