@@ -53,7 +53,7 @@ TEST_F(HomeDialogsScreenshotTest, HomeAndItsDialogsAreDrawnWithEveryPicture) {
     const Shot shots[] = {
         {"home", nullptr, 1},
         {"home-shop", std::make_shared<DialogShop>(), 2},
-        {"home-reward", std::make_shared<DialogHomeReward>(), 60 * 5},
+        {"home-reward", std::make_shared<DialogHomeReward>(), 60 * 7},
         {"home-rate", std::make_shared<DialogRate>(), 2},
         {"home-confirm", std::make_shared<DialogConfirm>("Are you sure want to quit game?"), 2},
         {"home-leaderboard", std::make_shared<DialogLeaderBoard>(), 2},
