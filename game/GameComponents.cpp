@@ -13,7 +13,7 @@
 #include "game/session/LumCamera.hpp"
 #include "game/session/MoveControl.hpp"
 #include "game/ui/GameSoundPrefab.hpp"
-#include "game/ui/HomeScene.hpp"
+#include "game/ui/HomeComponents.hpp"
 #include "game/ui/ImageAnimCanvas.hpp"
 #include "game/ui/SelectComponents.hpp"
 #include "game/ui/TextLoading.hpp"
@@ -65,7 +65,7 @@ void RegisterGameComponents() {
     LevelLoader::RegisterLevelLoader();
     RegisterSoundComponents(registry);
     registry.Register<SplashScene>("SplashScene");
-    registry.Register<HomeScene>("HomeScene");
+    RegisterHomeComponents(registry);
     registry.Register<GameScene>("GameScene");
     registry.Register<LumCamera>("LumCamera");
     RegisterWidgets(registry);

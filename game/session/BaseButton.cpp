@@ -89,4 +89,12 @@ void BaseButton::SetEnable(bool enable) {
     SetAlphas(enable ? 1 : disableAlphaRatio, false);
 }
 
+void BaseButton::SetClickListener(std::function<void()> action) {
+    engine::Button* b = button.Get();
+    if (!b) b = GetComponent<engine::Button>();
+    if (!b) return;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener(std::move(action));
+}
+
 void BaseButton::SetSelect(bool enable) { SetAlphas(enable ? 1 : UNSELECTED_ALPHA, false); }

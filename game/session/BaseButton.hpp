@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     bool GetKeyUp();
     bool GetKeyPress() const { return press; }
     void SetEnable(bool enable);
+    // The button's one click action (pressed and released over it while interactable); replaces any
+    // earlier one, so a view that binds again does not run its handler twice.
+    void SetClickListener(std::function<void()> action);
     void SetSelect(bool enable);
     engine::Color GetNormalColor(const engine::Transform& t) const;
 

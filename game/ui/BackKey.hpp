@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/input/Input.hpp"
 
-// The device's back key: escape pressed in this frame, or the menu key held.
-inline bool BackKeyDown() {
-    return engine::Input::GetKeyDown(engine::Key::Escape) || engine::Input::GetKey(engine::Key::Menu);
-}
+// The device's back key as the screens read it: Escape pressed in this frame, or the menu key held.
+class BackKey {
+public:
+    static bool Down();
+};

@@ -48,6 +48,7 @@ public:
     }
 
 protected:
+    bool IsClosed() const { return closed_; }
     // Reports the result to the caller, when it gave a callback, then closes.
     void Finish(int result) {
         if (closed_) return;

@@ -1,20 +1,13 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Weak.hpp"
-#include "engine/ui/Button.hpp"
 #include "game/session/BaseButton.hpp"
 
 // Makes `action` the press of a game button (its click, which needs the button interactable). A
 // button missing from a stored view is skipped.
 inline void OnButtonClick(const engine::Weak<BaseButton>& button, std::function<void()> action) {
-    BaseButton* b = button.Get();
-    if (!b) return;
-    if (auto* click = b->GetComponent<engine::Button>()) {
-        click->onClick.RemoveAllListeners();
-        click->onClick.AddListener(std::move(action));
-    }
+    if (BaseButton* b = button.Get()) b->SetClickListener(std::move(action));
 }
 
 // Makes a handler of `view` the press of a game button; a press after the view is gone does nothing.

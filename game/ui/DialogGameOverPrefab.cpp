@@ -14,6 +14,7 @@ void DialogGameOver::ShowDialog() {
 
 void DialogGameOverPrefab::Init() {
     OnButtonClick(btnRate, [] { DialogActions::OpenStorePage(); });
+    OnButtonClick(btnShop, [] { DialogActions::ShowShop(); });
     OnButtonClick(btnLeaderboard, [] {});
     OnButtonClick(btnRestart, this, &DialogGameOverPrefab::OnRestart);
     OnButtonClick(btnSelectLevel, this, &DialogGameOverPrefab::OnSelectLevel);
@@ -22,7 +23,7 @@ void DialogGameOverPrefab::Init() {
 }
 
 void DialogGameOverPrefab::Update() {
-    if (BackKeyDown()) OnSelectLevel();
+    if (BackKey::Down()) OnSelectLevel();
 }
 
 void DialogGameOverPrefab::OnRestart() {

@@ -11,6 +11,7 @@ void DialogGamePause::ShowDialog() {
 
 void DialogGamePausePrefab::Init() {
     OnButtonClick(btnRate, [] { DialogActions::OpenStorePage(); });
+    OnButtonClick(btnShop, [] { DialogActions::ShowShop(); });
     OnButtonClick(btnLeaderboard, [] {});
     OnButtonClick(btnResume, this, &DialogGamePausePrefab::OnResume);
     OnButtonClick(btnRestart, this, &DialogGamePausePrefab::OnRestart);
@@ -18,7 +19,7 @@ void DialogGamePausePrefab::Init() {
 }
 
 void DialogGamePausePrefab::Update() {
-    if (BackKeyDown()) OnResume();
+    if (BackKey::Down()) OnResume();
 }
 
 void DialogGamePausePrefab::OnResume() { Finish(DialogGamePause::ACTION_RESUME); }

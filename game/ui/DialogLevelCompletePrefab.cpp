@@ -43,6 +43,7 @@ void DialogLevelCompletePrefab::Prepare() {
 
 void DialogLevelCompletePrefab::Init() {
     OnButtonClick(btnRate, [] { DialogActions::OpenStorePage(); });
+    OnButtonClick(btnShop, [] { DialogActions::ShowShop(); });
     OnButtonClick(btnLeaderboard, [] {});
     OnButtonClick(btnRestart, this, &DialogLevelCompletePrefab::OnRestart);
     OnButtonClick(btnSelectLevel, this, &DialogLevelCompletePrefab::OnSelectLevel);
@@ -55,7 +56,7 @@ void DialogLevelCompletePrefab::Init() {
 }
 
 void DialogLevelCompletePrefab::Update() {
-    if (BackKeyDown()) OnSelectLevel();
+    if (BackKey::Down()) OnSelectLevel();
 }
 
 void DialogLevelCompletePrefab::ShowStarRow(int stars) {

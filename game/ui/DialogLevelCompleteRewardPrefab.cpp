@@ -41,7 +41,7 @@ void DialogLevelCompleteRewardPrefab::Init() {
 }
 
 void DialogLevelCompleteRewardPrefab::Update() {
-    if (BackKeyDown() && !granting_) OnNoThanks();
+    if (BackKey::Down() && !granting_) OnNoThanks();
 }
 
 engine::Routine DialogLevelCompleteRewardPrefab::Spin() {

@@ -28,7 +28,7 @@ void DialogRevivePrefab::Init() {
 }
 
 void DialogRevivePrefab::Update() {
-    if (BackKeyDown() && !videoPending_) OnCancel();
+    if (BackKey::Down() && !videoPending_) OnCancel();
 }
 
 void DialogRevivePrefab::OnOk() {

@@ -5,12 +5,14 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
+#include "engine/ui/Button.hpp"
 #include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogActions.hpp"
 #include "game/ui/ItemLevel.hpp"
@@ -19,6 +21,12 @@ void SelectLevelScene::Start() {
     BaseScene::Start();
     OnButtonClick(btnBack, [] { DialogActions::ChangeScene(EScene::HOME); });
     engine::Weak<SelectLevelScene> self(this);
+    OnButtonClick(btnShop, [self] {
+        if (SelectLevelScene* scene = self.Get()) scene->isShowShop = true;
+        DialogActions::ShowShop([self] {
+            if (SelectLevelScene* scene = self.Get()) scene->isShowShop = false;
+        });
+    });
     OnButtonClick(btnNext, [self] {
         if (SelectLevelScene* scene = self.Get()) {
             scene->currentPage = std::min(scene->currentPage + 1, scene->numPage);
@@ -39,7 +47,7 @@ void SelectLevelScene::Start() {
 }
 
 void SelectLevelScene::Update() {
-    if (BackKeyDown() && !isShowShop) DialogActions::ChangeScene(EScene::HOME);
+    if (BackKey::Down() && !isShowShop) DialogActions::ChangeScene(EScene::HOME);
 }
 
 void SelectLevelScene::LoadGridLevel(int page) {

@@ -25,7 +25,9 @@ void Toast::ShowDialog() {
     ToastPrefab::Instance()->ShowDialog(std::static_pointer_cast<Toast>(shared_from_this()));
 }
 
-void Toast::Close() { ToastPrefab::Instance()->Close(); }
+void Toast::Close() {
+    if (ToastPrefab::IsAwake()) ToastPrefab::Instance()->Close();  // no toast view is built only to close it
+}
 
 double Toast::Duration(float fixTime, const std::string& content) {
     if (fixTime != 0) return fixTime;

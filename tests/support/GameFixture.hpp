@@ -17,6 +17,8 @@
 #include "game/services/sdk/AnalyticsSdks.hpp"
 #include "game/services/sdk/SocialSdks.hpp"
 #include "game/session/GameManager.hpp"
+#include "game/ui/HomeScene.hpp"
+#include "game/ui/ProductInfo.hpp"
 #include "support/TempDir.hpp"
 
 // A fresh process for a game test: an empty data folder, the shipped assets, empty class-wide
@@ -37,6 +39,8 @@ protected:
         AnalyticsSdks::Reset();
         SocialSdks::Reset();
         BaseScene::initAll = false;
+        HomeScene::isShowHomeReward = false;
+        ProductInfo::InitProducts();
         RegisterGameComponents();
         runtime = std::make_unique<engine::Runtime>();
     }

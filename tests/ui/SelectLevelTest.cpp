@@ -10,6 +10,7 @@
 #include "game/ui/SelectLevelScene.hpp"
 #include "game/ui/ToastPrefab.hpp"
 #include "support/UiFixture.hpp"
+#include "game/ui/DialogShopPrefab.hpp"
 #include "support/UiTaps.hpp"
 
 using engine::Input;
@@ -156,4 +157,21 @@ TEST_F(SelectLevelTest, BackButtonAndBackKeyLeaveForHomeUnlessTheShopIsOpen) {
     Frame();
     EXPECT_EQ(runtime->scenes().activeScene(), "HOME") << "the menu key held";
     Frame([] { Input::ReleaseKey(engine::Key::Menu); });
+}
+
+TEST_F(SelectLevelTest, TheShopButtonOpensTheShopUntilItReports) {
+    SelectLevelScene* scene = &Open();
+    ASSERT_NE(scene->btnShop.Get(), nullptr);
+    Tap(*scene->btnShop->gameObject());
+    Frame();
+    Frame();
+    EXPECT_TRUE(scene->isShowShop);
+    auto shops = runtime->FindObjectsOfType<DialogShopPrefab>();
+    ASSERT_EQ(shops.size(), 1u) << "the shop is open over the level select";
+    for (int i = 0; i < 30; ++i) Frame();  // its opening effect
+    ASSERT_NE(shops[0]->btnClose.Get(), nullptr);
+    Tap(*shops[0]->btnClose->gameObject());
+    Frame();
+    EXPECT_FALSE(scene->isShowShop);
+    EXPECT_EQ(runtime->scenes().activeScene(), "SELECTLEVEL");
 }

@@ -1,0 +1,117 @@
+#include "game/ui/DialogHomeReward.hpp"
+
+#include <memory>
+#include <string>
+
+#include "game/framework/AppUtils.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "game/session/BaseButton.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/ui/BackKey.hpp"
+#include "game/ui/DialogHomeRewardPrefab.hpp"
+#include "game/ui/HomeRewardItem.hpp"
+#include "game/ui/SoundManager.hpp"
+#include "game/ui/Toast.hpp"
+
+void DialogHomeReward::ShowDialog() {
+    DialogHomeRewardPrefab::Instance()->ShowDialog(std::static_pointer_cast<DialogHomeReward>(shared_from_this()));
+}
+
+void DialogHomeRewardPrefab::Prepare() {
+    for (auto& slot : items) {
+        if (HomeRewardItem* item = slot.Get()) {
+            item->SetActive(false);
+            item->ShowArrow(false);
+        }
+    }
+    if (BaseButton* claim = btnClaim.Get()) claim->SetEnable(false);
+}
+
+void DialogHomeRewardPrefab::Init() {
+    engine::Weak<DialogHomeRewardPrefab> self(this);
+    if (BaseButton* claim = btnClaim.Get()) {
+        claim->SetClickListener([self] {
+            if (DialogHomeRewardPrefab* view = self.Get()) view->OnClaimClick();
+        });
+    }
+    if (BaseButton* noThanks = btnNoThanks.Get()) {
+        noThanks->SetClickListener([self] {
+            if (DialogHomeRewardPrefab* view = self.Get()) view->OnNoThanksClick();
+        });
+    }
+    StopAllRoutines();
+    StartRoutine(RunWheel());
+}
+
+void DialogHomeRewardPrefab::Update() {
+    if (BackKey::Down()) OnNoThanksClick();
+}
+
+engine::Routine DialogHomeRewardPrefab::RunWheel() {
+    co_await engine::Wait(START_WAIT);
+    const int moves = AppUtils::RandomInt(MIN_MOVES, MAX_MOVES_EXCLUDED);
+    double interval = FIRST_INTERVAL;
+    const size_t count = items.size();
+    if (count == 0) {
+        AppUtils::LogError("DialogHomeRewardPrefab: the wheel has no slots");
+        co_return;
+    }
+    for (int i = 0; i < moves; ++i) {
+        const size_t current = static_cast<size_t>(i) % count;
+        for (size_t k = 0; k < count; ++k) {
+            if (HomeRewardItem* item = items[k].Get()) item->SetActive(k == current);
+        }
+        selectedItem = items[current];
+        interval *= INTERVAL_GROWTH;
+        SoundManager::PlaySound(ESound::HOME_REWARD_PIN);
+        co_await engine::Wait(interval);
+    }
+    co_await engine::Wait(STOP_WAIT);
+    if (HomeRewardItem* item = selectedItem.Get()) item->ShowArrow(true);
+    SoundManager::PlaySound(ESound::HOME_REWARD_END);
+    if (BaseButton* claim = btnClaim.Get()) claim->SetEnable(true);
+}
+
+void DialogHomeRewardPrefab::OnClaimClick() {
+    HomeRewardItem* item = selectedItem.Get();
+    if (!item) {
+        OnNoThanksClick();
+        return;
+    }
+    if (waitingVideo_) return;
+    waitingVideo_ = true;
+    const HomeRewardItem::HomeRewardType type = item->type;
+    const int n = item->numReward;
+    engine::Weak<DialogHomeRewardPrefab> self(this);
+    auto success = [self, type, n] {
+        DialogHomeRewardPrefab* view = self.Get();
+        if (!view) return;  // declined or gone with its scene: nothing is owed
+        AnalyticsManager::WatchVideoStartReward(1);
+        User& me = GameManager::me;
+        std::string what;
+        switch (type) {
+            case HomeRewardItem::HomeRewardType::COIN:
+                me.UpdateCoin(n);
+                what = " coins";
+                break;
+            case HomeRewardItem::HomeRewardType::POWER:
+                me.BuyPower(n);
+                what = " power";
+                break;
+            case HomeRewardItem::HomeRewardType::BULLET:
+                me.BuyBullet(n);
+                what = " bullet";
+                break;
+        }
+        std::make_shared<Toast>("You get " + std::to_string(n) + what + " from watch video reward", 0)->Show();
+        view->Finish(DialogHomeReward::ACTION_CLAIM);
+    };
+    auto fail = [self] {
+        if (DialogHomeRewardPrefab* view = self.Get()) view->waitingVideo_ = false;
+        std::make_shared<Toast>("Get reward fail. Please try again!", 0)->Show();
+    };
+    AdsManager::ShowVideoReward(success, fail);
+}
+
+void DialogHomeRewardPrefab::OnNoThanksClick() { Finish(DialogHomeReward::ACTION_CANCEL); }

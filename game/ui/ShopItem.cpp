@@ -1,0 +1,162 @@
+#include "game/ui/ShopItem.hpp"
+
+#include <memory>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/SpriteAtlas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/framework/AppUtils.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "game/session/BaseButton.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/ui/Toast.hpp"
+
+namespace {
+// Screen pixels per texel of a row icon: the picture's own proportions, small enough for a row.
+constexpr float ICON_SCALE = 3;
+
+void SetText(engine::Weak<engine::Text>& field, const std::string& value) {
+    if (engine::Text* text = field.Get()) text->text = value;
+}
+
+void SetShown(engine::Weak<BaseButton>& field, bool shown) {
+    if (BaseButton* button = field.Get()) button->gameObject()->SetActive(shown);
+}
+
+void ShowToast(const std::string& content) { std::make_shared<Toast>(content, 0)->Show(); }
+
+std::string PowerToast(int power) { return "You get " + std::to_string(power) + " power for next game"; }
+std::string BulletToast(int bullet) { return "You get " + std::to_string(bullet) + " bullet for next game"; }
+constexpr const char* HIDDEN_BLOCK_TOAST = "You get 1 show hidden block for next game";
+}  // namespace
+
+void ShopItem::DisplayData(const ProductInfo& productInfo) {
+    productType = productInfo.type;
+    const auto kind = static_cast<size_t>(productType);
+    if (engine::Image* icon = imgIcon.Get(); icon && kind < iconSprites.size()) {
+        icon->SetSprite(iconSprites[kind]);
+        if (const engine::SpriteFrame* frame = icon->frame()) {
+            if (auto* rect = icon->GetComponent<engine::RectTransform>()) {
+                rect->sizeDelta = {frame->w * ICON_SCALE, frame->h * ICON_SCALE};
+            }
+        }
+    }
+    if (engine::Text* price = textPrice.Get()) price->gameObject()->SetActive(false);
+
+    const std::string priceText = AppUtils::FormatNumber(productInfo.price) + " coins";
+    switch (productType) {
+        case ProductType::WATCH_VIDEO:
+            SetText(textValue, AppUtils::FormatNumber(productInfo.coin) + " coins");
+            SetText(textPrice, "Free Watch Video");
+            SetText(textButton, "WATCH VIDEO");
+            SetShown(btnBuy, false);
+            break;
+        case ProductType::POWER:
+        case ProductType::BULLET:
+        case ProductType::SHOW_HIDDEN_BLOCK:
+            SetText(textValue, productType == ProductType::POWER    ? "Power"
+                               : productType == ProductType::BULLET ? "Bullet"
+                                                                    : "Show Hidden Blocks");
+            SetText(textPrice, priceText);
+            SetText(textButton, priceText);
+            SetShown(btnBuy, true);
+            break;
+    }
+
+    SetShown(btnWatchVideo, productInfo.numVideo > 0);
+    if (productInfo.numVideo == 1) {
+        SetText(textWatchVideo, "WATCH\nVIDEO");
+    } else if (productInfo.numVideo > 1) {
+        ShowVideoProgress(productInfo);
+    }
+
+    engine::Weak<ShopItem> self(this);
+    if (BaseButton* video = btnWatchVideo.Get()) {
+        video->SetClickListener([self] {
+            if (ShopItem* item = self.Get()) item->OnWatchVideoClick();
+        });
+    }
+    if (BaseButton* buy = btnBuy.Get()) {
+        buy->SetClickListener([self] {
+            if (ShopItem* item = self.Get()) item->OnBuyClick();
+        });
+    }
+}
+
+void ShopItem::ShowVideoProgress(const ProductInfo& productInfo) {
+    SetText(textWatchVideo,
+            std::to_string(productInfo.watchedVideo) + "/" + std::to_string(productInfo.numVideo) + " VIDEOS");
+}
+
+void ShopItem::OnBuyClick() {
+    const ProductInfo* entry = ProductInfo::Find(productType);
+    if (!entry || productType == ProductType::WATCH_VIDEO) return;
+    User& me = GameManager::me;
+    const auto price = static_cast<std::int64_t>(entry->price);
+    if (!me.EnoughCoin(price)) {
+        ShowToast("Not enough coin");
+        return;
+    }
+    switch (productType) {
+        case ProductType::POWER:
+            me.BuyPower(entry->power);
+            me.UpdateCoin(-price);
+            ShowToast(PowerToast(entry->power));
+            break;
+        case ProductType::BULLET:
+            me.BuyBullet(entry->bullet);
+            me.UpdateCoin(-price);
+            ShowToast(BulletToast(entry->bullet));
+            break;
+        case ProductType::SHOW_HIDDEN_BLOCK:
+            me.BuyShowHiddenBlock();
+            me.UpdateCoin(-price);
+            ShowToast(HIDDEN_BLOCK_TOAST);
+            break;
+        case ProductType::WATCH_VIDEO:
+            break;
+    }
+}
+
+void ShopItem::OnWatchVideoClick() {
+    const ProductType type = productType;
+    engine::Weak<ShopItem> self(this);
+    // The progress belongs to the catalogue entry, so a video that ends after the shop has closed
+    // still counts.
+    auto success = [type, self] {
+        ProductInfo* entry = ProductInfo::Find(type);
+        if (!entry) return;
+        AnalyticsManager::WatchVideoRewardShop(1);
+        entry->watchedVideo += 1;
+        if (entry->watchedVideo == entry->numVideo) {
+            entry->watchedVideo = 0;
+            User& me = GameManager::me;
+            switch (type) {
+                case ProductType::WATCH_VIDEO:
+                    me.UpdateCoin(50);
+                    ShowToast("You get 50 coins from watch video reward");
+                    break;
+                case ProductType::POWER:
+                    me.BuyPower(entry->power);
+                    ShowToast(PowerToast(entry->power));
+                    break;
+                case ProductType::BULLET:
+                    me.BuyBullet(entry->bullet);
+                    ShowToast(BulletToast(entry->bullet));
+                    break;
+                case ProductType::SHOW_HIDDEN_BLOCK:
+                    me.BuyShowHiddenBlock();
+                    ShowToast(HIDDEN_BLOCK_TOAST);
+                    break;
+            }
+        } else {
+            ShowToast("Watch video successfully! You need watch " +
+                      std::to_string(entry->numVideo - entry->watchedVideo) + " videos to get reward");
+        }
+        if (ShopItem* item = self.Get()) item->ShowVideoProgress(*entry);
+    };
+    AdsManager::ShowVideoReward(success, [] { ShowToast("Get reward fail! Please try again"); });
+}
