@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/DialogByName.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -23,6 +24,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
+#include "game/ui/AbstractDialogData.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/online/ConnectionManager.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
@@ -33,7 +35,6 @@ namespace {
 // Options whose features come with later parts of the game.
 void WarnUnavailable(const GameOptions& o) {
     auto say = [](const char* option) { std::cerr << "bricklands: " << option << " is not available yet\n"; };
-    if (!o.dialog.empty()) say("--dialog");
     if (o.verifyLevels) say("--verify-levels");
 }
 
@@ -51,6 +52,12 @@ int RunGame(const GameOptions& options) {
         return 2;
     }
     engine::Log::SetLevel(level);
+    if (!options.dialog.empty() && !DialogByName::Make(options.dialog)) {
+        std::cerr << "bricklands: no dialog named \"" << options.dialog << "\"; there are:";
+        for (const std::string& name : DialogByName::Names()) std::cerr << " " << name;
+        std::cerr << "\n";
+        return 2;
+    }
     WarnUnavailable(options);
     engine::Platform::SetDevelopmentBuild(options.dev);
     engine::Platform::SetHeadless(options.headless);
@@ -134,6 +141,8 @@ int RunGame(const GameOptions& options) {
         const bool last = options.frames >= 0 && frames + 1 == options.frames;
         if (last && render && !options.screenshot.empty()) render->RequestScreenshot(options.screenshot);
         runtime.Step();
+        // The asked-for dialog opens over the first scene once it is there.
+        if (frames == 0 && !options.dialog.empty()) DialogByName::Make(options.dialog)->Show();
         ++frames;
         if (paced) {
             next += frameTime;

@@ -63,3 +63,16 @@ TEST(GameBinary, RecordsAnAttemptAndRefusesBrokenOrForeignReplays) {
     EXPECT_EQ(cut.exitCode, 2);
     EXPECT_EQ(RunGame("--headless --scene GAME --replay " + (dir.path() / "none").string() + data).exitCode, 2);
 }
+
+TEST(GameBinary, OpensADialogByNameOverTheFirstScene) {
+    TempDir dir;
+    const std::string picture = (dir.path() / "shop.png").string();
+    GameRun shop = RunGame("--headless --dev --log-level debug --scene HOME --dialog DialogShop --frames 30 --screenshot " + picture +
+                           " --data-dir " + dir.path().string());
+    EXPECT_EQ(shop.exitCode, 0) << shop.output;
+    EXPECT_NE(shop.output.find("currentDialog.ShowDialog: DialogShop"), std::string::npos) << shop.output;
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    GameRun unknown = RunGame("--headless --dialog DialogNowhere --frames 1");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.output.find("DialogLevelComplete"), std::string::npos) << "the names are listed";
+}
