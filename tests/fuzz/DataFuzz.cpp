@@ -5,7 +5,7 @@
 //   clang++ -std=c++20 -fsanitize=fuzzer,address -g -O1 -I. -DBRICKLANDS_PASS_PHRASE='"k7Qm2Zp9Xw4Rt1Vb"'
 //     tests/fuzz/DataFuzz.cpp game/data/*.cpp game/online/{MessageIn,MessageOut,MessageData,LeaderBoardItem,
 //     SCInitSession,SCSavePlayerInfo,SCGetLeaderBoard,CSSavePlayerInfo}.cpp build/game/libgame.a
-//     build/engine/libengine.a -lcrypto -lsqlite3 -lcurl -lbox2d $(pkg-config --libs sdl2 SDL2_mixer
+//     build/engine/libengine.a -lcrypto -lsqlite3 -lcurl $(pkg-config --libs sdl2 SDL2_mixer
 //     SDL2_image) -lpthread -o build/DataFuzz
 //   build/DataFuzz -max_len=4096 CORPUS_DIR
 #include <cstddef>
