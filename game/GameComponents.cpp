@@ -7,11 +7,12 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "game/enemy/EnemyComponents.hpp"
 #include "game/framework/SplashScene.hpp"
+#include "game/player/PlayerComponents.hpp"
 #include "game/session/BaseButton.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/session/LumCamera.hpp"
 #include "game/session/MoveControl.hpp"
+#include "game/session/SessionComponents.hpp"
 #include "game/ui/GameSoundPrefab.hpp"
 #include "game/ui/HomeComponents.hpp"
 #include "game/ui/ImageAnimCanvas.hpp"
@@ -20,6 +21,7 @@
 #include "game/ui/TimeCountDown.hpp"
 #include "game/ui/ToastPrefab.hpp"
 #include "game/world/LevelLoader.hpp"
+#include "game/world/WorldComponents.hpp"
 
 namespace {
 void RegisterWidgets(engine::ComponentRegistry& registry) {
@@ -66,8 +68,14 @@ void RegisterGameComponents() {
     RegisterSoundComponents(registry);
     registry.Register<SplashScene>("SplashScene");
     RegisterHomeComponents(registry);
-    registry.Register<GameScene>("GameScene");
-    registry.Register<LumCamera>("LumCamera");
+    RegisterSessionComponents(registry);
+    RegisterPlayerComponents(registry);
+    RegisterBrickComponents(registry);
+    RegisterFixtureComponents(registry);
+    RegisterEnemyComponents(registry);
+    RegisterSwimFlyEnemyComponents(registry);
+    RegisterShootingEnemyComponents(registry);
+    RegisterBossComponents(registry);
     RegisterWidgets(registry);
     RegisterSelectComponents(registry);
 }

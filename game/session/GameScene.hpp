@@ -1,12 +1,104 @@
 #pragma once
+#include <optional>
+#include <vector>
+
+#include "engine/core/Weak.hpp"
 #include "game/framework/BaseScene.hpp"
 #include "game/session/GameState.hpp"
+#include "game/world/MileStone.hpp"
 
-// The controller of the level scene. It runs the start-up chain first when the process starts on
-// this scene, then makes itself the running session every level object reads.
+namespace engine {
+class Camera;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+class BaseButton;
+class Boss;
+class Enemy;
+class ImageAnimCanvas;
+class Player;
+class TextLoading;
+class TimeCountDown;
+
+// The controller of the level scene: builds the chosen level, runs the get-ready sequence, owns
+// the session state every level object reads through GameManager::game, counts the level time
+// down, pauses and resumes, keeps the score and counters, and moves into game over or win.
 class GameScene : public BaseScene {
 public:
-    GameState state = GameState::READY;
+    static constexpr float TIME_MAX_DEF = 250;
+
+    // Authored on the scene.
+    int debugLevel = 1;
+    float gravity = -30;
+    float gravitySea = -6;
+    float minVelocityY = -15;
+    int maxUseReviveEachGame = 3;
+    engine::Weak<engine::Camera> mainCamera;
+    engine::Weak<engine::GameObject> viewLoading;
+    engine::Weak<ImageAnimCanvas> playerLoading;
+    engine::Weak<TextLoading> textLoading;
+    engine::Weak<engine::GameObject> viewReady;
+    engine::Weak<engine::Text> textReady;
+    engine::Weak<engine::GameObject> viewBossBlood;
+    engine::Weak<engine::Image> bossBloodProgress;
+    engine::Weak<BaseButton> btnPause, btnShop;
+    engine::Weak<engine::GameObject> viewScore, viewCoin;
+    engine::Weak<engine::Text> textLevel, textScore, textCoin;
+    engine::Weak<TimeCountDown> textTime;
+
+    // The session.
+    GameState state = GameState::PLAY;
+    bool useBuyHiddenBlock = false;
+    int score = 0;
+    int coin = 0;
+    int level = 1;
+    engine::Weak<engine::GameObject> obLevel;
+    engine::Weak<Player> player;
+    std::vector<engine::Weak<Boss>> listBoss;
+    engine::Weak<engine::GameObject> viewBoss;
+    bool stayInViewBoss = false;
+    engine::Weak<engine::GameObject> castle;
+    std::optional<MileStone::MileStoneValue> passMileStoneValue;
+    float timeMax = TIME_MAX_DEF;
+    int numUseRevive = 0;
+    int numEnemy = 0;
+    int numCoin = 0;
+    int numKilledEnemy = 0;
+    int numKilledStarEnemy = 0;
+    int numCollectedCoin = 0;
+    int numBreakedBrick = 0;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Lifecycle.
+    void PauseGame();
+    void ResumeGame();
+    void RestartGame(bool isReviveGame);
+    void TimeOut();
+    void GameOver(bool isTimeout);
+    void PlayerInFlag(int flagScore);
+    void ShowDialogWin();
+    void CheckPlayerStateWhenResumeGame();
+    void PlayerPassMileStone(const MileStone& mileStone);
+
+    // Scoring and the head-up display.
+    void UpdateScore(int dScore);
+    void UpdateCoin(int dCoin);
+    void CollectedOneCoin();
+    void KillOneEnemy(const Enemy& enemy);
+    void BreakOneBrick();
+    void UpdateBossBlood(int totalBlood, int currentBlood);
+    void KillBoss(int bossId);
+    // One to three stars from the attempt's counters.
+    static int NumStar(int numCoin, int numCollectedCoin, int numEnemy, int numKilledStarEnemy);
+
+    // The camera.
+    void MoveCamera();
+
+    // Dialogs, boosters and service hooks.
+    void OnPauseClick();
+    bool CheckCanRevive();
 };

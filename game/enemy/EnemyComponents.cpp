@@ -1,0 +1,4 @@
+#include "engine/core/ComponentRegistry.hpp"
+#include "game/enemy/EnemyComponents.hpp"
+
+void RegisterEnemyComponents(engine::ComponentRegistry&) {}

@@ -1,0 +1,4 @@
+#include "engine/core/ComponentRegistry.hpp"
+#include "game/world/WorldComponents.hpp"
+
+void RegisterBrickComponents(engine::ComponentRegistry&) {}

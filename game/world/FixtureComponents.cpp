@@ -1,0 +1,4 @@
+#include "engine/core/ComponentRegistry.hpp"
+#include "game/world/WorldComponents.hpp"
+
+void RegisterFixtureComponents(engine::ComponentRegistry&) {}

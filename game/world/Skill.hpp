@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Math.hpp"
+#include "engine/core/Weak.hpp"
+#include "game/framework/BaseBehaviour.hpp"
+#include "game/world/BrickSkill.hpp"
+
+namespace engine {
+class CharacterController2D;
+class SpriteRenderer;
+}  // namespace engine
+class EnemyChangeDirect;
+
+// A released item: rises out of its brick; the grow item then walks and turns at turn markers.
+class Skill : public BaseBehaviour {
+public:
+    engine::Weak<engine::SpriteRenderer> spriteRenderer;
+    engine::Vec2 velocity{2, 0};
+    BrickSkill::SkillType skillType = BrickSkill::SkillType::BIG;
+    bool run = false;
+    int direct = 1;
+    engine::Vec2 normalScale{1, 1};
+    bool eatAble = false;
+    engine::Weak<engine::CharacterController2D> character;
+
+    void Awake() override;
+    void Update() override;
+    void Show(BrickSkill::SkillType type);
+    void DisplaySprite(BrickSkill::SkillType type);
+    virtual void Move();
+    // changeDirect: the turn marker that asks, or nullptr for an unconditional turn.
+    virtual void ChangeDirect(EnemyChangeDirect* changeDirect);
+};
