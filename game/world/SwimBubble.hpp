@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Math.hpp"
+#include "engine/core/Weak.hpp"
+#include "game/framework/BaseBehaviour.hpp"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+// A bubble the swimming hero gives off: rises faster and faster while it fades, then goes.
+class SwimBubble : public BaseBehaviour {
+public:
+    engine::Weak<engine::SpriteRenderer> spriteRenderer;
+    engine::Vec2 velocity;
+    float gravityUp = 3;
+    bool running = false;
+
+    void Update() override;
+    void Run();
+};
