@@ -12,7 +12,7 @@ class SwimBubble : public BaseBehaviour {
 public:
     engine::Weak<engine::SpriteRenderer> spriteRenderer;
     engine::Vec2 velocity;
-    float gravityUp = 3;
+    float gravityUp = 5;
     bool running = false;
 
     void Update() override;
