@@ -69,7 +69,7 @@ std::string GameOptions::Help() {
            "  --dialog NAME         open a dialog at start\n"
            "  --data-dir DIR        keep preferences and saves in DIR\n"
            "  --dev                 development build: every level open, debug log\n"
-           "  --offline             behave as if the device had no network\n"
+           "  --offline             behave as if the device had no network (no server connection)\n"
            "  --server URL          the game server (http://host:port or ws://host:port/socket.io/)\n"
            "  --record FILE         write the inputs of the played attempt\n"
            "  --replay FILE         play recorded inputs back (with --headless --scene GAME --level N)\n"

@@ -12,19 +12,26 @@
 #include "game/session/GameScene.hpp"
 #include "game/ui/TimeCountDown.hpp"
 
-LevelRun::LevelRun(int level, std::uint64_t seed) {
+LevelRun::LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording) {
     engine::Platform::SetHeadless(true);
     engine::Platform::SetForceOffline(true);
     engine::Prefs::Open({});
     AppUtils::Seed(seed);
     RegisterGameComponents();
     runtime_.AddSystem(&physics_);
-    runtime_.AddSystem(&keys_);
+    if (recording) {
+        player_ = std::make_unique<engine::InputPlayer>(runtime_, *recording);
+    } else {
+        runtime_.AddSystem(&keys_);
+    }
+    uiEvents_ = std::make_unique<engine::EventSystem>(runtime_);
     GameManager::selectedLevel = level;
     runtime_.scenes().LoadSceneAsync("GAME");
 }
 
 LevelRun::~LevelRun() {
+    uiEvents_.reset();
+    player_.reset();
     runtime_.RemoveSystem(&keys_);
     runtime_.RemoveSystem(&physics_);
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/input/InputRecorder.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/ui/EventSystem.hpp"
 
 // One attempt at a level, played headless in this process frame by frame with the keys given for
 // each frame: the simulation that replays, the level check and the replay planner drive. It
@@ -21,13 +24,16 @@ public:
         long long frames = 0;
     };
 
-    LevelRun(int level, std::uint64_t seed);
+    // With a recording, its level and seed are played and Step's keys are ignored.
+    LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording = nullptr);
     ~LevelRun();
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
 
     // One frame with these keys held (bit k: engine::Key k).
-    void Step(std::uint32_t keys);
+    void Step(std::uint32_t keys = 0);
+    // The recording being played back has been played to its end.
+    bool RecordingFinished() const { return player_ && player_->finished(); }
     End end() const;
     // The session is playing (the get-ready sequence is over and the attempt not ended).
     bool Playing() const;
@@ -52,5 +58,8 @@ private:
     engine::Runtime runtime_;
     engine::PhysicsWorld physics_;
     KeyFeed keys_;
+    std::unique_ptr<engine::InputPlayer> player_;
+    // After the input source, so that the interface sees the pointer events of the same frame.
+    std::unique_ptr<engine::EventSystem> uiEvents_;
     long long frames_ = 0;
 };
