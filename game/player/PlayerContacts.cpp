@@ -99,6 +99,8 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
         game->UpdateScore(SCORE_COIN);
     } else if (tag == "Water") {
         PlayerDie();
+    } else if (tag == "SeaCollider") {
+        EnterSea();  // in the water from the first frame of the overlap, not the second
     }
 }
 
