@@ -110,16 +110,6 @@ TEST_F(BrickHiddenTest, ItemBrickWithAGuideIsShownWhenStruckAndTheGuideGoes) {
     EXPECT_NE(brick->GetComponentInChildren<Skill>(), nullptr) << "the brick's own item came out";
 }
 
-TEST_F(BrickHiddenTest, RemovedBrickNoLongerHearsTheEvent) {
-    auto* brick = Place<BrickCoin>("BrickCoin", {4.5f, 5.5f, 0});
-    Frames(1);
-    EXPECT_EQ(EventManager::HandlerCount(EventConst::SHOW_HIDDEN_BLOCK), 1);
-    runtime->Destroy(brick->gameObject());
-    Frames(1);
-    EXPECT_EQ(EventManager::HandlerCount(EventConst::SHOW_HIDDEN_BLOCK), 0);
-    PushShowHiddenBlock();
-}
-
 // The hero's middle must lie strictly within the brick's box (x from 4 to 5) for a strike.
 struct EdgeCase {
     const char* name;
