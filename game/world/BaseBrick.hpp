@@ -46,6 +46,8 @@ protected:
     void DeclareEventHandlers(HandlerDeclarations& declarations) override;
     // Turns the brick's sprite and solid box on or off together.
     void SetSolidAndVisible(bool on);
+    // A template that lacks a part of the brick is reported once, at start.
+    void ReportMissing(const void* part, const char* field) const;
     // Visible and solid, head sensor off: the brick never hides again.
     void Reveal();
 };
