@@ -77,7 +77,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         error = std::string(o.replay.empty() ? "--record" : "--replay") + " plays the GAME scene, not " + o.scene;
         return std::nullopt;
     }
-    if (!o.record.empty() && o.level == 0) {
+    if (!o.record.empty() && o.level == 0 && o.replay.empty()) {
         error = "--record needs --level N: an attempt is recorded from the start of its level";
         return std::nullopt;
     }
