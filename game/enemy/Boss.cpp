@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/EnemyFall.hpp"
 #include "game/enemy/EnemyRoute.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/framework/GamePauseEvent.hpp"
@@ -30,7 +29,7 @@ void Boss::Start() {
 
 void Boss::Walk() {
     if (died) return;
-    if (auto* anim = animator.Get()) anim->Play(bossFlapAnim);
+    PlayState(bossFlapAnim);
     currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
 }
 
@@ -51,12 +50,15 @@ void Boss::MoveToStep(int stepIndex) {
     const int next = leg->next;
     tween.OnComplete([this, next] { MoveToStep(next); });
     direct = leg->rightward ? 1 : -1;
-    transform().localScale = {direct * normalScale.x, normalScale.y, transform().localScale.z};
+    ApplyFacing();
 }
 
 // It never walks and never leaves by the screen's edge while alive; worn down, it drops.
 void Boss::Update() {
-    if (runEffectDie && EnemySession::Playing()) EnemyFall::Step(*this);
+    if (runEffectDie && InPlay()) {
+        StopAllRoutines();
+        StepDieEffect();
+    }
 }
 
 void Boss::PlayerJumpOnTop(Player&) {
@@ -89,7 +91,7 @@ engine::Routine Boss::EffectHit() {
     isNotDie = true;
     const engine::Weak<engine::SpriteRenderer> sprite = GetComponent<engine::SpriteRenderer>();
     if (sprite) {
-        blink = engine::Tween::Fade(*gameObject(), *sprite, BLINK_ALPHA, BLINK_FADE_TIME)
+        blink = engine::Tween::Fade(*gameObject(), *sprite.Get(), BLINK_ALPHA, BLINK_FADE_TIME)
                     .SetLoops(BLINK_FADES, engine::LoopType::Yoyo);
     }
     co_await engine::Wait(BLINK_FADE_TIME * BLINK_FADES);

@@ -16,14 +16,14 @@ void Boss2::Run() {
     Boss::Run();
     if (!bulletPos) engine::Log::Error("Boss2: " + gameObject()->name + " has no bulletPos; it fires from its middle");
     StartRoutine(BossFire());
-    if (auto* anim = animator.Get()) anim->Play("BossRun");
+    PlayState("BossRun");
 }
 
 engine::Routine Boss2::BossFire() {
     while (!died) {
         co_await engine::Wait(timeBetweenFire);
-        if (died || !EnemySession::Playing()) continue;
-        if (auto* anim = animator.Get()) anim->Play("BossFire");
+        if (died || !InPlay()) continue;
+        PlayState("BossFire");
         const engine::GameObject* muzzle = bulletPos.Get();
         engine::GameObject* shot = engine::PrefabLoader::Instantiate(bullet, transform().parent());
         if (shot) {
@@ -31,6 +31,6 @@ engine::Routine Boss2::BossFire() {
             if (auto* boss2Bullet = shot->GetComponent<Boss2Bullet>()) boss2Bullet->Fire(direct);
         }
         co_await engine::Wait(FIRE_POSE_TIME);
-        if (auto* anim = animator.Get()) anim->Play("BossRun");
+        PlayState("BossRun");
     }
 }

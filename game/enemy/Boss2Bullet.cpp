@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
+#include "game/enemy/Enemy.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/player/Player.hpp"
 #include "game/ui/SoundManager.hpp"
@@ -21,13 +22,13 @@ engine::Routine Boss2Bullet::RemoveLater() {
 
 // Straight through everything; frozen while the game is paused.
 void Boss2Bullet::Update() {
-    if (firing && EnemySession::Playing()) {
+    if (firing && Enemy::InPlay()) {
         transform().SetPosition(transform().position() + velocity * engine::Time::deltaTime());
     }
 }
 
 void Boss2Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!EnemySession::Playing() || other.gameObject()->tag != "Player") return;
+    if (!Enemy::InPlay() || other.gameObject()->tag != "Player") return;
     if (Player* hero = other.gameObject()->GetComponentInParent<Player>()) hero->HitByEnemy();
     engine::Runtime::Current().Destroy(gameObject());
 }

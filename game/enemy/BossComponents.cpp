@@ -5,6 +5,7 @@
 #include "game/enemy/EnemyComponents.hpp"
 
 void RegisterBossComponents(engine::ComponentRegistry& registry) {
+    if (registry.Contains("Boss")) return;
     registry.Register<Boss>("Boss")
         .Base("Enemy")
         .Field("bossId", &Boss::bossId)

@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
+#include "game/enemy/Enemy.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/player/Player.hpp"
+#include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
 #include "game/ui/SoundManager.hpp"
 
@@ -25,7 +27,8 @@ void CannonBullet::Fire(int direct) {
 
 // Straight while it flies, dropping once it has hit something; frozen while the game is paused.
 void CannonBullet::Update() {
-    if (const GameScene* game = EnemySession::Playing()) {
+    if (Enemy::InPlay()) {
+        const GameScene* game = GameManager::game.Get();
         const float dt = engine::Time::deltaTime();
         if (destroy) velocity.y += game->gravity * dt;
         if (destroy || firing) transform().SetPosition(transform().position() + velocity * dt);
@@ -34,7 +37,7 @@ void CannonBullet::Update() {
 }
 
 void CannonBullet::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!firing || destroy || !EnemySession::Playing()) return;
+    if (!firing || destroy || !Enemy::InPlay()) return;
     const engine::GameObject& hit = *other.gameObject();
     float divisor;
     if (hit.tag == "Player") {

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Animator.hpp"
 #include "game/enemy/EnemyBubbles.hpp"
-#include "game/enemy/EnemyFall.hpp"
 #include "game/enemy/EnemyRoute.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
@@ -21,12 +20,15 @@ void EnemyCa::DeclareEventHandlers(HandlerDeclarations& declarations) {
 }
 
 void EnemyCa::Update() {
-    if (runEffectDie && EnemySession::Playing()) EnemyFall::Step(*this);
+    if (runEffectDie && InPlay()) {
+        StopAllRoutines();
+        StepDieEffect();
+    }
 }
 
 void EnemyCa::Walk() {
     if (died) return;
-    if (auto* anim = animator.Get()) anim->Play("EnemyCaSwim");
+    PlayState("EnemyCaSwim");
     currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
 }
 

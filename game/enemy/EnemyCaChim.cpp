@@ -1,11 +1,12 @@
 #include "game/enemy/EnemyCaChim.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Animator.hpp"
-#include "game/enemy/EnemyFall.hpp"
-#include "game/enemy/EnemySession.hpp"
 #include "game/framework/AppUtils.hpp"
+#include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
 
 namespace {
@@ -26,7 +27,7 @@ void EnemyCaChim::Start() {
 
 void EnemyCaChim::Walk() {
     if (died) return;
-    if (auto* anim = animator.Get()) anim->Play("EnemyCaChimFlap");
+    PlayState("EnemyCaChimFlap");
     currentVelocity = {};
 }
 
@@ -37,11 +38,11 @@ void EnemyCaChim::Run() {
 }
 
 void EnemyCaChim::Update() {
-    const GameScene* game = EnemySession::Playing();
-    if (!game) return;
+    if (!InPlay()) return;
+    const GameScene& game = *GameManager::game.Get();
     const float dt = engine::Time::deltaTime();
-    if (!died && running) Leap(game->gravity * LEAP_GRAVITY_RATIO, dt);
-    if (runEffectDie) EnemyFall::Step(*this, REMOVE_BELOW_SCREEN_Y);
+    if (!died && running) Leap(game.gravity * LEAP_GRAVITY_RATIO, dt);
+    if (runEffectDie) Fall(game, dt);
 }
 
 void EnemyCaChim::Leap(float gravity, float dt) {
@@ -63,10 +64,18 @@ engine::Routine EnemyCaChim::WaitToJump() {
     waitingToJump = false;
 }
 
+// The base fall, but it goes only once well below the screen.
+void EnemyCaChim::Fall(const GameScene& game, float dt) {
+    StopAllRoutines();
+    currentVelocity.y = std::max(currentVelocity.y + game.gravity * dt, game.minVelocityY);
+    transform().SetPosition(transform().position() + currentVelocity * dt);
+    if (GetScreenPos().y < REMOVE_BELOW_SCREEN_Y) Remove();
+}
+
 void EnemyCaChim::PlayerJumpOnTop(Player&) {
     if (died) return;
     died = true;
-    if (auto* anim = animator.Get()) anim->Play("EnemyCaChimDie");
+    PlayState("EnemyCaChimDie");
     if (auto* box = GetCollider2D()) box->SetEnabled(false);
     runEffectDie = true;
     StopAllRoutines();

@@ -3,6 +3,8 @@
 #include "engine/core/Routine.hpp"
 #include "game/enemy/Enemy.hpp"
 
+class GameScene;
+
 // The flying fish: once woken it leaps out of its water line in slow arcs, rests 2 s in the water
 // at a new spot near where it started, and leaps again. Landing on it kills it.
 class EnemyCaChim : public Enemy {
@@ -21,5 +23,6 @@ public:
 
 private:
     void Leap(float gravity, float deltaTime);
+    void Fall(const GameScene& game, float deltaTime);
     engine::Routine WaitToJump();
 };

@@ -5,6 +5,7 @@
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/render/Animator.hpp"
 #include "game/enemy/CannonBullet.hpp"
+#include "game/enemy/EnemyRoute.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/player/Player.hpp"
 
@@ -12,9 +13,18 @@ namespace {
 constexpr double FIRE_INTERVAL = 3;  // seconds
 }
 
+void EnemyCannon::Awake() {
+    Enemy::Awake();
+    if (!startFirePos && !endFirePos && waypoints.size() >= 2) {
+        auto markers = EnemyRoute::MakeMarkers(transform(), {waypoints.front(), waypoints.back()});
+        startFirePos = markers[0];
+        endFirePos = markers[1];
+    }
+}
+
 // It fires the way it was placed, and binds no events.
 void EnemyCannon::Start() {
-    animator = GetComponent<engine::Animator>();
+    animator = GetComponentInChildren<engine::Animator>();
     normalScale = transform().localScale.XY();
     direct = transform().localScale.x > 0 ? 1 : -1;
     Walk();
@@ -54,8 +64,8 @@ engine::Routine EnemyCannon::Fire() {
     do {
         co_await engine::Wait(FIRE_INTERVAL);
         const engine::GameObject* muzzle = firePos.Get();
-        if (died || !muzzle || !EnemySession::Playing()) continue;
-        if (auto* anim = animator.Get()) anim->Play("CannonFire");
+        if (died || !muzzle || !InPlay()) continue;
+        PlayState("CannonFire");
         engine::GameObject* ball = engine::PrefabLoader::Instantiate(bullet, transform().parent());
         if (!ball) continue;  // the loader has said why
         ball->transform().SetPosition(muzzle->transform().position());

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "engine/core/Math.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/enemy/Enemy.hpp"
@@ -13,8 +15,12 @@ public:
     engine::Weak<engine::GameObject> firePos;
     // Only their x counts: the hero is fired at strictly between them.
     engine::Weak<engine::GameObject> startFirePos, endFirePos;
+    // The stretch's two ends in the level's frame (a polyline drawn as the cannon); markers are
+    // made from its first and last points when startFirePos and endFirePos are not given.
+    std::vector<engine::Vec3> waypoints;
     bool firing = false;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;

@@ -1,8 +1,6 @@
 #include "game/enemy/EnemyFlower.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Runtime.hpp"
-#include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/Animator.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/framework/AppUtils.hpp"
@@ -39,7 +37,7 @@ void EnemyFlower::Walk() {
 engine::Routine EnemyFlower::Rise() {
     co_await engine::Wait(AppUtils::RandomFloat(0, MAX_START_DELAY));
     if (died) co_return;  // a plant killed before it first rose stays down
-    if (auto* anim = animator.Get()) anim->Play(animRun);
+    PlayState(animRun);
     const float z = transform().position().z;
     const engine::Vec3 down{normalPos.x, normalPos.y, z}, up{normalPos.x, normalPos.y + moveToY, z};
     sequence = engine::Tween::Sequence(gameObject());
@@ -57,14 +55,11 @@ void EnemyFlower::PlayerJumpOnTop(Player& player) {
 bool EnemyFlower::EnemyDie(int) {
     if (died) return false;
     died = true;
-    if (auto* box = GetCollider2D()) box->SetEnabled(false);
-    if (auto* mover = character.Get()) mover->SetEnabled(false);
-    if (auto* anim = animator.Get()) anim->Play(animDie);
+    SwitchOffBody();
+    PlayState(animDie);
     sequence.Kill();
     const engine::Vec3 at = transform().position();
-    engine::Tween::Move(transform(), {at.x, normalPos.y, at.z}, DIE_SINK_TIME).OnComplete([this] {
-        engine::Runtime::Current().Destroy(gameObject());
-    });
+    engine::Tween::Move(transform(), {at.x, normalPos.y, at.z}, DIE_SINK_TIME).OnComplete([this] { Remove(); });
     KillOneEnemy();
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Animator.hpp"
-#include "game/enemy/EnemyFall.hpp"
 #include "game/enemy/EnemyRoute.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/framework/GamePauseEvent.hpp"
@@ -19,12 +18,15 @@ void EnemyFly::DeclareEventHandlers(HandlerDeclarations& declarations) {
 }
 
 void EnemyFly::Update() {
-    if (runEffectDie && EnemySession::Playing()) EnemyFall::Step(*this);
+    if (runEffectDie && InPlay()) {
+        StopAllRoutines();
+        StepDieEffect();
+    }
 }
 
 void EnemyFly::Walk() {
     if (died) return;
-    if (auto* anim = animator.Get()) anim->Play("EnemyFlyFlap");
+    PlayState("EnemyFlyFlap");
     currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
 }
 

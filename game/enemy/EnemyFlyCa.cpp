@@ -6,7 +6,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Animator.hpp"
 #include "game/enemy/EnemyBubbles.hpp"
-#include "game/enemy/EnemyFall.hpp"
 #include "game/enemy/EnemyRoute.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/framework/GamePauseEvent.hpp"
@@ -43,7 +42,7 @@ void EnemyFlyCa::Start() {
 
 void EnemyFlyCa::Walk() {
     if (died) return;
-    if (auto* anim = animator.Get()) anim->Play("EnemyFlyCaRun");
+    PlayState("EnemyFlyCaRun");
     currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
 }
 
@@ -55,9 +54,10 @@ void EnemyFlyCa::Run() {
 
 // The dart waits for the hero, not for the fish to be woken.
 void EnemyFlyCa::Update() {
-    if (!EnemySession::Playing()) return;
+    if (!InPlay()) return;
     if (runEffectDie) {
-        EnemyFall::Step(*this);
+        StopAllRoutines();
+        StepDieEffect();
     } else if (!runFly && !died && HeroIsNear()) {
         Dart();
     }

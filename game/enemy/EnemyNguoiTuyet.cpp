@@ -21,7 +21,7 @@ void EnemyNguoiTuyet::Start() {
 
 void EnemyNguoiTuyet::Walk() {
     if (died) return;
-    if (auto* anim = animator.Get()) anim->Play("NguoiTuyetIdle");
+    PlayState("NguoiTuyetIdle");
     currentVelocity = {};
 }
 
@@ -34,11 +34,11 @@ void EnemyNguoiTuyet::Run() {
 
 engine::Routine EnemyNguoiTuyet::Throw() {
     while (!died && running) {
-        if (EnemySession::Playing()) {
-            if (auto* anim = animator.Get()) anim->Play("NguoiTuyetNem");
+        if (InPlay()) {
+            PlayState("NguoiTuyetNem");
             co_await engine::Wait(THROW_POSE_TIME);
-            if (!died && EnemySession::Playing()) {
-                if (auto* anim = animator.Get()) anim->Play("NguoiTuyetIdle");
+            if (!died && InPlay()) {
+                PlayState("NguoiTuyetIdle");
                 const engine::GameObject* hand = firePos.Get();
                 engine::GameObject* ball = hand ? engine::PrefabLoader::Instantiate(bullet, transform().parent()) : nullptr;
                 if (ball) {
@@ -54,7 +54,7 @@ engine::Routine EnemyNguoiTuyet::Throw() {
 // Faces the hero before it moves, whatever turned it.
 void EnemyNguoiTuyet::Update() {
     const Player* hero = EnemySession::Hero();
-    if (!died && hero && EnemySession::Playing()) {
+    if (!died && hero && InPlay()) {
         const float x = transform().position().x, heroX = hero->transform().position().x;
         if ((direct == -1 && x < heroX) || (direct == 1 && x > heroX)) NguoiTuyetChangeDirect();
     }
@@ -65,7 +65,7 @@ void EnemyNguoiTuyet::NguoiTuyetChangeDirect() {
     if (died) return;
     direct = -direct;
     currentVelocity.x = -currentVelocity.x;
-    transform().localScale = {direct * normalScale.x, normalScale.y, transform().localScale.z};
+    ApplyFacing();
 }
 
 // Only the hero's position turns it.

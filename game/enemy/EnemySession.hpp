@@ -5,27 +5,21 @@ namespace engine {
 class Tween;
 }
 class GamePauseEvent;
-class GameScene;
 class Player;
 
-// How the swimming, flying, shooting and boss enemies and their shots read the level session.
+// What the swimming, flying, shooting and boss enemies and their shots read of the level session
+// beyond Enemy's own helpers.
 namespace EnemySession {
 
-// The session while it is in GameState::PLAY (level objects move, collide and count only then),
-// else nullptr.
-GameScene* Playing();
 // The session's hero, in any state, or nullptr.
 Player* Hero();
 
-// The pause rule: GAME_PAUSE arrives before the session's state changes, so a pause is an event
-// with `pause` set during PLAY and a resume one with `pause` cleared during PAUSE; every other
-// combination is neither.
-bool IsPausing(const GamePauseEvent& event);
-bool IsResuming(const GamePauseEvent& event);
-// Pauses a playing tween on a pause and plays a stopped one on a resume.
+// The pause rule for a kind's one tween: a playing tween pauses with the game, a stopped one
+// plays again when the game resumes (Enemy::IsPausing, Enemy::IsResuming).
 void FreezeTween(const GamePauseEvent& event, engine::Tween& tween);
 
-// The y of a world point on the main camera's screen (pixels from the bottom); 0 without a camera.
+// The y of a world point on the main camera's screen (pixels from the bottom); its world y
+// without a camera, as Enemy::GetScreenPos.
 float ScreenY(engine::Vec3 world);
 
 }  // namespace EnemySession

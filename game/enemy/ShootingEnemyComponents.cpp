@@ -7,12 +7,14 @@
 #include "game/enemy/TuyetBullet.hpp"
 
 void RegisterShootingEnemyComponents(engine::ComponentRegistry& registry) {
+    if (registry.Contains("EnemyCannon")) return;
     registry.Register<EnemyCannon>("EnemyCannon")
         .Base("Enemy")
         .Field("bullet", &EnemyCannon::bullet)
         .Field("firePos", &EnemyCannon::firePos)
         .Field("startFirePos", &EnemyCannon::startFirePos)
-        .Field("endFirePos", &EnemyCannon::endFirePos);
+        .Field("endFirePos", &EnemyCannon::endFirePos)
+        .Field("waypoints", &EnemyCannon::waypoints);
     registry.Register<CannonBullet>("CannonBullet").Field("velocity", &CannonBullet::velocity);
     registry.Register<EnemyFlower>("EnemyFlower")
         .Base("Enemy")

@@ -6,6 +6,7 @@
 #include "game/enemy/EnemyFlyCa.hpp"
 
 void RegisterSwimFlyEnemyComponents(engine::ComponentRegistry& registry) {
+    if (registry.Contains("EnemyCa")) return;
     registry.Register<EnemyCa>("EnemyCa")
         .Base("Enemy")
         .Field("moveSteps", &EnemyCa::moveSteps)

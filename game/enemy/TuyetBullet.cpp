@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
+#include "game/enemy/Enemy.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/player/Player.hpp"
+#include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
 #include "game/ui/SoundManager.hpp"
 
@@ -26,7 +28,8 @@ void TuyetBullet::Fire(int direct) {
 }
 
 void TuyetBullet::Update() {
-    if (const GameScene* game = EnemySession::Playing(); game && firing) {
+    if (firing && Enemy::InPlay()) {
+        const GameScene* game = GameManager::game.Get();
         const float dt = engine::Time::deltaTime();
         velocity.y += game->gravity * dt;
         transform().SetPosition(transform().position() + velocity * dt);
@@ -36,7 +39,7 @@ void TuyetBullet::Update() {
 
 // Only the hero stops a snowball; it passes walls and enemies.
 void TuyetBullet::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!firing || destroy || !EnemySession::Playing() || other.gameObject()->tag != "Player") return;
+    if (!firing || destroy || !Enemy::InPlay() || other.gameObject()->tag != "Player") return;
     Player* hero = other.gameObject()->GetComponentInParent<Player>();
     if (hero && !hero->isStar && !hero->isNotDie) hero->HitByEnemy();
     destroy = true;
