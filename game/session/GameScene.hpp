@@ -34,6 +34,8 @@ public:
     float gravitySea = -6;
     float minVelocityY = -15;
     int maxUseReviveEachGame = 3;
+    // Losing the window's focus in play opens the pause dialog.
+    bool pauseOnFocusLoss = true;
     engine::Weak<engine::Camera> mainCamera;
     engine::Weak<engine::GameObject> viewLoading;
     engine::Weak<ImageAnimCanvas> playerLoading;
