@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "engine/physics/CharacterController2D.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "enemy/EnemyFixture.hpp"
 #include "game/enemy/EnemyChangeDirect.hpp"
 #include "game/world/BaseBrick.hpp"
@@ -105,9 +106,9 @@ TEST_F(EnemyBaseTest, FlipAndFallThrowsTheEnemyByItsKiller) {
         {"bullet flying right", [](Enemy& e) { e.EnemyHitBullet(1); }, 5},
         {"spikes", [](Enemy& e) { EXPECT_TRUE(e.EnemyDie(1)); }, 5},
         {"star", [this](Enemy& e) {
-             Player& hero = AddHero({X(e) - 0.9f, Y(e), 0});
+             Player& hero = AddHero({});
              hero.isStar = true;
-             e.PlayerCollision(hero);
+             Touch(e, hero, {-0.8f, 0});
          }, 5},
         {"bumped brick", [this](Enemy& e) { e.CollisionBrick(AddBrick(X(e), Y(e) - 1)); }, 5},
     };
@@ -206,15 +207,60 @@ TEST_F(EnemyBaseTest, TwoEnemiesThatMeetBothTurn) {
     EXPECT_GT(X(right), meeting + 0.5f);
 }
 
-TEST_F(EnemyBaseTest, AStompSquashesTheMushroomWhichFadesAndGoes) {
+// The hero's side of a contact decides: from above a stomp (or a star kill) and a bounce, from
+// anywhere else a hurt (or a star kill, thrown right whatever the side).
+TEST_F(EnemyBaseTest, HeroContactsStompHurtOrStarKillBySide) {
+    struct Case {
+        const char* side;
+        Vec2 offset;
+        float velocityY;
+        bool star;
+        bool died, squashed, bounced, hurt;
+    };
+    const Case cases[] = {
+        {"top", {0, 0.9f}, -2, false, true, true, true, false},
+        {"left", {-0.8f, 0}, 0, false, false, false, false, true},
+        {"right", {0.8f, 0}, 0, false, false, false, false, true},
+        {"below", {0, -0.9f}, 2, false, false, false, false, true},
+        {"top, star", {0, 0.9f}, -2, true, true, false, true, false},
+        {"left, star", {-0.8f, 0}, 0, true, true, false, false, false},
+        {"right, star", {0.8f, 0}, 0, true, true, false, false, false},
+        {"below, star", {0, -0.9f}, 2, true, true, false, false, false},
+    };
+    const char* names[] = {"Leader", "Mid", "Tail", "Tail2", "Runner", "Beyond", "Walker", "Away"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.side);
+        Enemy& enemy = Get(names[i]);
+        Player& hero = AddHero({});
+        hero.isStar = c.star;
+        Touch(enemy, hero, c.offset, c.velocityY);
+        EXPECT_EQ(enemy.died, c.died);
+        EXPECT_EQ(enemy.runEffectDie, c.died && !c.squashed);
+        if (c.died && !c.squashed) {
+            EXPECT_EQ(enemy.currentVelocity, Vec3(5, 10, 0)) << "thrown right";
+        }
+        if (c.squashed) {
+            EXPECT_EQ(State(enemy), "NamDie");
+        }
+        EXPECT_EQ(hero.velocity.y == 6, c.bounced);
+        EXPECT_EQ(Hurt(hero), c.hurt);
+        runtime->Destroy(hero.gameObject());
+        Frames(1);
+    }
+
+    Enemy& dead = Get("Leader");
+    Player& hero = AddHero({});
+    Touch(dead, hero, {-0.8f, 0});
+    EXPECT_FALSE(Hurt(hero)) << "a dead enemy hurts nobody";
+}
+
+TEST_F(EnemyBaseTest, ASquashedMushroomStaysHalfFadedForASecondThenGoes) {
     Enemy& enemy = Get("Beyond");
-    Player& hero = AddHero({X(enemy), Y(enemy) + 0.9f, 0});
-    enemy.PlayerCollision(hero);
-    EXPECT_TRUE(enemy.died);
-    EXPECT_FALSE(enemy.runEffectDie) << "squashed, not thrown";
-    EXPECT_EQ(State(enemy), "NamDie");
-    EXPECT_FLOAT_EQ(hero.velocity.y, 6) << "the hero bounces";
+    Touch(enemy, AddHero({}), {0, 0.9f}, -2);
+    ASSERT_TRUE(enemy.died);
     EXPECT_FALSE(enemy.GetCollider2D()->enabled());
+    EXPECT_FLOAT_EQ(enemy.GetComponent<SpriteRenderer>()->GetAlpha(), 0.5f);
     EXPECT_EQ(scene->score, Enemy::KILL_SCORE);
     EXPECT_EQ(scene->numKilledEnemy, 1);
     const Vec3 at = enemy.transform().position();
@@ -223,6 +269,7 @@ TEST_F(EnemyBaseTest, AStompSquashesTheMushroomWhichFadesAndGoes) {
     EXPECT_EQ(enemy.transform().position(), at) << "stays where it was";
     Seconds(0.2);
     EXPECT_FALSE(Exists("Beyond"));
+    EXPECT_EQ(scene->numKilledEnemy, 1);
 }
 
 }  // namespace

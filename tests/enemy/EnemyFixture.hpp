@@ -59,14 +59,23 @@ protected:
     bool Exists(std::string_view name) const { return runtime->Find(name) != nullptr; }
     void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 
-    // A hero standing still at `at`, its box one unit square.
+    // The shipped hero at `at`, big (so that a hurt shows as shrinking), still, in the air.
     Player& AddHero(engine::Vec3 at) {
-        engine::GameObject* object = runtime->CreateObject("Player");
-        object->tag = "Player";
+        engine::GameObject* object = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/Player");
+        if (!object || !object->GetComponent<Player>()) throw std::runtime_error("no hero");
         object->transform().localPosition = at;
-        object->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
-        return *object->AddComponent<Player>();
+        Player& hero = *object->GetComponent<Player>();
+        hero.isBig = true;
+        return hero;
     }
+    // Puts the hero at `offset` from the enemy's middle moving vertically at `velocityY` and
+    // lets the enemy take the contact, as the hero's trigger hands it over.
+    static void Touch(Enemy& enemy, Player& hero, engine::Vec2 offset, float velocityY = 0) {
+        hero.transform().SetPosition(enemy.transform().position() + engine::Vec3{offset.x, offset.y, 0});
+        hero.velocity = {0, velocityY, 0};
+        enemy.PlayerCollision(hero);
+    }
+    static bool Hurt(const Player& hero) { return !hero.isBig; }
     // The main camera looking at `at`; 11.25 units of the world are on screen from bottom to top.
     engine::Camera& AddCamera(engine::Vec3 at) {
         engine::GameObject* object = runtime->CreateObject("Main Camera");
