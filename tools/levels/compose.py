@@ -231,7 +231,7 @@ class Layout:
 
     def trampoline(self, wall=6):
         s = self.ground(4)
-        self.put(s + 2, self.top, "T")
+        self.add("Trampoline", s + 2, self.top, (1, 1), forceVelocityY=22.0)
         w0 = self.x
         for _ in range(3):
             x = self.ground(1)
@@ -248,6 +248,7 @@ class Layout:
         s = self.ground(lead + n + 3)
         for x in range(s + lead, s + lead + n):
             self.put(x, self.top, "^")
+            self.put(x, self.top + 3, "o")
         return s
 
     def firefly_gap(self, w=3, speed_up=False):
@@ -260,6 +261,8 @@ class Layout:
         x = s + 6
         for y in range(self.top, self.top + 2):
             self.put(x, y, "B")
+        for k in range(3):
+            self.put(s + 1 + k, self.top + 2, "o")
         self.add("EnemyCannon", x, self.top + 2, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
         return s
 
@@ -288,7 +291,7 @@ class Layout:
         return s
 
     def ghosts(self, n=12, count=2):
-        s = self.flat(n)
+        s = self.flat(n, coins=min(n - 2, 6))
         for k in range(count):
             self.put(s + n - 2 - k * 4, self.top, "a")
         return s
@@ -297,6 +300,7 @@ class Layout:
         s = self.flat(n)
         for k in range(count):
             self.put(s + 3 + k * 4, self.top + 2 + (k % 2), "q")
+            self.put(s + 5 + k * 4, self.top + 1, "o")
         return s
 
     def frogs(self, n=12, count=2):
@@ -444,6 +448,7 @@ def level4(L):
     L.flat(10, enemies="m", bricks="bbbb")
     L.platform_gap(8)
     L.flat(12, enemies="mg", bricks="bHb")
+    L.shell_run()
     L.pipe()
     L.ledges(14, enemies="m")
     L.platform_gap(9)
@@ -479,6 +484,8 @@ def level6(L):
     L.fish(14, enemies=2)
     L.stairs(3)
     L.fish(16, enemies=3)
+    L.flat(8, coins=4)
+    L.fish(14, enemies=2)
     L.flat(12, enemies="xx", bricks="bCb")
     L.gap(2, coins=False)
     L.fish(16, enemies=2)
@@ -530,6 +537,8 @@ def level9(L):
     L.cannon()
     L.flat(10, enemies="m")
     L.spikes(3)
+    L.flat(10, enemies="gm", bricks="bHb")
+    L.spikes(3)
     L.firefly_gap(3)
     L.flat(10, enemies="gg", bricks="bfb")
     L.cannon()
@@ -542,6 +551,10 @@ def level10(L):
     L.flat(10, bricks="?bf")
     L.spikes(3)
     L.flat(10, enemies="gm")
+    L.flat(12, enemies="t", bricks="b?b")
+    L.spikes(2)
+    L.firefly_gap(3)
+    L.flat(6)
     L.firefly_gap(3)
     L.cannon()
     L.flat(8, enemies="m")
@@ -573,6 +586,7 @@ def level12(L):
     L.gap(3)
     L.flat(10, enemies="gm", bricks="bCb")
     L.ghosts(14, 2)
+    L.flat(12, enemies="agm", bricks="bcb")
     L.platform_gap(9)
     L.pipe(flower=True)
     L.ledges(14, enemies="a")
@@ -588,6 +602,8 @@ def level13(L):
     L.fish(14, enemies=2, dart=True)
     L.flat(10, enemies="x", coins=3)
     L.fish(16, enemies=2)
+    L.fish(16, enemies=3, dart=True)
+    L.flat(8)
     L.gap(3, coins=False)
     L.fish(16, enemies=3, dart=True)
     L.stairs(4)
@@ -600,6 +616,8 @@ def level14(L):
     L.flat(10, bricks="?bc")
     L.water_gap(3, 1)
     L.flat(10, enemies="m")
+    L.water_gap(3, 1)
+    L.flat(12, enemies="tm", bricks="b?b")
     L.water_gap(4, 1)
     L.flat(12, enemies="tn", bricks="bfb")
     L.pipe(flower=True)
@@ -615,6 +633,8 @@ def level15(L):
     L.flat(10, bricks="?b")
     L.platform_gap(9, "SEESAW")
     L.fly_patrol(12)
+    L.platform_gap(9, "FALL")
+    L.flat(10, enemies="m")
     L.platform_gap(9, "FALL")
     L.trampoline()
     L.flat(10, enemies="m", bricks="bhb")
@@ -649,6 +669,7 @@ def level17(L):
     L.flat(12, enemies="gm", bricks="bcb")
     L.bombs(14, 2)
     L.ghosts(12, 2)
+    L.ghosts(12, 2)
     L.platform_gap(9, "LIFT")
     L.shell_run()
     L.bombs(14, 3)
@@ -661,6 +682,8 @@ def level18(L):
     L.flat(10, bricks="?b")
     L.platform_gap(10, "MOVE_STEP_LOOP")
     L.fly_patrol(12)
+    L.bombs(10, 2)
+    L.platform_gap(9, "LIFT")
     L.bombs(10, 2)
     L.platform_gap(10, "SEESAW")
     L.trampoline()
@@ -678,6 +701,8 @@ def level19(L):
     L.firefly_gap(4)
     L.cannon()
     L.ghosts(12, 2)
+    L.ghosts(12, 2)
+    L.cannon()
     L.flat(10, enemies="gg", bricks="bhb")
     L.firefly_gap(3)
     L.bombs(12, 2)
@@ -694,6 +719,8 @@ def level20(L):
     L.spikes(3)
     L.firefly_gap(4)
     L.flat(10, enemies="ga")
+    L.spikes(4)
+    L.flat(10, enemies="gq")
     L.bombs(10, 2)
     L.platform_gap(9)
     L.flat(8, enemies="n", bricks="bHb")
@@ -738,7 +765,7 @@ def drawn(L):
     def crowd(k):
         return "".join(rng.choice(walkers.replace("N", "")) for _ in range(k))
 
-    many = lambda: 1 + int(d * 2.5 + rng.random())
+    many = lambda: 1 + int(d * 3 + rng.random())
     bricks = lambda: rng.choice(["b?b", "bcbcb", "bHb", "bhbCb", "?bfb", "b*b", "bCbb"] if d < 0.6
                                 else ["bcb", "bhb", "bHbb", "cbc", "b!b", "bCb"])
     pieces = {
@@ -771,7 +798,7 @@ def drawn(L):
                    lambda: L.platform_gap(9 + int(d * 3)), lambda: L.water_gap(gap(), 0)],
     }[L.theme]
     boss = L.number % 10 == 0
-    target = (150 if boss else 160) + int(d * 110) + rng.randint(0, 20) - (40 if boss else 0)
+    target = 140 + int(d * 100) + rng.randint(0, 20) - (30 if boss else 0)
     L.start()
     L.flat(10, bricks=rng.choice(["?bcb", "b?b", "?bf"]))
     if rng.random() < 0.5 + 0.3 * (L.theme == "overworld") and L.theme not in ("seafloor", "sky"):
@@ -783,7 +810,7 @@ def drawn(L):
             continue
         piece()
         last = piece
-        L.flat(rng.randint(3, 6))
+        L.flat(rng.randint(4, 7), crowd(int(d * 2.2 + rng.random())))
     if boss:
         kinds = ["Boss", "Boss2"] if L.number in (40, 60, 80) else [["Boss", "Boss2"][(L.number // 10) % 2]]
         L.boss_arena(kinds, blood=6 + L.number // 10)

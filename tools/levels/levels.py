@@ -203,7 +203,7 @@ def parse_value(path, line, key, text):
 def parse_source(path, text):
     """A level source as a dict: header fields, grid rows (top first), objects."""
     level = {"path": path, "grid": [], "objects": []}
-    lines = text.split("\n")
+    lines = text.splitlines()
     section = "header"
     grid_line = 0
     labels = set()
@@ -562,18 +562,23 @@ class MapView:
     def named(self, name):
         return [o for o in self.objects if o["name"] == name]
 
-    def ground_columns(self):
-        """Columns with solid footing anywhere below the middle of the screen."""
-        return [any(self.solid[y][x] for y in range(0, min(self.height, 9))) for x in range(self.width)]
+    def ridden_columns(self):
+        """Columns a platform crosses: a gap there is ridden over, not jumped."""
+        out = set()
+        for o in self.of("Ladder"):
+            xs = [p[0] for p in o["path"]] if o["path"] else [o["box"][0], o["box"][2]]
+            out |= set(range(int(min(xs) - 1.5), int(math.ceil(max(xs) + 1.5))))
+        return out
 
     def widest_gap(self):
-        """The widest run of columns without footing, left of the flag, counting no platform."""
+        """The widest jump: a run of columns left of the flag without footing or a platform."""
         flags = self.of("Flag")
         end = int(flags[0]["at"][0]) if flags else self.width
-        cols = self.ground_columns()
+        ridden = self.ridden_columns()
         best = run = 0
         for x in range(end):
-            run = 0 if cols[x] else run + 1
+            footing = x in ridden or any(self.solid[y][x] for y in range(0, min(self.height, 9)))
+            run = 0 if footing else run + 1
             best = max(best, run)
         return best
 
@@ -731,8 +736,7 @@ def summary(view):
             enemies[o["cls"]] = enemies.get(o["cls"], 0) + 1
     coins = len(view.of("Coin")) + sum(o["props"].get("numCoin", 0) for o in view.of("BrickCoin"))
     hidden = sum(1 for o in view.objects if o["cls"] in BRICKS and o["props"].get("hide"))
-    flags = view.of("Flag")
-    length = int(flags[0]["at"][0]) if flags else view.width
+    length = view.width
     music = sorted({o["props"].get("music") for o in view.of("MusicArea")})
     names = {v: k for k, v in esound_ids().items()}
     fixtures = sorted({o["cls"] for o in view.objects if o["cls"] in FIXTURES + BRICKS})
@@ -772,8 +776,8 @@ def table(folder=LEVELS_DIR):
     out = ["# Levels", "",
            "Written by `tools/levels/levels.py table` from the shipped maps; do not edit by hand.",
            "The sources are `tools/levels/src/LevelNN.txt` (see `tools/levels/README.md`).", "",
-           "Length is the flag's distance in tiles; enemies per screen count one screen as %d tiles;" % SCREEN_WIDTH,
-           "the widest gap is the widest run of columns without footing (platforms not counted).", "",
+           "Length is the map's width in tiles; enemies per screen count one screen as %d tiles;" % SCREEN_WIDTH,
+           "the widest gap is the widest jump: columns without footing that no platform crosses.", "",
            "| Level | Theme | Length | Enemies | Enemies/screen | Widest gap | Coins | Hidden bricks | "
            "Checkpoints | Boss | Music | Replay time | Score |",
            "|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
