@@ -353,7 +353,8 @@ class Layout:
         return s
 
     def finish(self):
-        self.ground(4, max(self.top, BASE))
+        # the flag is ten tiles high: it stands low enough to fit under the sky or the ceiling
+        self.ground(4, BASE if self.ceiling else min(self.top, 4))
         self.stairs(4, down=False)
         s = self.ground(16)
         self.put(s + 2, self.top, "F")
@@ -740,7 +741,8 @@ PLAN = [  # theme and name of every level
     ("underground", "Fuse Cellar"), ("sky", "Carousel Clouds"), ("castle", "Furnace Gate"),
     ("castle", "The Cannoneer"),
 ]
-NAMES = ["Hills", "Caverns", "Shoals", "Drifts", "Spires", "Fields", "Glacier", "Heights", "Keep", "Throne"]
+NOUNS = {"overworld": ["Hills", "Fields"], "underground": ["Caverns", "Mines"], "seafloor": ["Shoals", "Reef"],
+         "snow": ["Drifts", "Glacier"], "sky": ["Spires", "Heights"], "castle": ["Keep", "Throne"]}
 DECADE = ["overworld", "underground", "seafloor", "snow", "sky", "overworld", "snow", "sky", "castle", "castle"]
 ADJECTIVES = ["Windy", "Hidden", "Lost", "Crooked", "Silent", "Burning", "Twin", "Broken"]
 
@@ -752,7 +754,8 @@ def plan(n):
     theme = DECADE[k]
     if k == 6 and decade % 2:
         theme = "underground"
-    return theme, "%s %s" % (ADJECTIVES[decade % len(ADJECTIVES)], NAMES[k])
+    second = DECADE.index(theme) != k if theme in DECADE else False
+    return theme, "%s %s" % (ADJECTIVES[decade % len(ADJECTIVES)], NOUNS[theme][1 if second or k == 9 else 0])
 
 
 def drawn(L):
@@ -768,13 +771,18 @@ def drawn(L):
     many = lambda: 1 + int(d * 3 + rng.random())
     bricks = lambda: rng.choice(["b?b", "bcbcb", "bHb", "bhbCb", "?bfb", "b*b", "bCbb"] if d < 0.6
                                 else ["bcb", "bhb", "bHbb", "cbc", "b!b", "bCb"])
+    def rise():
+        """A climb or a drop onto a new ground height, one or two tiles at a time."""
+        dy = rng.choice([-2, -1, 1, 2]) if 2 < L.top < 5 else (1 if L.top <= 2 else -1) * rng.choice([1, 2])
+        L.step(dy, rng.randint(4, 7), crowd(int(d * 1.5 + rng.random())))
+
     pieces = {
         "overworld": [lambda: L.flat(rng.randint(8, 12), crowd(many()), bricks=bricks()),
                       lambda: L.gap(gap()), lambda: L.pipe(rng.randint(0, 2), flower=True),
                       lambda: L.ledges(14, crowd(1)), lambda: L.stairs(rng.randint(3, 5), gap=gap()),
                       lambda: L.water_gap(gap(), rng.randint(1, 2)), lambda: L.shell_run(),
                       lambda: L.ambush(), lambda: L.trampoline(), lambda: L.platform_gap(9 + int(d * 4)),
-                      lambda: L.fly_over_gap(4), lambda: L.cannon()],
+                      lambda: L.fly_over_gap(4), lambda: L.cannon(), rise, rise],
         "underground": [lambda: L.flat(rng.randint(8, 12), crowd(many()), bricks=bricks()),
                         lambda: L.gap(gap()), lambda: L.ghosts(12, many()), lambda: L.bombs(12, many()),
                         lambda: L.pipe(0, flower=True), lambda: L.platform_gap(9, rng.choice(["LIFT", "MOVE_STEP"])),
@@ -783,7 +791,7 @@ def drawn(L):
         "seafloor": [lambda: L.fish(rng.randint(14, 18), many() + 1, dart=rng.random() < 0.6),
                      lambda: L.flat(10, crowd(many()), bricks=bricks()), lambda: L.gap(gap(), coins=False),
                      lambda: L.stairs(rng.randint(3, 5)), lambda: L.bombs(12, many())],
-        "snow": [lambda: L.flat(rng.randint(8, 12), crowd(many()), bricks=bricks()), lambda: L.snowmen(),
+        "snow": [lambda: L.flat(rng.randint(8, 12), crowd(many()), bricks=bricks()), lambda: L.snowmen(), rise,
                  lambda: L.frogs(14, many()), lambda: L.water_gap(gap(), rng.randint(0, 2)),
                  lambda: L.platform_gap(9, rng.choice(["FALL", "SEESAW", "MOVE_STEP"])),
                  lambda: L.ledges(14, crowd(1)), lambda: L.gap(gap()), lambda: L.ghosts(12, many())],
@@ -791,7 +799,7 @@ def drawn(L):
                                                                    "LIFT"])),
                 lambda: L.fly_patrol(12), lambda: L.fly_over_gap(4), lambda: L.trampoline(rng.randint(5, 7)),
                 lambda: L.bombs(10, many()), lambda: L.flat(8, crowd(many()), bricks=bricks()),
-                lambda: L.gap(gap())],
+                lambda: L.gap(gap()), rise, rise],
         "castle": [lambda: L.spikes(rng.randint(3, 5)), lambda: L.firefly_gap(rng.choice([3, 4])),
                    lambda: L.cannon(rng.randint(12, 18)), lambda: L.ghosts(12, many()),
                    lambda: L.bombs(12, many()), lambda: L.flat(10, crowd(many()), bricks=bricks()),
