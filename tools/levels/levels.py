@@ -457,7 +457,6 @@ def build_map(level):
         "tileheight": TILE, "tilewidth": TILE, "type": "map", "version": "1.10",
         "nextlayerid": len(layers) + 1, "nextobjectid": len(objects) + 1,
         "backgroundcolor": THEMES[theme],
-        "properties": [{"name": "title", "type": "string", "value": level["name"]}],
         "tilesets": [{"firstgid": 1, "source": "../tilesets/%s.tsj" % theme}],
         "layers": layers,
     }
@@ -761,8 +760,20 @@ def view_has_tag(view, tag):
                for l in data["layers"])
 
 
+def source_names(src=SRC_DIR):
+    names = {}
+    for path in sources(src):
+        with open(path) as f:
+            for line in f:
+                if line.startswith("name:"):
+                    names[level_number(os.path.basename(path))] = line.split(":", 1)[1].strip()
+                    break
+    return names
+
+
 def table(folder=LEVELS_DIR):
     rows, first = [], {}
+    names = source_names()
     for path in shipped(folder):
         n = level_number(os.path.basename(path))
         s = summary(MapView(path))
@@ -770,17 +781,17 @@ def table(folder=LEVELS_DIR):
                 (["SeaCollider (swimming)"] if s["sea"] else []) + (["Water (deadly)"] if s["water"] else []):
             first.setdefault(key, n)
         enemies = ", ".join("%s %d" % (short(k), s["enemies"][k]) for k in ENEMIES if k in s["enemies"]) or "-"
-        rows.append("| %d | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | not yet recorded | not yet recorded |" %
-                    (n, s["theme"], s["length"], enemies, s["per_screen"], s["gap"], s["coins"], s["hidden"],
+        rows.append("| %d | %s | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | not yet recorded | not yet recorded |" %
+                    (n, names.get(n, "?"), s["theme"], s["length"], enemies, s["per_screen"], s["gap"], s["coins"], s["hidden"],
                      s["checkpoints"], s["boss"], s["music"]))
     out = ["# Levels", "",
            "Written by `tools/levels/levels.py table` from the shipped maps; do not edit by hand.",
            "The sources are `tools/levels/src/LevelNN.txt` (see `tools/levels/README.md`).", "",
            "Length is the map's width in tiles; enemies per screen count one screen as %d tiles;" % SCREEN_WIDTH,
            "the widest gap is the widest jump: columns without footing that no platform crosses.", "",
-           "| Level | Theme | Length | Enemies | Enemies/screen | Widest gap | Coins | Hidden bricks | "
+           "| Level | Name | Theme | Length | Enemies | Enemies/screen | Widest gap | Coins | Hidden bricks | "
            "Checkpoints | Boss | Music | Replay time | Score |",
-           "|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
     out += ["", "## Where each kind first appears", "", "| Kind | First level |", "|---|---|"]
     out += ["| %s | %d |" % (k, first[k]) for k in sorted(first, key=lambda k: (first[k], k))]
     return "\n".join(out) + "\n"
