@@ -304,7 +304,7 @@ class Layout:
         return s
 
     def frogs(self, n=12, count=2):
-        s = self.flat(n)
+        s = self.flat(n, coins=4)
         for k in range(count):
             self.put(s + n - 2 - k * 5, self.top, "e")
         return s
@@ -315,6 +315,9 @@ class Layout:
             for y in range(self.top, self.top + 2):
                 self.put(x, y, "B")
         self.put(s + 8, self.top + 2, "N")
+        for x in range(s + 6, s + 10):
+            if x != s + 8:
+                self.put(x, self.top + 2, "o")
         self.put(s + 3, self.top + 3, "?" if self.d < 0.5 else "c")
         return s
 
@@ -484,10 +487,10 @@ def level6(L):
     L.flat(10, enemies="x", coins=3)
     L.fish(14, enemies=2)
     L.stairs(3)
-    L.fish(16, enemies=3)
+    L.fish(16, enemies=2)
     L.flat(8, coins=4)
     L.fish(14, enemies=2)
-    L.flat(12, enemies="xx", bricks="bCb")
+    L.flat(12, enemies="x", bricks="bCb")
     L.gap(2, coins=False)
     L.fish(16, enemies=2)
     L.flat(10, enemies="x")
@@ -587,29 +590,29 @@ def level12(L):
     L.gap(3)
     L.flat(10, enemies="gm", bricks="bCb")
     L.ghosts(14, 2)
-    L.flat(12, enemies="agm", bricks="bcb")
+    L.flat(12, enemies="am", bricks="bcb")
     L.platform_gap(9)
     L.pipe(flower=True)
     L.ledges(14, enemies="a")
     L.shell_run()
     L.gap(4)
-    L.ghosts(14, 3)
+    L.ghosts(14, 2)
     L.flat(10, enemies="n")
 
 
 def level13(L):
     L.start()
     L.flat(10, bricks="?")
-    L.fish(14, enemies=2, dart=True)
+    L.fish(14, enemies=1, dart=True)
     L.flat(10, enemies="x", coins=3)
     L.fish(16, enemies=2)
-    L.fish(16, enemies=3, dart=True)
-    L.flat(8)
+    L.fish(16, enemies=1)
+    L.flat(8, coins=5)
     L.gap(3, coins=False)
     L.fish(16, enemies=3, dart=True)
     L.stairs(4)
     L.fish(16, enemies=3, dart=True)
-    L.flat(10, enemies="xx", bricks="bHb")
+    L.flat(10, enemies="x", bricks="bHb")
 
 
 def level14(L):
@@ -620,13 +623,13 @@ def level14(L):
     L.water_gap(3, 1)
     L.flat(12, enemies="tm", bricks="b?b")
     L.water_gap(4, 1)
-    L.flat(12, enemies="tn", bricks="bfb")
+    L.flat(12, enemies="t", bricks="bfb")
     L.pipe(flower=True)
     L.water_gap(4, 2)
     L.ledges(14, enemies="m")
     L.bonus_room()
     L.water_gap(4, 2)
-    L.flat(12, enemies="nmg")
+    L.flat(12, enemies="nm", coins=4)
 
 
 def level15(L):
@@ -667,13 +670,13 @@ def level17(L):
     L.flat(10, bricks="?bb")
     L.bombs(12, 1)
     L.gap(3)
-    L.flat(12, enemies="gm", bricks="bcb")
+    L.flat(12, enemies="g", bricks="bcbcb")
     L.bombs(14, 2)
     L.ghosts(12, 2)
     L.ghosts(12, 2)
     L.platform_gap(9, "LIFT")
     L.shell_run()
-    L.bombs(14, 3)
+    L.bombs(14, 2)
     L.pipe(flower=True)
     L.flat(12, enemies="nn")
 
@@ -811,13 +814,12 @@ def drawn(L):
     L.flat(10, bricks=rng.choice(["?bcb", "b?b", "?bf"]))
     if rng.random() < 0.5 + 0.3 * (L.theme == "overworld") and L.theme not in ("seafloor", "sky"):
         L.bonus_room(coins=10 + rng.randint(0, 6), extra=rng.choice(["C", "f", "*"]))
-    last = None
+    deck = []
     while L.x < target:
-        piece = rng.choice(pieces)
-        if piece is last:
-            continue
-        piece()
-        last = piece
+        if not deck:  # every piece of the theme once before any comes back
+            deck = pieces[:]
+            rng.shuffle(deck)
+        deck.pop()()
         L.flat(rng.randint(4, 7), crowd(int(d * 2.2 + rng.random())))
     if boss:
         kinds = ["Boss", "Boss2"] if L.number in (40, 60, 80) else [["Boss", "Boss2"][(L.number // 10) % 2]]

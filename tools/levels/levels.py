@@ -99,7 +99,7 @@ SIMPLE = {
     "x": ("EnemyCua", None, {}),
     "a": ("EnemyMa", None, {}),
     "q": ("EnemyBom", None, {}),
-    "e": ("EnemyEch", None, {}),
+    "e": ("EnemyEch", None, {"maxNumJump": 3}),
     "N": ("EnemyNguoiTuyet", None, {}),
     "y": ("EnemyCaChim", None, {}),
     "T": ("Trampoline", (1, 1), {}),
