@@ -81,6 +81,11 @@ class Layout:
         self.objects.append(" ".join(words))
         return label
 
+    def route(self, cls, x, y, points, **props):
+        """A fixture that follows its own polyline: its moveSteps are the line's points."""
+        label = self.label(cls.lower())
+        return self.add(cls, x, y, label=label, moveSteps="@" + label, path=self.path(points), **props)
+
     @staticmethod
     def path(points):
         return ";".join("%g,%g" % p for p in points)
@@ -215,13 +220,12 @@ class Layout:
         s = self.gap(w, coins=False)
         y = self.top - 1
         if kind == "MOVE_STEP":
-            self.add("Ladder", s + 1, y, ladderType="MOVE_STEP", path=self.path([(0, 0), (w - 3, 0)]))
+            self.route("Ladder", s + 1, y, [(0, 0), (w - 3, 0)], ladderType="MOVE_STEP")
         elif kind == "LIFT":
-            self.add("Ladder", s + w // 2, y, ladderType="MOVE_STEP", path=self.path([(0, 0), (0, 4)]))
+            self.route("Ladder", s + w // 2, y, [(0, 0), (0, 4)], ladderType="MOVE_STEP")
             self.put(s + w // 2, y + 7, "o")
         elif kind == "MOVE_STEP_LOOP":
-            self.add("Ladder", s + 1, y, ladderType="MOVE_STEP_LOOP",
-                     path=self.path([(0, 0), (w - 3, 0), (w - 3, 3), (0, 3)]))
+            self.route("Ladder", s + 1, y, [(0, 0), (w - 3, 0), (w - 3, 3), (0, 3)], ladderType="MOVE_STEP_LOOP")
         else:
             ladder = "FALL" if kind == "FALL" else "SEESAW"
             for x in range(s + 1, s + w - 2, 4):
@@ -253,7 +257,7 @@ class Layout:
 
     def firefly_gap(self, w=3, speed_up=False):
         s = self.gap(w, water=self.theme == "castle", coins=False)
-        self.add("FireFly", s + w // 2, 0, path=self.path([(0, 0), (0, self.top + 5)]))
+        self.route("FireFly", s + w // 2, 0, [(0, 0), (0, self.top + 5)])
         return s
 
     def cannon(self, reach=14):

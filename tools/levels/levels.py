@@ -72,11 +72,14 @@ TERRAIN = {
 }
 
 # Layers made from the grid, in drawing order, with the properties the level builder reads.
+# Water zones sit on layer 4, away from the solid layer 9 that cannonballs bounce off.
 LAYERS = [
-    ("Sea", [("solid", "bool", True), ("isTrigger", "bool", True), ("tag", "string", "SeaCollider")], 0.6),
+    ("Sea", [("solid", "bool", True), ("isTrigger", "bool", True), ("tag", "string", "SeaCollider"),
+             ("layer", "int", 4)], 0.6),
     ("Deco", [("collider", "bool", False)], 1.0),
     ("Ground", [], 1.0),
-    ("Water", [("solid", "bool", True), ("isTrigger", "bool", True), ("tag", "string", "Water")], 0.8),
+    ("Water", [("solid", "bool", True), ("isTrigger", "bool", True), ("tag", "string", "Water"),
+               ("layer", "int", 4)], 0.8),
 ]
 
 # Object characters: class, size in tiles (None: a point), fixed properties.
@@ -107,7 +110,7 @@ SIMPLE = {
     "|": ("EnemyChangeDirect", (1, 1), {}),
     "/": ("EnemyChangeDirect", (1, 1), {"clearAble": True}),
     "M": ("MileStone", None, {}),
-    "F": ("Flag", (1, 10), {}),
+    "F": ("Flag", (1, 8), {}),
     "K": ("Castle", (5, 5), {"name": "Castle"}),
     "V": (None, None, {"name": "ViewBoss"}),
 }
@@ -116,7 +119,7 @@ SIMPLE = {
 PROPERTY_TYPES = {
     "hide": "bool", "numCoin": "int", "skillType": "int", "guildSkill": "object",
     "ignoreStar": "bool", "followEnemyList": "string", "clearAble": "bool",
-    "pipeOut": "object", "inType": "int", "outType": "int", "ladderType": "int",
+    "pipeOut": "object", "moveSteps": "object", "inType": "int", "outType": "int", "ladderType": "int",
     "id": "int", "music": "int", "bossId": "int", "blood": "int", "maxNumJump": "int",
     "moveToY": "float", "distanceXToRun": "float", "timeBetweenFire": "float",
     "forceVelocityY": "float",
@@ -131,6 +134,8 @@ FIXTURES = ["Pipe", "Ladder", "Trampoline", "Thorny", "FireFly", "MusicArea", "M
             "EnemyChangeDirect"]
 # Objects that are areas, routes or markers, not bodies: they may overlap the ground.
 NOT_BODIES = {"MusicArea", "EnemyChangeDirect", "EnemyCannon", "EnemyFlower"}
+# Areas whose collider is sized from their box in the map.
+ZONES = {"MusicArea"}
 LADDER_TYPES = ["NON", "FALL", "MOVE_STEP", "MOVE_STEP_LOOP", "SEESAW"]
 
 
@@ -475,6 +480,8 @@ def object_json(o, height, ids):
     else:
         out.update(x=(o["x"] + 0.5) * TILE, y=(height - o["y"] - 0.5) * TILE, point=True)
     props = [property_json(k, v, ids) for k, v in sorted(o["props"].items()) if k != "path"]
+    if o["cls"] in ZONES and o["size"]:  # the zone's collider takes the size drawn in the map
+        props.append({"name": "size", "type": "string", "value": "%d,%d" % o["size"]})
     if props:
         out["properties"] = props
     return out
