@@ -167,7 +167,7 @@ class Layout:
             self.put(x0 + w, y + 1, "|")
         return s
 
-    def pipe(self, raise_by=0, flower=False, ignore=False):
+    def pipe(self, raise_by=0, flower=False):
         s = self.ground(4)
         for y in range(self.top, self.top + raise_by):
             self.put(s + 1, y, "B")
@@ -175,7 +175,9 @@ class Layout:
         y = self.top + raise_by
         self.add("Pipe", s + 1, y, (2, 2))
         if flower:
-            self.add("EnemyFlower", s + 1, y + 1, (2, 1), ignoreStar=ignore)
+            # sunk in the pipe's middle, it shows a tile and a half when it rises its 2 tiles; only
+            # fire reaches it, so it does not count against the kill star
+            self.add("EnemyFlower", s + 1, y, (2, 2), ignoreStar=True)
         return s
 
     def bonus_room(self, coins=12, extra="C"):
@@ -775,7 +777,7 @@ def drawn(L):
     def crowd(k):
         return "".join(rng.choice(walkers.replace("N", "")) for _ in range(k))
 
-    many = lambda: 1 + int(d * 3 + rng.random())
+    many = lambda: 1 + int(0.4 + d * 3 + rng.random())
     bricks = lambda: rng.choice(["b?b", "bcbcb", "bHb", "bhbCb", "?bfb", "b*b", "bCbb"] if d < 0.6
                                 else ["bcb", "bhb", "bHbb", "cbc", "b!b", "bCb"])
     def rise():
@@ -824,7 +826,7 @@ def drawn(L):
             deck = pieces[:]
             rng.shuffle(deck)
         deck.pop()()
-        L.flat(rng.randint(4, 7), crowd(int(d * 2.2 + rng.random())))
+        L.flat(rng.randint(4, 7), crowd(int(0.3 + d * 2.2 + rng.random())))
     if boss:
         kinds = ["Boss", "Boss2"] if L.number in (40, 60, 80) else [["Boss", "Boss2"][(L.number // 10) % 2]]
         L.boss_arena(kinds, blood=6 + L.number // 10)

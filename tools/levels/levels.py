@@ -779,11 +779,11 @@ def source_names(src=SRC_DIR):
 
 
 def table(folder=LEVELS_DIR):
-    rows, first = [], {}
+    rows, first, stats = [], {}, {}
     names = source_names()
     for path in shipped(folder):
         n = level_number(os.path.basename(path))
-        s = summary(MapView(path))
+        s = stats[n] = summary(MapView(path))
         for key in list(s["enemies"]) + s["fixtures"] + ["Ladder " + t for t in s["ladders"]] + \
                 (["SeaCollider (swimming)"] if s["sea"] else []) + (["Water (deadly)"] if s["water"] else []):
             first.setdefault(key, n)
@@ -799,6 +799,14 @@ def table(folder=LEVELS_DIR):
            "| Level | Name | Theme | Length | Enemies | Enemies/screen | Widest gap | Coins | Hidden bricks | "
            "Checkpoints | Boss | Music | Replay time | Score |",
            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
+    out += ["", "## The rise, ten levels at a time", "",
+            "| Levels | Enemies per screen (mean) | Widest gap | Mean length | Hidden bricks |", "|---|---|---|---|---|"]
+    for first_level in range(1, max(stats) + 1, 10):
+        group = [stats[k] for k in range(first_level, first_level + 10) if k in stats]
+        out.append("| %d-%d | %.1f | %d | %d | %d |" % (
+            first_level, first_level + len(group) - 1, sum(g["per_screen"] for g in group) / len(group),
+            max(g["gap"] for g in group), sum(g["length"] for g in group) // len(group),
+            sum(g["hidden"] for g in group)))
     out += ["", "## Where each kind first appears", "", "| Kind | First level |", "|---|---|"]
     out += ["| %s | %d |" % (k, first[k]) for k in sorted(first, key=lambda k: (first[k], k))]
     return "\n".join(out) + "\n"
