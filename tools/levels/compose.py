@@ -82,8 +82,12 @@ class Layout:
         return label
 
     def route(self, cls, x, y, points, **props):
-        """A fixture that follows its own polyline: its moveSteps are the line's points."""
+        """A fixture that follows its own polyline: its moveSteps are the line's points. Platforms
+        and fireballs speed up from 2 to 3.5 tiles a second over the game."""
         label = self.label(cls.lower())
+        speed = 2 + round(self.d * 1.5, 1)
+        if speed > 2:
+            props["velocity"] = "%g,%g,0" % (speed, speed)
         return self.add(cls, x, y, label=label, moveSteps="@" + label, path=self.path(points), **props)
 
     @staticmethod
@@ -217,7 +221,7 @@ class Layout:
         self.add("Pipe", s2 + 2, t, (2, 2), label=back, outType=1)
         self.ground(2)
 
-    def platform_gap(self, w, kind="MOVE_STEP", speed_up=False):
+    def platform_gap(self, w, kind="MOVE_STEP"):
         """A pit too wide to jump, crossed on a moving, falling or tilting platform."""
         s = self.gap(w, coins=False)
         y = self.top - 1
@@ -257,7 +261,7 @@ class Layout:
             self.put(x, self.top + 3, "o")
         return s
 
-    def firefly_gap(self, w=3, speed_up=False):
+    def firefly_gap(self, w=3):
         s = self.gap(w, water=self.theme == "castle", coins=False)
         self.route("FireFly", s + w // 2, 0, [(0, 0), (0, self.top + 5)])
         return s
@@ -392,8 +396,9 @@ class Layout:
         rows = []
         for y in range(HEIGHT - 1, -1, -1):
             rows.append("".join(self.cells.get((x, y), ".") for x in range(width)))
+        pace = 2 + round(max(0.0, self.d - 0.4) * 1.5, 1)  # walkers quicken in the last half
         out = ["# Level %d" % self.number, "name: %s" % self.name, "theme: %s" % self.theme,
-               "music: %s" % MUSIC[self.theme]] + (["sea: 10"] if self.sea else []) + ["grid:"] + rows + ["end", "objects:"] + self.objects
+               "music: %s" % MUSIC[self.theme]] + (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else []) + ["grid:"] + rows + ["end", "objects:"] + self.objects
         return "\n".join(out) + "\n"
 
 

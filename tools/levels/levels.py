@@ -15,6 +15,7 @@ A source is a header, a grid and an object list:
     theme: overworld            overworld underground seafloor snow sky castle
     music: MUSIC_GAME_1         the level's music zone (an ESound name)
     sea: 10                     optional: every free cell up to row y 10 is swimming water
+    pace: 2.5                   optional: the walking speed of the walkers drawn in the grid
     grid:
     <rows, top row first, all the same width; one character a tile or a simple object>
     end
@@ -122,7 +123,7 @@ PROPERTY_TYPES = {
     "pipeOut": "object", "moveSteps": "object", "inType": "int", "outType": "int", "ladderType": "int",
     "id": "int", "music": "int", "bossId": "int", "blood": "int", "maxNumJump": "int",
     "moveToY": "float", "distanceXToRun": "float", "timeBetweenFire": "float",
-    "forceVelocityY": "float",
+    "forceVelocityY": "float", "velocity": "string", "walkVelocity": "string",
 }
 
 ENEMIES = ["EnemyNam", "EnemyRuaGai", "EnemyRua", "EnemyNhim", "EnemyCua", "EnemyMa", "EnemyBom", "EnemyEch",
@@ -134,6 +135,8 @@ FIXTURES = ["Pipe", "Ladder", "Trampoline", "Thorny", "FireFly", "MusicArea", "M
             "EnemyChangeDirect"]
 # Objects that are areas, routes or markers, not bodies: they may overlap the ground.
 NOT_BODIES = {"MusicArea", "EnemyChangeDirect", "EnemyCannon", "EnemyFlower"}
+# The enemies that walk at their walkVelocity.
+WALKERS = {"EnemyNam", "EnemyRuaGai", "EnemyRua", "EnemyNhim", "EnemyCua", "EnemyMa"}
 # Areas whose collider is sized from their box in the map.
 ZONES = {"MusicArea"}
 LADDER_TYPES = ["NON", "FALL", "MOVE_STEP", "MOVE_STEP_LOOP", "SEESAW"]
@@ -193,6 +196,8 @@ def parse_value(path, line, key, text):
         return ("link", text[1:])
     if key == "followEnemyList":
         return ("links", [t.lstrip("@") for t in text.split(",")])
+    if kind == "string":
+        return text
     try:
         if kind == "bool":
             if text not in ("true", "false"):
@@ -249,6 +254,11 @@ def parse_source(path, text):
                 if not value.isdigit():
                     raise SourceError(path, number, "the sea line is a row number y")
                 value = int(value)
+            elif key == "pace":
+                try:
+                    value = float(value)
+                except ValueError:
+                    raise SourceError(path, number, "the pace is tiles a second, not %r" % value)
             elif key not in ("name", "theme", "music"):
                 raise SourceError(path, number, "unknown header field %r" % key)
             level[key] = value
@@ -353,6 +363,8 @@ def simple_objects(level):
                 cls, size, fixed = SIMPLE[ch]
                 y = height - row - 1  # a box grows up and right from its painted tile
                 props = {k: v for k, v in fixed.items() if k != "name"}
+                if cls in WALKERS and "pace" in level:
+                    props["walkVelocity"] = "%g,0" % level["pace"]
                 out.append({"label": "-", "cls": cls, "x": x, "y": y, "size": size, "props": props,
                             "name": fixed.get("name", ""), "line": level["line_of_row"] + row})
     stones = sorted((o for o in out if o["cls"] == "MileStone"), key=lambda o: (o["x"], o["y"]))
