@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/InputBindings.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/input/InputRecorder.hpp"
 #include "engine/input/ScreenMapping.hpp"
 #include "engine/input/SdlInputSystem.hpp"
@@ -114,6 +115,8 @@ int RunGame(const GameOptions& options) {
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
     engine::Runtime runtime;
+    engine::PhysicsWorld physics;
+    runtime.AddSystem(&physics);
     // A window, or headless an off-screen frame when a picture was asked for.
     engine::Renderer renderer;
     std::unique_ptr<engine::RenderSystem> render;

@@ -45,13 +45,22 @@ constexpr std::array<Pattern, 10> ACTIONS{{
     {LEFT | JUMP, FIRE},
     {0, DOWN},
 }};
-// The ways of going on after a pattern, to judge whether it leads anywhere.
-constexpr std::array<Pattern, 4> CONTINUATIONS{{
-    {RIGHT, 0},
-    {RIGHT, JUMP},
-    {0, 0},
-    {LEFT, 0},
+// The ways of going on after a pattern, to judge whether it leads anywhere: standing still for
+// `wait` frames, then the pattern (waiting lets a platform or an enemy come round).
+struct Continuation {
+    int wait;
+    Pattern then;
+};
+constexpr std::array<Continuation, 6> CONTINUATIONS{{
+    {0, {RIGHT, 0}},
+    {0, {RIGHT, JUMP}},
+    {0, {0, 0}},
+    {0, {LEFT, 0}},
+    {20, {RIGHT, JUMP}},
+    {45, {RIGHT, JUMP}},
 }};
+// How many of them a step tries first.
+constexpr size_t FIRST_CONTINUATIONS = 3;
 
 constexpr double WON = 1e9;
 constexpr double DEAD = -1e9;
@@ -102,7 +111,7 @@ struct Fork {
     int fd = -1;
 };
 
-Fork StartTrial(LevelRun& run, const Pattern& action, const Pattern& continuation, int segment, int lookahead) {
+Fork StartTrial(LevelRun& run, const Pattern& action, const Continuation& continuation, int segment, int lookahead) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
@@ -115,7 +124,8 @@ Fork StartTrial(LevelRun& run, const Pattern& action, const Pattern& continuatio
         close(fds[0]);
         Trial trial;
         for (int f = 0; f < segment && run.end() == LevelRun::End::NONE; ++f) run.Step(action.Keys(f));
-        for (int f = 0; f < lookahead && run.end() == LevelRun::End::NONE; ++f) run.Step(continuation.Keys(f));
+        for (int f = 0; f < continuation.wait && run.end() == LevelRun::End::NONE; ++f) run.Step(0);
+        for (int f = 0; f < lookahead && run.end() == LevelRun::End::NONE; ++f) run.Step(continuation.then.Keys(f));
         trial.value = Value(run);
         WriteAll(fds[1], &trial, sizeof trial);
         _exit(0);
@@ -144,8 +154,9 @@ struct SearchReport {
 };
 
 // The value of each pattern at the run's current point: the best of its continuations, the
-// trials run `parallel` at a time.
-std::vector<double> Judge(LevelRun& run, const std::vector<int>& candidates, const ReplayPlanner::Settings& s) {
+// trials run `parallel` at a time. `continuations` of them are tried, the simple ones first.
+std::vector<double> Judge(LevelRun& run, const std::vector<int>& candidates, size_t continuations,
+                          const ReplayPlanner::Settings& s) {
     struct Pending {
         size_t candidate;
         Fork fork;
@@ -156,17 +167,38 @@ std::vector<double> Judge(LevelRun& run, const std::vector<int>& candidates, con
         values[p.candidate] = std::max(values[p.candidate], FinishTrial(p.fork).value);
     };
     for (size_t c = 0; c < candidates.size(); ++c) {
-        for (const Pattern& continuation : CONTINUATIONS) {
+        for (size_t k = 0; k < continuations; ++k) {
             if (static_cast<int>(running.size()) >= std::max(1, s.parallel)) {
                 collect(running.front());
                 running.erase(running.begin());
             }
-            running.push_back({c, StartTrial(run, ACTIONS[static_cast<size_t>(candidates[c])], continuation,
+            running.push_back({c, StartTrial(run, ACTIONS[static_cast<size_t>(candidates[c])], CONTINUATIONS[k],
                                              s.segmentFrames, s.lookaheadFrames)});
         }
     }
     for (Pending& p : running) collect(p);
     return values;
+}
+
+// The best pattern here and its value: the forward-going ones with the simple continuations
+// first, everything only when those all die.
+std::pair<int, double> Choose(LevelRun& run, const std::vector<int>& candidates, const ReplayPlanner::Settings& s) {
+    auto best = [&](const std::vector<int>& among, size_t continuations) {
+        const std::vector<double> values = Judge(run, among, continuations, s);
+        const auto pick = static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+        return std::pair<int, double>{among[pick], values[pick]};
+    };
+    std::vector<int> forward;
+    for (int a : candidates) {
+        if (!(ACTIONS[static_cast<size_t>(a)].hold & LEFT) && !(ACTIONS[static_cast<size_t>(a)].pressed & DOWN)) {
+            forward.push_back(a);
+        }
+    }
+    if (!forward.empty()) {
+        const auto quick = best(forward, FIRST_CONTINUATIONS);
+        if (quick.second > DEAD / 2) return quick;
+    }
+    return best(candidates, CONTINUATIONS.size());
 }
 
 // Replays the chosen steps from the start of a fresh attempt, then searches on from there.
@@ -205,14 +237,12 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
             report.stuckStep = step;
             return report;
         }
-        const std::vector<double> values = Judge(run, candidates, s);
-        const size_t pick = static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
-        if (values[pick] <= DEAD / 2) {
+        const auto [action, value] = Choose(run, candidates, s);
+        if (value <= DEAD / 2) {
             report.outcome = Outcome::STUCK;
             report.stuckStep = step;
             return report;
         }
-        const int action = candidates[pick];
         for (int f = 0; f < s.segmentFrames && run.end() == LevelRun::End::NONE; ++f) {
             play(ACTIONS[static_cast<size_t>(action)].Keys(f));
         }
@@ -282,6 +312,7 @@ std::optional<SearchReport> SearchInFork(const ReplayPlanner::Settings& s, const
 std::optional<std::vector<std::uint32_t>> ReplayPlanner::Plan(const Settings& settings, std::string& log) {
     std::vector<int> chosen;
     std::map<int, std::set<int>> bans;
+    std::map<int, int> deadEnds;  // how often a search ended stuck at each step
     for (int attempt = 0; attempt <= settings.maxBacktracks; ++attempt) {
         const std::optional<SearchReport> report = SearchInFork(settings, chosen, bans);
         if (!report) {
@@ -297,6 +328,9 @@ std::optional<std::vector<std::uint32_t>> ReplayPlanner::Plan(const Settings& se
         // choice left.
         chosen = report->actions;
         int k = std::min(report->stuckStep, static_cast<int>(chosen.size()));
+        // A place that keeps trapping the search is usually decided earlier: back up further.
+        constexpr int PATIENCE = 12, FURTHER = 4;
+        if (++deadEnds[k] > PATIENCE) k = std::max(1, k - FURTHER * (deadEnds[k] / PATIENCE));
         while (k > 0) {
             const int step = k - 1;
             for (auto it = bans.begin(); it != bans.end();) it = it->first > step ? bans.erase(it) : std::next(it);
