@@ -19,6 +19,7 @@
 #include "engine/input/InputRecorder.hpp"
 #include "engine/input/ScreenMapping.hpp"
 #include "engine/input/SdlInputSystem.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -114,6 +115,14 @@ int RunGame(const GameOptions& options) {
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
     engine::Runtime runtime;
+    // The world of trigger contacts and of the character mover the level's objects move with.
+    engine::PhysicsWorld physics;
+    runtime.AddSystem(&physics);
+    struct DetachPhysics {
+        engine::Runtime& runtime;
+        engine::PhysicsWorld& physics;
+        ~DetachPhysics() { runtime.RemoveSystem(&physics); }
+    } detachPhysics{runtime, physics};
     // A window, or headless an off-screen frame when a picture was asked for.
     engine::Renderer renderer;
     std::unique_ptr<engine::RenderSystem> render;

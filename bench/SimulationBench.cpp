@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -75,6 +76,8 @@ void SimulateLargestLevel(benchmark::State& state) {
     engine::Prefs::Open(dataDir);
     {
         engine::Runtime runtime;
+        engine::PhysicsWorld physics;
+        runtime.AddSystem(&physics);
         engine::EventSystem events(runtime);
         GameManager::selectedLevel = level;
         runtime.scenes().LoadSceneAsync("GAME");
@@ -107,6 +110,7 @@ void SimulateLargestLevel(benchmark::State& state) {
         }
         state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
         state.SetLabel("Level" + std::to_string(level));
+        runtime.RemoveSystem(&physics);
     }
     engine::Prefs::Close();
     std::error_code ec;

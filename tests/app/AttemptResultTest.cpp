@@ -14,6 +14,7 @@ protected:
         clock->AddComponent<engine::Text>();
         timer = clock->AddComponent<TimeCountDown>();
         session = engine::GameObject::Create("GameScene")->AddComponent<GameScene>();
+        Frames(1);  // the session starts its attempt; what it shows is set below
         session->textTime = timer;
         session->level = 4;
         session->score = 1250;
