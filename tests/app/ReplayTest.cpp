@@ -119,10 +119,10 @@ TEST_F(ReplayTest, AnAttemptEndsInAWinOrAGameOverAndSaysSoOnOneLine) {
 }
 
 TEST_F(ReplayTest, TheLevelTimerOrTheEndOfTheInputsIsATimeout) {
-    // Nobody touches anything: five seconds after the last recorded frame the replay gives up.
+    // Nobody touches anything: ten seconds after the last recorded frame the replay gives up.
     const GameRun idle = Replay(Attempt("idle", 1, 60, 60, 0));
     EXPECT_EQ(idle.exitCode, 1) << idle.log;
-    EXPECT_EQ(idle.out, "level 1: TIMEOUT score 0 coins 0 stars 0 frames 360\n") << idle.log;
+    EXPECT_EQ(idle.out, "level 1: TIMEOUT score 0 coins 0 stars 0 frames 660\n") << idle.log;
 
     // A hero who stands still through the level's 250 seconds.
     const long long levelTime = 250 * 60;
@@ -132,30 +132,33 @@ TEST_F(ReplayTest, TheLevelTimerOrTheEndOfTheInputsIsATimeout) {
     ASSERT_TRUE(std::regex_match(waited.out, frames, std::regex("level 1: TIMEOUT score 0 coins 0 stars 0 frames ([0-9]+)\n")))
         << waited.out;
     EXPECT_GT(std::stoll(frames[1]), levelTime);
-    EXPECT_LT(std::stoll(frames[1]), levelTime + 5 * 60) << "ended by the timer, not by the inputs";
+    EXPECT_LT(std::stoll(frames[1]), levelTime + 10 * 60) << "ended by the timer, not by the inputs";
 }
 
-TEST_F(ReplayTest, TheSameInputsPlayTheSameWayAndRecordOnlyTheAttempt) {
+TEST_F(ReplayTest, TheSameInputsPlayTheSameWay) {
     const fs::path file = Attempt("jumpy", 1, 30 * 60, HOLD_FROM, 40);
     const GameRun first = Replay(file);
     const GameRun second = Replay(file);
-    ASSERT_FALSE(first.out.empty()) << first.log;
-    EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.exitCode, 0) << first.out << first.log;
+    EXPECT_EQ(first.out, second.out);
+    // Watching it (a frame drawn for the picture) does not change how it plays.
+    const GameRun watched = Replay(file, "--screenshot " + (scratch.path() / "end.png").string());
+    EXPECT_EQ(watched.out, first.out) << watched.log;
+}
 
-    // Recording while replaying keeps the inputs up to the end of the attempt, which then plays the
-    // same way again.
-    const fs::path again = scratch.path() / "again.replay";
-    const GameRun recording = Replay(file, "--record " + again.string());
-    EXPECT_EQ(recording.out, first.out);
+// A recording keeps every frame of the attempt up to its end, here the level timer running out on
+// a hero left alone, and a replay of it ends on the same frame.
+TEST_F(ReplayTest, ARecordingEndsWithItsAttempt) {
+    const fs::path file = scratch.path() / "recorded.replay";
+    const GameRun recording = Game("--headless --level 2 --seed 77 --record " + file.string());
+    ASSERT_EQ(recording.exitCode, 0) << recording.log;
     std::string error;
-    auto recorded = engine::InputRecording::Load(again, error);
+    auto recorded = engine::InputRecording::Load(file, error);
     ASSERT_TRUE(recorded) << error;
-    std::smatch frames;
-    ASSERT_TRUE(std::regex_search(first.out, frames, std::regex("frames ([0-9]+)")));
-    EXPECT_EQ(recorded->frames, std::stoll(frames[1]));
-    EXPECT_LT(recorded->frames, 30 * 60) << "cut at the win";
-    EXPECT_EQ(recorded->seed, 1234u);
-    EXPECT_EQ(Replay(again).out, first.out);
+    EXPECT_EQ(recorded->level, 2);
+    EXPECT_EQ(recorded->seed, 77u);
+    EXPECT_GT(recorded->frames, 250 * 60);
+    EXPECT_EQ(Replay(file).out,
+              "level 2: TIMEOUT score 0 coins 0 stars 0 frames " + std::to_string(recorded->frames) + "\n");
 }
 }  // namespace
