@@ -182,11 +182,13 @@ TEST_F(GameSceneTest, AReviveResumesAtTheCheckpointWithItsTimerScoreCoinsAndCoun
     game.GameOver(false);
     game.RestartGame(true);
     EXPECT_EQ(TextOf(game.textReady), "READY TO REVIVE!");
-    Frames(READY_FRAMES);
-
+    Frames(30);  // the level is shown
     ASSERT_TRUE(game.player);
     EXPECT_FLOAT_EQ(Hero().position().x, 24);
     EXPECT_FLOAT_EQ(Hero().position().y, 4);
+    Frames(READY_FRAMES - 30);
+
+    ASSERT_EQ(game.state, GameState::PLAY);
     EXPECT_FLOAT_EQ(game.timeMax, 123);
     EXPECT_FLOAT_EQ(game.textTime->GetRemainTime(), 123);
     EXPECT_EQ(game.score, 1200);

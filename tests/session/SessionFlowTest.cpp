@@ -403,3 +403,52 @@ TEST_F(SessionFlowTest, AShowHiddenBlockBoughtDuringPlayIsSpentAtTheResumeAndSho
     EXPECT_EQ(GameManager::me.buyShowHiddenBlock, 1);
     EXPECT_EQ(listener->heard, 1);
 }
+
+TEST_F(SessionFlowTest, CarriedPowersAndBoughtBoostersStartTheHeroBigOrShootingWithoutGrowing) {
+    struct Case {
+        bool carriedBig, carriedBullet;
+        int power, bullet;  // stock before the level
+        bool big, shoots;
+        int powerLeft, bulletLeft;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 0, 0, false, false, 0, 0}, {true, false, 0, 0, true, false, 0, 0},
+        {false, true, 1, 1, true, true, 1, 1},    {true, false, 1, 1, true, true, 1, 0},
+        {false, false, 1, 0, true, false, 0, 0},  {false, false, 0, 1, true, true, 0, 0},
+        {false, false, 2, 2, true, true, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("carried big " + std::to_string(c.carriedBig) + " bullet " + std::to_string(c.carriedBullet) +
+                     ", stock " + std::to_string(c.power) + "/" + std::to_string(c.bullet));
+        GameManager::isBig = c.carriedBig;
+        GameManager::isBullet = c.carriedBullet;
+        GameManager::me.buyPower = c.power;
+        GameManager::me.buyBullet = c.bullet;
+        GameScene& game = Load(1);
+        Frame();
+        Frames(30);  // the level is shown
+        ASSERT_TRUE(game.player);
+        EXPECT_EQ(game.player->isBig, c.big);
+        EXPECT_EQ(game.player->isBullet, c.shoots);
+        EXPECT_FLOAT_EQ(game.player->currentScale.y, game.player->normalScale.y * (c.big ? 1.5f : 1)) << "at once";
+        Frames(READY_FRAMES);
+        EXPECT_EQ(game.player->isBullet, c.shoots) << "the second look at the end of the banner";
+        EXPECT_EQ(GameManager::me.buyPower, c.powerLeft);
+        EXPECT_EQ(GameManager::me.buyBullet, c.bulletLeft);
+        runtime->Destroy(game.gameObject());
+        Frame();
+    }
+}
+
+TEST_F(SessionFlowTest, AResumeGivesBackACarriedPowerLostMeanwhile) {
+    GameManager::isBullet = true;
+    GameScene& game = Play(1);
+    ASSERT_TRUE(game.player->isBullet);
+    game.player->isBig = false;  // hit by an enemy
+    game.player->isBullet = false;
+    game.OnPauseClick();
+    Opened();
+    DialogGamePausePrefab::Instance()->OnResume();
+    EXPECT_TRUE(game.player->isBig);
+    EXPECT_TRUE(game.player->isBullet);
+}
