@@ -354,3 +354,24 @@ TEST_F(GameSceneTest, KillBossRemovesTheFirstLiveBossWithThatId) {
     game.KillBoss(7);
     EXPECT_TRUE(game.listBoss.empty());
 }
+
+TEST_F(GameSceneTest, ARevivalPutsTheHeroAtTheFurthestCheckpointItPassedWithWhatItHadThere) {
+    GameScene& game = Play(1);
+    game.UpdateScore(300);
+    game.UpdateCoin(2);
+    const engine::Vec3 at = Hero().position();
+    Hero().SetPosition({24, at.y, at.z});  // past both checkpoints, out of a pipe
+    Frame();
+    ASSERT_TRUE(game.passMileStoneValue);
+    EXPECT_EQ(game.passMileStoneValue->id, 2);
+    const float timeThere = game.passMileStoneValue->currentGameTime;
+    EXPECT_GT(timeThere, 240);
+    game.UpdateScore(500);
+    game.GameOver(false);
+    game.RestartGame(true);
+    Frames(READY_FRAMES + 1);
+    EXPECT_NEAR(Hero().position().x, 20 * 1.15f + 1, 1e-3f);
+    EXPECT_EQ(game.score, 300);
+    EXPECT_EQ(game.coin, 2);
+    EXPECT_FLOAT_EQ(game.timeMax, timeThere);
+}
