@@ -1,5 +1,41 @@
 #include "game/world/SwimBubble.hpp"
 
-// Placeholder bodies so the game links while the fixtures are being written.
-void SwimBubble::Update() {}
-void SwimBubble::Run() { running = true; }
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Tween.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/framework/AppUtils.hpp"
+#include "game/world/FixtureContact.hpp"
+
+namespace {
+constexpr float FADED_ALPHA = 0.3f;
+constexpr float MIN_LIFE = 1, MAX_LIFE = 2;  // seconds
+}  // namespace
+
+void SwimBubble::Awake() {
+    if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
+}
+
+void SwimBubble::Run() {
+    running = true;
+    engine::Weak<engine::GameObject> bubble = gameObject();
+    engine::SpriteRenderer* sprite = spriteRenderer.Get();
+    if (!sprite) {
+        engine::Log::Error("SwimBubble " + gameObject()->name + ": no sprite to fade; removed at once");
+        engine::Runtime::Current().Destroy(gameObject());
+        return;
+    }
+    engine::Tween::Fade(*gameObject(), *sprite, FADED_ALPHA, AppUtils::RandomFloat(MIN_LIFE, MAX_LIFE)).OnComplete([bubble] {
+        if (engine::GameObject* o = bubble.Get()) engine::Runtime::Current().Destroy(o);
+    });
+}
+
+void SwimBubble::Update() {
+    if (!running || !FixtureContact::GamePlaying()) return;
+    const float dt = engine::Time::deltaTime();
+    velocity.y += gravityUp * dt;
+    engine::Vec3 at = transform().position();
+    at.y += velocity.y * dt;
+    transform().SetPosition(at);
+}

@@ -15,6 +15,8 @@ public:
     float gravityUp = 5;
     bool running = false;
 
+    void Awake() override;
     void Update() override;
+    // Starts the bubble: it fades to 0.3 over 1 to 2 s and is then removed.
     void Run();
 };

@@ -1,0 +1,51 @@
+#include "game/world/FireFly.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "game/framework/AppUtils.hpp"
+#include "game/framework/GamePauseEvent.hpp"
+#include "game/framework/HandlerDeclarations.hpp"
+#include "game/player/Player.hpp"
+#include "game/world/FixtureContact.hpp"
+
+void FireFly::DeclareEventHandlers(HandlerDeclarations& declarations) {
+    BaseBehaviour::DeclareEventHandlers(declarations);
+    declarations.On(EventConst::GAME_PAUSE, this, &FireFly::EventGamePause);
+}
+
+void FireFly::Start() {
+    BaseBehaviour::Start();
+    normalScale = transform().localScale.XY();
+    if (!MoveSteps::Usable(moveSteps, *gameObject())) return;
+    transform().SetPosition(MoveSteps::Position(moveSteps, 0));
+    moveStepDirect = 1;
+    StartRoutine(StartAfterDelay());
+}
+
+engine::Routine FireFly::StartAfterDelay() {
+    co_await engine::Wait(AppUtils::RandomFloat(0, MAX_START_DELAY));
+    MoveToStep(0);
+}
+
+void FireFly::MoveToStep(int stepIndex) {
+    const int last = static_cast<int>(moveSteps.size()) - 1;
+    if (stepIndex >= last) moveStepDirect = -1;
+    else if (stepIndex == 0) moveStepDirect = 1;
+    const int next = stepIndex + moveStepDirect;
+    engine::Weak<FireFly> self = this;
+    tween = MoveSteps::Move(transform(), moveSteps, stepIndex, next, velocity.Length()).OnComplete([self, next] {
+        if (FireFly* fireball = self.Get()) fireball->MoveToStep(next);
+    });
+    const bool goingUp = MoveSteps::Position(moveSteps, next).y > MoveSteps::Position(moveSteps, stepIndex).y;
+    transform().localScale.x = normalScale.x;
+    transform().localScale.y = goingUp ? normalScale.y : -normalScale.y;
+}
+
+void FireFly::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!FixtureContact::GamePlaying()) return;
+    if (Player* hero = FixtureContact::Hero(other)) hero->HitByEnemy();
+}
+
+void FireFly::EventGamePause(GamePauseEvent& evt) {
+    if (evt.pause) tween.Pause();
+    else tween.Play();
+}

@@ -1,0 +1,103 @@
+#include "game/world/Pipe.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Tween.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/player/Player.hpp"
+#include "game/session/BaseButton.hpp"
+#include "game/session/GameScene.hpp"
+#include "game/world/FixtureContact.hpp"
+
+namespace {
+Player* SessionHero() {
+    GameScene* game = FixtureContact::Game();
+    return game ? game->player.Get() : nullptr;
+}
+
+engine::SpriteRenderer* HeroSprite(Player& hero) { return hero.gameObject()->GetComponentInChildren<engine::SpriteRenderer>(true); }
+
+void ReleaseHero(Player& hero, std::int32_t order) {
+    if (engine::SpriteRenderer* sprite = HeroSprite(hero)) sprite->sortingOrder = order;
+    hero.ChangeState(PlayerState::IDLE, false);
+}
+}  // namespace
+
+void Pipe::Start() {
+    BaseBehaviour::Start();
+    if (engine::GameObject* button = engine::GameObject::Find("ButtonMoveDown")) btnDown = button->GetComponent<BaseButton>();
+}
+
+void Pipe::Update() {
+    if (!FixtureContact::GamePlaying()) return;
+    if (playerInPipe && inType == InType::DOWN && DownWentDown()) PlayerIn();
+}
+
+bool Pipe::DownWentDown() {
+    BaseButton* button = btnDown.Get();
+    return (button && button->GetKeyDown()) || engine::Input::GetKeyDown(engine::Key::Down);
+}
+
+void Pipe::OnTriggerStay2D(engine::Collider2D& other) {
+    if (FixtureContact::Hero(other)) playerInPipe = true;
+}
+
+void Pipe::OnTriggerExit2D(engine::Collider2D& other) {
+    if (FixtureContact::Hero(other)) playerInPipe = false;
+}
+
+void Pipe::PlayerIn() {
+    Pipe* exit = pipeOut.Get();
+    Player* hero = SessionHero();
+    // A second press during a trip would save the already lowered sorting order for good.
+    if (!exit || !hero || hero->state == PlayerState::PAUSE) return;
+    hero->ChangeState(PlayerState::PAUSE, false);
+    engine::SpriteRenderer* sprite = HeroSprite(*hero);
+    playerOrder = sprite ? sprite->sortingOrder : 0;
+    if (sprite) sprite->sortingOrder = 0;
+
+    engine::Transform& heroTransform = hero->transform();
+    engine::Vec3 sunk = heroTransform.position();
+    sunk.y = transform().position().y - SINK_DEPTH;
+    engine::Weak<Pipe> out = exit;
+    const std::int32_t order = playerOrder;
+    engine::Tween::Sequence(gameObject())
+        .Append(engine::Tween::Move(heroTransform, sunk, SINK_TIME))
+        .AppendInterval(WAIT_TIME)
+        .AppendCallback([out, order] {
+            if (Pipe* p = out.Get()) p->PlayerOut(order);
+        });
+}
+
+void Pipe::PlayerOut(std::int32_t playerOrderValue) {
+    Player* hero = SessionHero();
+    if (!hero) return;
+    engine::Transform& heroTransform = hero->transform();
+    engine::Vec3 at = transform().position();
+    at.z = heroTransform.position().z;
+    heroTransform.SetPosition(at);
+
+    switch (outType) {
+        case OutType::UP: {
+            const engine::GameObject* display = playerDisplay.Get();
+            if (!display) {
+                engine::Log::Error("Pipe " + gameObject()->name + ": no playerDisplay to rise to; the hero is let out at once");
+                ReleaseHero(*hero, playerOrderValue);
+                return;
+            }
+            at.y = display->transform().position().y;
+            engine::Weak<Player> rising = hero;
+            engine::Tween::Move(heroTransform, at, RISE_TIME).OnComplete([rising, playerOrderValue] {
+                if (Player* p = rising.Get()) ReleaseHero(*p, playerOrderValue);
+            });
+            return;
+        }
+        case OutType::FALL:
+            ReleaseHero(*hero, playerOrderValue);
+            return;
+        case OutType::NON:
+            engine::Log::Error("Pipe " + gameObject()->name + ": used as an exit but its outType is NON; the hero stays inside");
+            return;
+    }
+}
