@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/Enemy.hpp"
@@ -14,6 +15,8 @@
 
 void BaseBrick::Start() {
     BaseSprite::Start();
+    ReportMissing(spriteRenderer.Get(), "spriteRenderer");
+    ReportMissing(hideSprite.Get(), "hideSprite");
     startPos = transform().localPosition;
     const GameScene* game = GameManager::game.Get();
     if (hide && !(game && game->useBuyHiddenBlock)) {
@@ -22,6 +25,10 @@ void BaseBrick::Start() {
     } else {
         HandlerShowHidden();
     }
+}
+
+void BaseBrick::ReportMissing(const void* part, const char* field) const {
+    if (!part) engine::Log::Error("Brick " + gameObject()->name + ": no " + field + ", the brick goes on without it");
 }
 
 void BaseBrick::DeclareEventHandlers(HandlerDeclarations& declarations) {

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/tilemap/Tilemap.hpp"
+#include "game/GameComponents.hpp"
 #include "game/world/Level.hpp"
 #include "level/LevelTestSetup.hpp"
 #include "support/LogCapture.hpp"
@@ -32,6 +33,7 @@ std::vector<std::filesystem::path> ShippedLevels() {
 // complaints may be about level object templates that are not written yet.
 TEST(ShippedLevelTest, EveryLevelBuildsWithPlayerCastleAndGround) {
     SetUpLevelLoading();
+    RegisterGameComponents();  // the templates carry the game's behaviours
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();

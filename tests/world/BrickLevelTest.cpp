@@ -129,4 +129,24 @@ TEST_F(BrickLevelTest, TemplatesBuildCleanly) {
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
+TEST_F(BrickLevelTest, BrickMissingItsPartsIsReportedAndStillGivesItsCoins) {
+    LogCapture log;
+    engine::GameObject* o = engine::PrefabLoader::BuildFromText(
+        R"({"name": "Bare", "tag": "Brick", "layer": 9,
+            "components": [{"type": "BoxCollider2D"}, {"type": "BrickCoin", "fields": {"numCoin": 2, "hide": true}}]})",
+        "test");
+    ASSERT_NE(o, nullptr);
+    Frames(1);
+    for (const char* part : {"spriteRenderer", "hideSprite", "normalBlock", "disableBlock"}) {
+        EXPECT_EQ(log.Count(std::string("Brick Bare: no ") + part), 1) << part;
+    }
+    auto* brick = o->GetComponent<BrickCoin>();
+    EXPECT_FALSE(brick->GetCollider2D()->enabled()) << "still starts hidden";
+    brick->PlayerHeadCollision(*hero);
+    EXPECT_TRUE(brick->GetCollider2D()->enabled());
+    EXPECT_EQ(brick->numCoin, 1);
+    EXPECT_EQ(game->numCollectedCoin, 1);
+    Frames(40);
+}
+
 }  // namespace

@@ -55,6 +55,8 @@ TEST_P(BrickItemCases, ReleasesTheItemThatRisesAndThenMayBeEaten) {
     EXPECT_EQ(brick->skillType, c.item) << "the brick's kind stays changed";
     EXPECT_EQ(item->GetComponent<engine::Animator>()->currentState(), c.animation);
     EXPECT_FALSE(item->eatAble);
+    item->DisplaySprite(static_cast<SkillType>(7));
+    EXPECT_EQ(item->GetComponent<engine::Animator>()->currentState(), c.animation) << "an unknown kind changes nothing";
 
     Frames(29);
     EXPECT_FALSE(item->eatAble) << "still rising";

@@ -29,18 +29,6 @@ protected:
         hero.transform().localPosition = {at.x + dx, at.y + 0.25f + 0.5f + 0.05f, 0};
         hero.character->Move({0, -0.2f});  // lands: the mover reports ground below
     }
-    // The real hero is carried as a child of a moving surface; the one being written is not yet.
-    bool HeroRidesSurfaces() {
-        engine::GameObject* probe = runtime->CreateObject("Probe");
-        Player* hero = probe->AddComponent<Player>();
-        engine::GameObject* surface = runtime->CreateObject("ProbeSurface");
-        hero->InLadder(true, surface, true);
-        const bool rides = probe->transform().parent() == &surface->transform();
-        runtime->Destroy(surface);
-        runtime->Destroy(probe);
-        Step();
-        return rides;
-    }
 };
 
 TEST_F(FixtureLadderTest, MovingPlatformsVisitTheirWaypointsBackAndForthOrRoundTheLoop) {

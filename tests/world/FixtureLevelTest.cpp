@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/level/TiledLevelBuilder.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/world/FireFly.hpp"
+#include "game/world/Flag.hpp"
+#include "game/world/Ladder.hpp"
+#include "game/world/MileStone.hpp"
+#include "game/world/MusicArea.hpp"
+#include "game/world/Pipe.hpp"
+#include "game/world/LevelLoader.hpp"
+#include "game/world/Trampoline.hpp"
+#include "support/LogCapture.hpp"
+#include "world/FixtureTestWorld.hpp"
+
+using engine::Vec3;
+
+namespace {
+
+// A level map placing every fixture template with its per-placement fields.
+class FixtureLevelTest : public FixtureTestWorld {
+protected:
+    engine::GameObject* BuildLevel() {
+        const auto file = std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/fixtures/Fixtures.tmj";
+        return engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions());
+    }
+    template <typename T>
+    T* Only() {
+        auto all = runtime->FindObjectsOfType<T>();
+        if (all.size() != 1) throw std::runtime_error("expected one of a kind, found " + std::to_string(all.size()));
+        return all.front();
+    }
+    static void ExpectAt(const engine::GameObject& o, Vec3 at) {
+        const Vec3 p = o.transform().position();
+        EXPECT_NEAR(p.x, at.x, 1e-4f) << o.name;
+        EXPECT_NEAR(p.y, at.y, 1e-4f) << o.name;
+    }
+    engine::BoxCollider2D& BoxOf(const std::string& tag) {
+        engine::GameObject* o = runtime->FindWithTag(tag);
+        if (!o) throw std::runtime_error("no " + tag);
+        return *o->GetComponent<engine::BoxCollider2D>();
+    }
+};
+
+TEST_F(FixtureLevelTest, EveryFixtureBuildsFromTheMapWithItsFieldsAndLinks) {
+    LogCapture log;
+    ASSERT_NE(BuildLevel(), nullptr);
+    Step();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+
+    auto* entry = runtime->Find("PipeIn")->GetComponent<Pipe>();
+    auto* exit = runtime->Find("PipeOut")->GetComponent<Pipe>();
+    EXPECT_EQ(entry->inType, Pipe::InType::DOWN);
+    EXPECT_EQ(entry->pipeOut.Get(), exit);
+    EXPECT_EQ(exit->outType, Pipe::OutType::UP);
+    EXPECT_FALSE(exit->pipeOut);
+    ExpectAt(*exit->gameObject(), {29, 3, 0});
+    ExpectAt(*exit->playerDisplay.Get(), {29, 5, 0});
+
+    auto* ladder = Only<Ladder>();
+    EXPECT_EQ(ladder->ladderType, Ladder::LadderType::MOVE_STEP_LOOP);
+    EXPECT_EQ(ladder->velocity, Vec3(3, 4, 0));
+    ASSERT_EQ(ladder->moveSteps.size(), 3u);
+    ExpectAt(*ladder->moveSteps[2].Get(), {14, 8, 0});
+    ExpectAt(*ladder->gameObject(), {10, 6, 0});  // a moving platform starts on its first waypoint
+
+    auto* fireball = Only<FireFly>();
+    ASSERT_EQ(fireball->moveSteps.size(), 2u) << "a polyline fireball linked to its own points";
+    ExpectAt(*fireball->moveSteps[0].Get(), {18, 2, 0});
+    ExpectAt(*fireball->moveSteps[1].Get(), {18, 5, 0});
+
+    EXPECT_EQ(Only<MileStone>()->id, 2);
+    EXPECT_EQ(Only<MileStone>()->gameObject()->tag, "MileStone");
+    EXPECT_EQ(Only<MileStone>()->textContent->text, "100M");
+    EXPECT_EQ(Only<Flag>()->steps.size(), 4u);
+    EXPECT_NE(runtime->Find("Castle")->transform().Find("CastleDoor"), nullptr);
+    EXPECT_FLOAT_EQ(Only<Trampoline>()->forceVelocityY, 25);
+    EXPECT_EQ(Only<MusicArea>()->music, ESound::MUSIC_GAME_2);
+
+    // Zones take their size from the placement.
+    struct Zone {
+        const char* tag;
+        engine::Vec2 size;
+    };
+    for (const Zone z : {Zone{"Water", {3, 1}}, Zone{"SeaCollider", {10, 4}}, Zone{"MusicArea", {10, 4}}}) {
+        SCOPED_TRACE(z.tag);
+        EXPECT_EQ(BoxOf(z.tag).size, z.size);
+        EXPECT_TRUE(BoxOf(z.tag).isTrigger);
+    }
+}
+
+TEST_F(FixtureLevelTest, APlacedFireballShuttlesAlongItsOwnPath) {
+    ASSERT_NE(BuildLevel(), nullptr);
+    auto* fireball = Only<FireFly>();
+    float low = 100, high = -100;
+    for (int i = 0; i < FramesIn(6); ++i) {
+        Step();
+        const Vec3 p = fireball->transform().position();
+        EXPECT_NEAR(p.x, 18, 1e-4f);
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+    }
+    EXPECT_NEAR(low, 2, 1e-3f);
+    EXPECT_NEAR(high, 5, 1e-3f);
+}
+
+}  // namespace
