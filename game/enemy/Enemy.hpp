@@ -1,7 +1,9 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/Routine.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/world/BaseSprite.hpp"
 
@@ -11,12 +13,24 @@ class CharacterController2D;
 }  // namespace engine
 class BaseBrick;
 class EnemyChangeDirect;
+class GamePauseEvent;
 
 // The base of every enemy kind and boss: activation when it comes into view, walking under
 // gravity, the contact rules with the hero, bricks, other enemies and turn markers, the ways of
-// dying and the hand-off of a kill to the session.
+// dying and the hand-off of a kill to the session. A kind overrides the virtual operations; a
+// kind with its own Update or OnTriggerEnter2D replaces the base one entirely.
 class Enemy : public BaseSprite {
 public:
+    // Every kill scores this much.
+    static constexpr int KILL_SCORE = 100;
+    // The throw of the flip-and-fall death, units/s: sideways (times the direction), upwards.
+    static constexpr float DIE_THROW_X = 5;
+    static constexpr float DIE_THROW_Y = 10;
+    // A bumped brick kills an enemy whose middle lies over its width widened by this factor.
+    static constexpr float BRICK_REACH = 1.1f;
+    // A squashed enemy stays this long, half faded, before it goes (seconds).
+    static constexpr double SQUASH_STAY = 1;
+
     bool ignoreStar = false;
     engine::Vec2 walkVelocity{2, 0};
     std::vector<engine::Weak<Enemy>> followEnemyList;
@@ -49,5 +63,41 @@ public:
     virtual void PlayerCollision(Player& player);
 
     void KillOneEnemy();
+    // Half fades the enemy, then removes it after SQUASH_STAY.
+    engine::Routine AnimDieComplete();
+    // Screen pixels of the main camera, origin bottom-left; without a camera, the world position.
     engine::Vec3 GetScreenPos() const;
+
+    // The live session is in PLAY: only then do enemies move and react.
+    static bool InPlay();
+    // GAME_PAUSE arrives before the session changes state: a pause while playing, a resume while
+    // paused; every other combination is neither.
+    static bool IsPausing(const GamePauseEvent& evt);
+    static bool IsResuming(const GamePauseEvent& evt);
+
+protected:
+    // Walk with the kind's walking state: the state plays and the walking velocity is set.
+    void WalkWith(std::string_view walkState);
+    // The base motion under the given gravity (units/s²), held at the session's minVelocityY.
+    void MoveUnder(float gravity);
+    // Moves through the mover, stopping at solids; without a mover, straight.
+    void MoveBy(engine::Vec3 displacement);
+    // The hero came down on the enemy: the star kills it, else the kind's stomp; the hero
+    // bounces either way.
+    void LandedOnBy(Player& player);
+    // The squash death of the kinds that die from a stomp: plays dieState, counts the kill and
+    // leaves the enemy where it is until AnimDieComplete removes it.
+    void SquashDie(std::string_view dieState);
+    // One frame of the flip-and-fall death: rises, falls through everything, goes off screen.
+    void StepDieEffect();
+    // The base reaction to another live enemy entering the trigger area: turn.
+    void ReactToEnemy(engine::Collider2D& other);
+    // Faces `direct`: local scale (direct * normalScale.x, normalScale.y).
+    void ApplyFacing();
+    // Switches the box collider and the mover off, those the kind has.
+    void SwitchOffBody();
+    // Plays an animation state when the kind has an animator.
+    void PlayState(std::string_view state);
+    // Removes the enemy's object at the end of the frame.
+    void Remove();
 };

@@ -1,5 +1,23 @@
 #include "game/enemy/EnemyChangeDirect.hpp"
 
-// Placeholder bodies so the game links while the enemies are being written.
-void EnemyChangeDirect::Start() { BaseBehaviour::Start(); }
-void EnemyChangeDirect::OnTriggerStay2D(engine::Collider2D&) {}
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/enemy/Enemy.hpp"
+#include "game/world/Skill.hpp"
+
+void EnemyChangeDirect::Start() {
+    BaseBehaviour::Start();
+    // The sprite only helps the level designer see the marker.
+    if (auto* sprite = GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(false);
+}
+
+void EnemyChangeDirect::OnTriggerStay2D(engine::Collider2D& other) {
+    if (!Enemy::InPlay()) return;
+    engine::GameObject* object = other.gameObject();
+    if (object->tag == "Enemy") {
+        if (auto* enemy = object->GetComponent<Enemy>()) enemy->ChangeDirect(this);
+    } else if (object->tag == "Skill") {
+        if (auto* skill = object->GetComponent<Skill>()) skill->ChangeDirect(this);
+    }
+}

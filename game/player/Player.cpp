@@ -1,24 +1,288 @@
 #include "game/player/Player.hpp"
 
-// Placeholder bodies so the game links while the hero is being written.
-void Player::Awake() {}
-void Player::Start() { BaseSprite::Start(); }
-void Player::Update() {}
-void Player::OnTriggerEnter2D(engine::Collider2D&) {}
-void Player::OnTriggerStay2D(engine::Collider2D&) {}
-void Player::OnTriggerExit2D(engine::Collider2D&) {}
-void Player::Reset() {}
-void Player::ChangeState(PlayerState newState, bool) { state = newState; }
-void Player::Win() {}
-engine::Vec3 Player::GetScreenPos() const { return {}; }
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/CharacterController2D.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/framework/AppUtils.hpp"
+#include "game/session/BaseButton.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/session/GameScene.hpp"
+#include "game/ui/SoundManager.hpp"
+
+using engine::Input;
+using engine::Key;
+
+namespace {
+// The castle door slides to this world height while the hero walks in (units).
+constexpr float CASTLE_DOOR_Y = 1.2f;
+constexpr double CASTLE_DOOR_TIME = 2;
+constexpr double FADE_INTO_CASTLE_TIME = 1.5;
+
+bool ButtonDown(const engine::Weak<BaseButton>& button) {
+    BaseButton* b = button.Get();
+    return b && b->GetKeyDown();
+}
+bool ButtonUp(const engine::Weak<BaseButton>& button) {
+    BaseButton* b = button.Get();
+    return b && b->GetKeyUp();
+}
+bool ButtonHeld(const engine::Weak<BaseButton>& button) {
+    const BaseButton* b = button.Get();
+    return b && b->GetKeyPress();
+}
+
+BaseButton* FindButton(const char* name) {
+    engine::GameObject* o = engine::GameObject::Find(name);
+    BaseButton* button = o ? o->GetComponent<BaseButton>() : nullptr;
+    // Playing with keys alone is fine; the on-screen controls are not in every scene.
+    if (!button) AppUtils::Log(std::string("Player: no on-screen button ") + name);
+    return button;
+}
+}  // namespace
+
+void Player::Awake() {
+    BaseSprite::Awake();
+    character = GetComponent<engine::CharacterController2D>();
+    if (!character) engine::Log::Error("Player: no CharacterController2D on " + gameObject()->name + "; it moves without collisions");
+    animator = GetComponent<engine::Animator>();
+    spriteRenderer = GetComponent<engine::SpriteRenderer>();
+    btnMoveRight = FindButton("ButtonMoveRight");
+    btnMoveLeft = FindButton("ButtonMoveLeft");
+    btnJump = FindButton("ButtonJump");
+    btnFire = FindButton("ButtonFire");
+    if (BaseButton* fire = btnFire.Get()) {
+        // The button outlives the hero (a new hero is built for every attempt).
+        engine::Weak<Player> self(this);
+        fire->SetClickListener([self] {
+            if (Player* p = self.Get()) p->FireClick();
+        });
+    }
+    const engine::Vec3 scale = transform().localScale;
+    normalScale = {scale.x, scale.y};
+    currentScale = normalScale;
+    engine::Transform* up = transform().parent();
+    parent = up ? &up->gameObject() : nullptr;
+}
+
+void Player::Start() {
+    BaseSprite::Start();
+    Reset();
+}
+
+void Player::Reset() {
+    StopAllRoutines();
+    if (auto* c = character.Get()) c->SetEnabled(true);
+    if (auto* box = GetCollider2D()) box->SetEnabled(true);
+    ChangeState(PlayerState::IDLE, false);
+}
+
+void Player::ChangeState(PlayerState newState, bool forceChange) {
+    if (!forceChange && newState == state) return;
+    state = newState;
+    const char* animation = PlayerAnimationName(state, inSea, isStar, isBullet);
+    if (animation && animator) animator->Play(animation);
+}
+
+void Player::Win() {
+    ChangeState(PlayerState::FALL_IN_FLAG, false);
+    velocity = {};
+}
+
+engine::Vec3 Player::GetScreenPos() const {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return {640, 360, 0};
+    return camera->WorldToScreenPoint(transform().position());
+}
+
 void Player::PlayerJumpAfterCollisionEnemy() { velocity.y = velocityY * 3 * 0.25f; }
-void Player::StopJump() {}
+
+void Player::StopJump() {
+    isTouchJump = false;
+    velocity.y = 0;
+}
+
 bool Player::IsFall() const { return velocity.y <= 0; }
-BaseSprite::CollisionDirect Player::GetCollisionDirect(BaseSprite&) { return CollisionDirect::TOP; }
-void Player::EatSkill(BrickSkill::SkillType, bool, bool) {}
-void Player::EatCoin() {}
-void Player::HitByEnemy() {}
-void Player::PlayerDie() {}
-void Player::FireClick() {}
-void Player::InLadder(bool inLadderValue, engine::GameObject*, bool) { inLadder = inLadderValue; }
-void Player::PlayerJumpInTrampoline(float v) { velocity.y = v; }
+
+void Player::Update() {
+    GameScene* game = GameManager::game.Get();
+    if (!game) return;
+    switch (game->state) {
+        case GameState::PLAY: UpdatePlay(*game); break;
+        case GameState::READY: Fall(*game); break;
+        case GameState::WIN: UpdateWin(*game); break;
+        case GameState::GAME_OVER: UpdateDeathFall(*game); break;
+        case GameState::PAUSE: break;
+    }
+}
+
+void Player::UpdatePlay(GameScene& game) {
+    if (state == PlayerState::PAUSE) return;  // inside a pipe
+    if (Input::GetKeyDown(Key::Fire)) FireClick();
+    const bool onGround = OnGround();
+    // A button's press is used up when read, also in the air.
+    const bool runStart = ButtonDown(btnMoveRight) || ButtonDown(btnMoveLeft) || Input::GetKeyDown(Key::Right) ||
+                          Input::GetKeyDown(Key::Left);
+    if (runStart && onGround) ChangeState(PlayerState::RUN);
+    velocity.x = HorizontalSpeed(onGround);
+    if (inSea) {
+        SeaVerticalSpeed(game, onGround);
+    } else {
+        LandVerticalSpeed(game, velocity.x, onGround);
+    }
+    Move();
+    const engine::CollisionState& contact = character ? character->collisionState : engine::CollisionState{};
+    if (contact.below) {
+        velocity.y = 0;
+        ChangeState(velocity.x != 0 ? PlayerState::RUN : PlayerState::IDLE);
+    }
+    if (contact.above) {
+        if (!inSea) isTouchJump = false;
+        velocity.y = 0;
+    }
+    if (GetScreenPos().y < 0) PlayerDie();  // fell out of the bottom of the screen
+}
+
+float Player::HorizontalSpeed(bool onGround) {
+    const float walk = inSea && onGround ? maxVelocityX * 0.5f : maxVelocityX;
+    if (ButtonHeld(btnMoveRight) || Input::GetKey(Key::Right)) {
+        Face(1);
+        return walk;
+    }
+    if (ButtonHeld(btnMoveLeft) || Input::GetKey(Key::Left)) {
+        Face(-1);
+        if (GetScreenPos().x <= SCREEN_EDGE_LEFT) {
+            if (onGround) ChangeState(PlayerState::IDLE);
+            return 0;
+        }
+        return -walk;
+    }
+    return 0;
+}
+
+void Player::LandVerticalSpeed(const GameScene& game, float vx, bool onGround) {
+    const float dt = engine::Time::deltaTime();
+    if (isTouchJump) {
+        // The rise is held at constant speed, counted in frames.
+        if (numFrameUpSpeedJump > maxFrameUpSpeedJump) {
+            isTouchJump = false;
+        } else {
+            ++numFrameUpSpeedJump;
+            velocity.y = velocityY;
+        }
+        if (JumpReleased()) isTouchJump = false;
+    } else {
+        if (JumpPressed() && onGround) {
+            SoundManager::PlaySound(ESound::JUMP);
+            ChangeState(PlayerState::JUMP);
+            isTouchJump = true;
+            numFrameUpSpeedJump = 0;
+            velocity.y = velocityY + dRatioXToJump * std::fabs(vx);
+        }
+        velocity.y += game.gravity * dt;
+    }
+    velocity.y = std::max(velocity.y, game.minVelocityY);
+}
+
+void Player::Fall(const GameScene& game) {
+    velocity.y = std::max(velocity.y + game.gravity * engine::Time::deltaTime(), game.minVelocityY);
+    Move();
+}
+
+void Player::Move() {
+    const float dt = engine::Time::deltaTime();
+    const engine::Vec2 displacement{velocity.x * dt, velocity.y * dt};
+    if (auto* c = character.Get()) {
+        c->Move(displacement);
+    } else {
+        const engine::Vec3 p = transform().position();
+        transform().SetPosition({p.x + displacement.x, p.y + displacement.y, p.z});
+    }
+}
+
+bool Player::OnGround() const {
+    const auto* c = character.Get();
+    return c && c->collisionState.below;
+}
+
+void Player::UpdateWin(GameScene& game) {
+    if (state == PlayerState::FALL_IN_FLAG) {
+        Fall(game);
+        if (OnGround()) {
+            ChangeState(PlayerState::RUN_TO_CASTLE);
+            velocity = {maxVelocityX, velocityY, 0};  // a hop off the pole
+        }
+    } else if (state == PlayerState::RUN_TO_CASTLE) {
+        const engine::GameObject* castle = game.castle.Get();
+        const engine::BoxCollider2D* door = castle ? castle->GetComponentInChildren<engine::BoxCollider2D>(true) : nullptr;
+        if (!door && !warnedNoCastle) {
+            // Without a castle there is nowhere to run: the level ends here.
+            engine::Log::Error("Player: the level has no \"Castle\" with a collider; finishing at once");
+            warnedNoCastle = true;
+        }
+        if (!door || transform().position().x >= door->bounds().center.x) {
+            EnterCastle(game);
+        } else {
+            Fall(game);
+        }
+    }
+}
+
+void Player::EnterCastle(GameScene& game) {
+    ChangeState(PlayerState::FINISH);
+    if (engine::GameObject* door = engine::GameObject::Find("CastleDoor")) {
+        const engine::Vec3 p = door->transform().position();
+        engine::Tween::Move(door->transform(), {p.x, CASTLE_DOOR_Y, p.z}, CASTLE_DOOR_TIME);
+    }
+    velocity = {};
+    game.ShowDialogWin();
+    if (auto* sprite = spriteRenderer.Get()) engine::Tween::Fade(*gameObject(), *sprite, 0, FADE_INTO_CASTLE_TIME);
+}
+
+void Player::UpdateDeathFall(const GameScene& game) {
+    if (state != PlayerState::FALL_WHEN_DIE) return;
+    const float dt = engine::Time::deltaTime();
+    velocity.y += game.gravity * dt;
+    // Through everything: the mover is off.
+    const engine::Vec3 p = transform().position();
+    transform().SetPosition({p.x + velocity.x * dt, p.y + velocity.y * dt, p.z});
+}
+
+bool Player::JumpPressed() {
+    return ButtonDown(btnJump) || Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Jump);
+}
+
+bool Player::JumpReleased() {
+    return ButtonUp(btnJump) || Input::GetKeyUp(Key::Up) || Input::GetKeyUp(Key::Jump);
+}
+
+bool Player::JumpHeld() const { return ButtonHeld(btnJump) || Input::GetKey(Key::Up) || Input::GetKey(Key::Jump); }
+
+engine::Transform* Player::ParentTransform() const {
+    engine::GameObject* o = parent.Get();
+    return o ? &o->transform() : nullptr;
+}
+
+void Player::Face(int newDirect) {
+    if (newDirect == direct) return;
+    direct = newDirect;
+    ApplyScale();
+}
+
+void Player::ApplyScale() {
+    engine::BoxCollider2D* box = GetCollider2D();
+    const float bottomBefore = box ? box->bounds().Min().y : 0;
+    transform().localScale = {static_cast<float>(direct) * currentScale.x, currentScale.y, 0};
+    if (!box) return;
+    const float rise = bottomBefore - box->bounds().Min().y;
+    if (rise == 0) return;
+    const engine::Vec3 p = transform().position();
+    transform().SetPosition({p.x, p.y + rise, p.z});
+}

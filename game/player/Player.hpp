@@ -1,6 +1,10 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Tween.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/player/PlayerState.hpp"
 #include "game/world/BaseSprite.hpp"
@@ -14,14 +18,26 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 class BaseButton;
-class Bullet;
-class SwimBubble;
+class GameScene;
 
 // The hero: reads the on-screen buttons and the arrow keys, moves through its character mover,
 // sorts its contacts by tag, carries the power-ups and runs the scripted motions after death and
 // at the level's end.
+//
+// The hero's position is the middle of its box. Its form is shown by the local scale, and every
+// change of that scale keeps the bottom of the box where it was, so growing on the ground does
+// not sink the hero into it.
 class Player : public BaseSprite {
 public:
+    // Screen x (pixels) at or left of which the hero cannot walk further left.
+    static constexpr float SCREEN_EDGE_LEFT = 10;
+    // Invulnerability after growing or shrinking (s).
+    static constexpr float TIME_NOT_DIE_AFTER_CHANGE = 0.6f;
+    // Star power (s) after the last star item.
+    static constexpr float TIME_STAR = 20;
+    // Time between two swim strokes while jump is held (s).
+    static constexpr float TIME_SWIM_STROKE = 0.2f;
+
     // Tuning, authored on the hero's object.
     float maxVelocityX = 5;
     float velocityY = 8;
@@ -43,10 +59,11 @@ public:
     bool isStar = false;
     bool isNotDie = false;
     bool inLadder = false;
-    engine::Weak<engine::Transform> parent;
-    // Authored templates copied when firing and while swimming.
-    engine::Weak<engine::GameObject> bullet;
-    engine::Weak<engine::GameObject> swimBubble;
+    // The object the hero was a child of at waking (the level); a Weak needs an object.
+    engine::Weak<engine::GameObject> parent;
+    // Resource paths of the templates copied when firing and while swimming.
+    std::string bullet = "Prefabs/LevelObjects/Bullet";
+    std::string swimBubble = "Prefabs/LevelObjects/SwimBubble";
 
     void Awake() override;
     void Start() override;
@@ -58,12 +75,18 @@ public:
     void Reset();
     void ChangeState(PlayerState newState, bool forceChange = false);
     void Win();
+    // The hero's position in screen pixels through the main camera; the middle of the screen
+    // when there is no camera, so that no screen-edge rule fires.
     engine::Vec3 GetScreenPos() const;
     void PlayerJumpAfterCollisionEnemy();
     void StopJump();
     bool IsFall() const;
 
     CollisionDirect GetCollisionDirect(BaseSprite& other);
+    // The direction test on two boxes: the hero's (`mine`) with its vertical speed and ground
+    // flag, and the other's.
+    static CollisionDirect CollisionDirectOf(const engine::Bounds& mine, const engine::Bounds& other, float velocityYNow,
+                                             bool onGround);
     void EatSkill(BrickSkill::SkillType skillType, bool runEffect, bool forceChange);
     void EatCoin();
     void HitByEnemy();
@@ -72,4 +95,54 @@ public:
 
     void InLadder(bool inLadderValue, engine::GameObject* ladder, bool changeParent);
     void PlayerJumpInTrampoline(float velocityYValue);
+
+    // Timed routines.
+    engine::Routine EffectNotDie(float timeNotDie);
+    engine::Routine EffectToBig();
+    engine::Routine EffectToSmall();
+    engine::Routine RemoveStar();
+    engine::Routine DelayToDie();
+
+private:
+    // Per-frame steps by session state.
+    void UpdatePlay(GameScene& game);
+    void UpdateWin(GameScene& game);
+    void UpdateDeathFall(const GameScene& game);
+    float HorizontalSpeed(bool onGround);
+    void LandVerticalSpeed(const GameScene& game, float vx, bool onGround);
+    void SeaVerticalSpeed(const GameScene& game, bool onGround);
+    // Gravity, the lowest speed and a move: the drop of the get-ready sequence and the scripted
+    // runs of the win.
+    void Fall(const GameScene& game);
+    void Move();
+    bool OnGround() const;
+    void EnterCastle(GameScene& game);
+
+    // Input: the on-screen buttons and the keys bound to the same actions.
+    bool JumpPressed();
+    bool JumpReleased();
+    bool JumpHeld() const;
+
+    void Face(int newDirect);
+    // Shows facing and form through the local scale, keeping the bottom of the box in place.
+    void ApplyScale();
+    void RestartEffectNotDie(float timeNotDie);
+    void StartScaleEffect(engine::Routine effect);
+    engine::Transform* ParentTransform() const;
+    void EnterSea();
+    void LeaveSea();
+
+    engine::Routine SwimStroke();
+    engine::Routine SwimBubbles();
+    void SpawnBubble();
+
+    engine::Weak<engine::Animator> animator;
+    engine::Weak<engine::SpriteRenderer> spriteRenderer;
+    engine::RoutineId notDieRoutine = 0;
+    engine::RoutineId scaleRoutine = 0;
+    engine::RoutineId starRoutine = 0;
+    engine::RoutineId strokeRoutine = 0;
+    engine::RoutineId bubbleRoutine = 0;
+    engine::Tween blinkTween;
+    bool warnedNoCastle = false;
 };

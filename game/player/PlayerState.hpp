@@ -13,3 +13,8 @@ enum class PlayerState : int {
     SWIM = 8,
     FALL_WHEN_DIE = 9,
 };
+
+// The animation state shown for a hero state, or nullptr when the state keeps the picture it
+// has. In water the hero has its own three pictures; on land star power wins over the shooting
+// form. The big form has no pictures of its own: it is shown by scale.
+const char* PlayerAnimationName(PlayerState state, bool inSea, bool isStar, bool isBullet);

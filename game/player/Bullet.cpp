@@ -1,0 +1,80 @@
+#include "game/player/Bullet.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/physics/CharacterController2D.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "game/enemy/Enemy.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/session/GameScene.hpp"
+
+namespace {
+bool Playing() {
+    const GameScene* game = GameManager::game.Get();
+    return game && game->state == GameState::PLAY;
+}
+}  // namespace
+
+bool Bullet::IsIgnored(const engine::Collider2D& other) {
+    const std::string& tag = other.gameObject()->tag;
+    return tag == "Player" || tag == "PlayerHead" || tag == "CameraCollider";
+}
+
+void Bullet::Start() {
+    BaseBehaviour::Start();
+    character = GetComponent<engine::CharacterController2D>();
+}
+
+void Bullet::Fire(int direct) {
+    velocity = {direct == 1 ? velocityX : -velocityX, 0, 0};
+    engine::Vec3& scale = transform().localScale;
+    scale.x = direct == 1 ? std::fabs(scale.x) : -std::fabs(scale.x);
+}
+
+void Bullet::Elastic() {
+    if (Playing()) velocity.y = maxVelocityY;
+}
+
+void Bullet::Destroy() {
+    if (Playing()) Remove();
+}
+
+void Bullet::Update() {
+    const GameScene* game = GameManager::game.Get();
+    if (!game || game->state != GameState::PLAY) return;  // frozen outside play
+    if (OnGround()) velocity.y = maxVelocityY;
+    const float dt = engine::Time::deltaTime();
+    velocity.y = std::clamp(velocity.y + game->gravity * dt, minVelocityY, maxVelocityY);
+    const engine::Vec2 displacement{velocity.x * dt, velocity.y * dt};
+    if (auto* c = character.Get()) {
+        c->Move(displacement);
+    } else {
+        const engine::Vec3 p = transform().position();
+        transform().SetPosition({p.x + displacement.x, p.y + displacement.y, p.z});
+    }
+    if (willDestroy) {
+        if (!OnGround()) Remove();
+        willDestroy = false;
+    }
+}
+
+void Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!Playing() || other.gameObject()->tag != "Enemy") return;
+    if (Enemy* enemy = other.gameObject()->GetComponentInParent<Enemy>()) enemy->EnemyHitBullet(velocity.x > 0 ? 1 : -1);
+    Remove();
+}
+
+void Bullet::OnTriggerStay2D(engine::Collider2D& other) {
+    if (!Playing() || IsIgnored(other)) return;
+    if (!OnGround()) willDestroy = true;
+}
+
+bool Bullet::OnGround() const {
+    const auto* c = character.Get();
+    return c && c->collisionState.below;
+}
+
+void Bullet::Remove() { gameObject()->runtime().Destroy(gameObject()); }

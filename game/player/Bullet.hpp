@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/Math.hpp"
+#include "engine/core/Weak.hpp"
+#include "game/framework/BaseBehaviour.hpp"
+
+namespace engine {
+class CharacterController2D;
+}
+
+// The hero's shot: flies level, bounces along the ground in low hops, hits the first enemy it
+// touches and goes when it runs into anything else. Its two sensor children make it bounce
+// (ElasticBullet, under it) and remove it (DestroyBullet, in front).
+class Bullet : public BaseBehaviour {
+public:
+    float velocityX = 15;
+    float maxVelocityY = 6;
+    float minVelocityY = -6;
+    engine::Vec3 velocity;
+    engine::Weak<engine::CharacterController2D> character;
+    // Touched something in the air: removed next frame unless it lands.
+    bool willDestroy = false;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerStay2D(engine::Collider2D& other) override;
+
+    // Sets off to the right (direct 1) or the left, turned so its front sensor leads.
+    void Fire(int direct);
+    void Elastic();
+    void Destroy();
+
+    // The hero's own colliders and the camera's trigger area never stop or bounce a bullet.
+    static bool IsIgnored(const engine::Collider2D& other);
+
+private:
+    bool OnGround() const;
+    void Remove();
+};

@@ -1,0 +1,8 @@
+#include "game/player/DestroyBullet.hpp"
+
+#include "game/player/Bullet.hpp"
+
+void DestroyBullet::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (Bullet::IsIgnored(other)) return;
+    if (Bullet* b = bullet.Get()) b->Destroy();
+}

@@ -1,0 +1,8 @@
+#include "game/player/ElasticBullet.hpp"
+
+#include "game/player/Bullet.hpp"
+
+void ElasticBullet::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (Bullet::IsIgnored(other)) return;
+    if (Bullet* b = bullet.Get()) b->Elastic();
+}
