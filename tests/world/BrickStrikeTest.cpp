@@ -35,7 +35,7 @@ struct StrikeCase {
     bool big;
     int numCoin;
     bool used;
-    bool bumps;      // the brick hops and the enemy on it is hit
+    bool bumps;  // the brick hops and the enemy on it is hit
     bool breaks;
     int score;
     int coins;
@@ -70,7 +70,8 @@ TEST_P(BrickStrikeCases, ReactsByKind) {
         ASSERT_TRUE(alive);
         EXPECT_EQ(brick->transform().localPosition.y > 5.5f, c.bumps);
         Frames(12);
-        EXPECT_EQ(brick->transform().localPosition, Vec3(4.5f, 5.5f, 0)) << "a bump always comes back to the start";
+        EXPECT_EQ(brick->transform().localPosition, Vec3(4.5f, 5.5f, 0))
+            << "a bump always comes back to the start";
     }
     EXPECT_EQ(game->score, c.score);
     EXPECT_EQ(game->numCollectedCoin, c.coins);
@@ -163,7 +164,8 @@ TEST_F(BrickStrikeTest, CoinBrickDrawsAboveItsCoinsUntilTheLastTimerEnds) {
     Frames(18);  // 0.3 s: the first timer still runs
     brick->PlayerHeadCollision(*hero);
     Frames(18);  // 0.6 s after the first hit, 0.3 s after the second
-    EXPECT_EQ(brick->spriteRenderer->sortingOrder, BrickCoin::SORTING_ORDER_HIT) << "the first timer was cut short";
+    EXPECT_EQ(brick->spriteRenderer->sortingOrder, BrickCoin::SORTING_ORDER_HIT)
+        << "the first timer was cut short";
     Frames(14);
     EXPECT_EQ(brick->spriteRenderer->sortingOrder, normal);
     EXPECT_FALSE(brick->tween.IsActive());
