@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Runtime.hpp"
+#include "game/ui/GameSoundPrefab.hpp"
+#include "game/ui/Sound.hpp"
 #include "game/world/BrickBreak.hpp"
 #include "game/world/BrickCoin.hpp"
 #include "game/world/BrickSkill.hpp"
@@ -26,7 +28,17 @@ protected:
         Frames(2);
         return brick;
     }
+    // The game's sound player, to hear what a strike plays.
+    void HearSounds() {
+        sounds = engine::PrefabLoader::Instantiate("Prefabs/GameMusic")->GetComponent<GameSoundPrefab>();
+        Frames(1);
+    }
+    bool Playing(ESound id) const {
+        auto it = sounds->audioMap.find(id);
+        return it != sounds->audioMap.end() && it->second && it->second->audio->IsPlaying();
+    }
     BumpedEnemy* enemy = nullptr;
+    GameSoundPrefab* sounds = nullptr;
 };
 
 struct StrikeCase {
@@ -58,11 +70,14 @@ TEST_P(BrickStrikeCases, ReactsByKind) {
     hero->isBig = c.big;
     BaseBrick* brick = Ready(c.kind, c.numCoin, c.used);
     ASSERT_NE(brick, nullptr);
+    HearSounds();
     ASSERT_EQ(brick->dicEnemyCollision.size(), 1u) << "the enemy stands on the brick";
     engine::Weak<BaseBrick> alive = brick;
 
     brick->PlayerHeadCollision(*hero);
     EXPECT_EQ(enemy->bumps, c.bumps || c.breaks ? 1 : 0);
+    EXPECT_EQ(Playing(ESound::DAP_DAU_KO_VO_GACH), c.bumps);
+    EXPECT_EQ(Playing(ESound::BRICK_BREAK), c.breaks);
     Frames(3);
     if (c.breaks) {
         EXPECT_FALSE(alive);
