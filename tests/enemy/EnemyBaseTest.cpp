@@ -106,9 +106,7 @@ TEST_F(EnemyBaseTest, FlipAndFallThrowsTheEnemyByItsKiller) {
         {"bullet flying right", [](Enemy& e) { e.EnemyHitBullet(1); }, 5},
         {"spikes", [](Enemy& e) { EXPECT_TRUE(e.EnemyDie(1)); }, 5},
         {"star", [this](Enemy& e) {
-             Player& hero = AddHero({});
-             hero.isStar = true;
-             Touch(e, hero, {-0.8f, 0});
+             TouchOnce(e, {-0.8f, 0}, 0, true);
          }, 5},
         {"bumped brick", [this](Enemy& e) { e.CollisionBrick(AddBrick(X(e), Y(e) - 1)); }, 5},
     };
@@ -232,9 +230,7 @@ TEST_F(EnemyBaseTest, HeroContactsStompHurtOrStarKillBySide) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.side);
         Enemy& enemy = Get(names[i]);
-        Player& hero = AddHero({});
-        hero.isStar = c.star;
-        Touch(enemy, hero, c.offset, c.velocityY);
+        const Contact contact = TouchOnce(enemy, c.offset, c.velocityY, c.star);
         EXPECT_EQ(enemy.died, c.died);
         EXPECT_EQ(enemy.runEffectDie, c.died && !c.squashed);
         if (c.died && !c.squashed) {
@@ -243,21 +239,15 @@ TEST_F(EnemyBaseTest, HeroContactsStompHurtOrStarKillBySide) {
         if (c.squashed) {
             EXPECT_EQ(State(enemy), "NamDie");
         }
-        EXPECT_EQ(hero.velocity.y == 6, c.bounced);
-        EXPECT_EQ(Hurt(hero), c.hurt);
-        runtime->Destroy(hero.gameObject());
-        Frames(1);
+        EXPECT_EQ(contact.velocityY == BOUNCE, c.bounced);
+        EXPECT_EQ(contact.hurt, c.hurt);
     }
-
-    Enemy& dead = Get("Leader");
-    Player& hero = AddHero({});
-    Touch(dead, hero, {-0.8f, 0});
-    EXPECT_FALSE(Hurt(hero)) << "a dead enemy hurts nobody";
+    EXPECT_FALSE(TouchOnce(Get("Leader"), {-0.8f, 0}).hurt) << "a dead enemy hurts nobody";
 }
 
 TEST_F(EnemyBaseTest, ASquashedMushroomStaysHalfFadedForASecondThenGoes) {
     Enemy& enemy = Get("Beyond");
-    Touch(enemy, AddHero({}), {0, 0.9f}, -2);
+    TouchOnce(enemy, {0, 0.9f}, -2);
     ASSERT_TRUE(enemy.died);
     EXPECT_FALSE(enemy.GetCollider2D()->enabled());
     EXPECT_FLOAT_EQ(enemy.GetComponent<SpriteRenderer>()->GetAlpha(), 0.5f);
