@@ -17,14 +17,17 @@
 #include "game/session/GameScene.hpp"
 #include "support/GameFixture.hpp"
 
-// A level session in PLAY with nothing in it yet, no camera (screen positions are then world
-// positions), and helpers to place the shipped level templates, markers, walls and a hero.
+// A level session in PLAY with physics and nothing in it yet, no camera (screen positions are
+// then world positions), and helpers to place the shipped level templates, markers, walls and a
+// hero.
 class LevelEnemyFixture : public GameFixture {
-protected:
+public:
     LevelEnemyFixture() {
+        runtime->AddSystem(&physics);
         game = runtime->CreateObject("GameScene")->AddComponent<GameScene>();
         game->state = GameState::PLAY;
     }
+    ~LevelEnemyFixture() override { runtime->RemoveSystem(&physics); }
 
     // Builds "Prefabs/LevelObjects/<kind>" at `at` and gives its first T (on it or a child).
     template <typename T>
@@ -58,15 +61,15 @@ protected:
         return wall;
     }
 
-    // The session's hero, standing at `at`.
+    // The session's hero, big (so that a hurt shows as shrinking), standing on a long floor at `at`.
     Player& Hero(engine::Vec3 at) {
-        engine::GameObject* object = runtime->CreateObject("Player");
-        object->tag = "Player";
-        object->transform().SetPosition(at);
-        Player* hero = object->AddComponent<Player>();
-        game->player = hero;
-        return *hero;
+        Player& hero = Place<Player>("Player", at);
+        hero.isBig = true;
+        Wall({at.x, at.y - 1, 0}, {400, 1});
+        game->player = &hero;
+        return hero;
     }
+    static bool IsHurt(const Player& hero) { return !hero.isBig; }
 
     void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 
@@ -87,6 +90,7 @@ protected:
         return static_cast<int>(runtime->FindObjectsOfType<T>().size());
     }
 
+    engine::PhysicsWorld physics;
     GameScene* game = nullptr;
 };
 

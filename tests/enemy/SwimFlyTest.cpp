@@ -150,6 +150,7 @@ TEST_P(StompTest, LandingOnIt) {
     Frames(1);
     enemy.PlayerJumpOnTop(hero);
     EXPECT_EQ(enemy.died, GetParam().dies);
+    EXPECT_EQ(IsHurt(hero), !GetParam().dies);
     EXPECT_EQ(game->score, GetParam().dies ? 100 : 0);
     EXPECT_EQ(game->numKilledEnemy, GetParam().dies ? 1 : 0);
     if (!GetParam().dies) return;
