@@ -36,6 +36,22 @@ TEST_F(BossTest, StartsWithAFullBarAndItsFlapState) {
     EXPECT_EQ(boss.gameObject()->tag, "Enemy") << "met by the hero as an enemy";
 }
 
+// Drawn in a level as a polyline with its class: the session finds it by the root's tag, and the
+// boss on the child takes the map's fields and the polyline's points as its route.
+TEST_F(BossTest, ABossDrawnInALevel) {
+    engine::GameObject& level = BuildLevel("Routes");
+    engine::GameObject* root = engine::GameObject::FindWithTag("Boss");
+    ASSERT_NE(root, nullptr);
+    auto* boss = root->GetComponentInChildren<Boss2>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->bossId, 3);
+    EXPECT_EQ(boss->blood, 4);
+    EXPECT_EQ(boss->timeBetweenFire, 2.5f);
+    EXPECT_EQ(Positions(boss->moveSteps), PathPoints(level, "Enemies", 5));
+    Frames(1);
+    EXPECT_EQ(boss->totalBlood, 4);
+}
+
 struct HitCase {
     const char* name;
     std::function<void(Boss&, Player&)> hit;

@@ -134,6 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CannonTest, IsLeftOutOfTheKillRatio) { EXPECT_TRUE(cannon.ignoreStar); }
 
+// Drawn in a level as a polyline with its class, the first and last points bound its stretch.
+TEST_F(CannonTest, AStretchDrawnInALevel) {
+    engine::GameObject& level = BuildLevel("Routes");
+    auto* placed = level.transform().Find("Enemies/EnemyCannonPlaced")->gameObject().GetComponent<EnemyCannon>();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(Positions({placed->startFirePos, placed->endFirePos}), PathPoints(level, "Enemies", 4));
+    EXPECT_LT(placed->transform().localScale.x, 0) << "faces left, towards its stretch";
+}
+
 // What a flying cannonball meets, and what it does then.
 struct BallHitCase {
     const char* name;
