@@ -10,6 +10,8 @@ class LadderOb : public BaseBehaviour {
 public:
     engine::Weak<Ladder> ladder;
 
+    // The hero counts as in the area from the first frame of the contact.
+    void OnTriggerEnter2D(engine::Collider2D& other) override { OnTriggerStay2D(other); }
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
 };

@@ -39,10 +39,6 @@ bool Pipe::DownWentDown() {
     return (button && button->GetKeyDown()) || engine::Input::GetKeyDown(engine::Key::Down);
 }
 
-void Pipe::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (FixtureContact::Hero(other)) playerInPipe = true;
-}
-
 void Pipe::OnTriggerStay2D(engine::Collider2D& other) {
     if (FixtureContact::Hero(other)) playerInPipe = true;
 }

@@ -38,7 +38,8 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    // The hero counts as in the area from the first frame of the contact.
+    void OnTriggerEnter2D(engine::Collider2D& other) override { OnTriggerStay2D(other); }
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
 
