@@ -15,23 +15,37 @@ class ShowHiddenBlockEvent;
 // start hidden, and that bumps the enemies standing on it.
 class BaseBrick : public BaseSprite {
 public:
+    static constexpr float BUMP_HEIGHT = 0.15f;    // units
+    static constexpr double BUMP_SECONDS = 0.1;    // each way
+
     engine::Weak<engine::SpriteRenderer> spriteRenderer;
     bool hide = false;
     engine::Weak<BaseSprite> hideSprite;
     engine::Vec3 startPos;
+    // The enemies standing on the brick now, kept by its BrickEnemyCollider.
     std::map<Enemy*, engine::Weak<Enemy>> dicEnemyCollision;
 
     void Start() override;
 
+    // The hero's head struck the brick (or its hidden sensor) from below.
     void PlayerHeadCollision(Player& player);
     virtual void HandlerShowHidden();
     virtual bool IsCollisionAblePlayer(Player& player);
     virtual void HandlerPlayerHeadCollision(Player& player);
     virtual void HaveEventHandlerShowHindenBlock();
     void EventShowHiddenBlock(ShowHiddenBlockEvent& evt);
+    // The bump: a short hop up and back, which also bumps the enemies on the brick.
     void MoveBrick();
     void CheckCollisionEnemy();
 
+    // Called by the sensor on top of the brick.
+    void AddEnemyCollision(Enemy& enemy);
+    void RemoveEnemyCollision(Enemy& enemy);
+
 protected:
     void DeclareEventHandlers(HandlerDeclarations& declarations) override;
+    // Turns the brick's sprite and solid box on or off together.
+    void SetSolidAndVisible(bool on);
+    // Visible and solid, head sensor off: the brick never hides again.
+    void Reveal();
 };
