@@ -2,6 +2,7 @@
 
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/enemy/Boss2.hpp"
 #include "game/enemy/Boss2Bullet.hpp"
@@ -112,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(Roads, BossHitTest,
                          ::testing::Values(HitCase{"Stomp", [](Boss& b, Player& p) { b.PlayerJumpOnTop(p); }},
                                            HitCase{"Bullet", [](Boss& b, Player&) { b.EnemyHitBullet(-1); }}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The session's boss bar: full and hidden at the start, shown by the first hit, then 9/10 ... 0.
+TEST_F(BossTest, HitsLowerTheSessionsBossBar) {
+    engine::GameObject& view = Marker("ViewBossBlood", {});
+    view.SetActive(false);
+    game->viewBossBlood = &view;
+    game->bossBloodProgress = Marker("BossBloodProgress", {}).AddComponent<engine::Image>();
+    Boss& boss = Woken("Boss", {{0, 20, 0}, {60, 20, 0}});
+    EXPECT_EQ(game->bossBloodProgress->fillAmount, 1);
+    EXPECT_FALSE(view.activeSelf());
+    for (int left = 9; left >= 0; --left) {
+        boss.EnemyHitBullet(1);
+        EXPECT_TRUE(view.activeSelf());
+        EXPECT_FLOAT_EQ(game->bossBloodProgress->fillAmount, left / 10.0f);
+        Seconds(1.6);
+    }
+}
 
 struct DeathCase {
     const char* name;

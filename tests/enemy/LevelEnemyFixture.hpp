@@ -28,6 +28,7 @@ public:
     LevelEnemyFixture() {
         runtime->AddSystem(&physics);
         game = runtime->CreateObject("GameScene")->AddComponent<GameScene>();
+        game->SetEnabled(false);  // it holds the session's state and counters; the tests drive it
         game->state = GameState::PLAY;
     }
     ~LevelEnemyFixture() override { runtime->RemoveSystem(&physics); }
