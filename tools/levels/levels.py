@@ -470,8 +470,8 @@ def build_map(level):
                    "x": 0, "y": 0, "opacity": 1, "visible": True, "objects": placed})
     return {
         "compressionlevel": -1, "height": height, "width": width, "infinite": False,
-        "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.10.2",
-        "tileheight": TILE, "tilewidth": TILE, "type": "map", "version": "1.10",
+        "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.8.2",
+        "tileheight": TILE, "tilewidth": TILE, "type": "map", "version": "1.8",
         "nextlayerid": len(layers) + 1, "nextobjectid": len(objects) + 1,
         "backgroundcolor": THEMES[theme],
         "tilesets": [{"firstgid": 1, "source": "../tilesets/%s.tsj" % theme}],

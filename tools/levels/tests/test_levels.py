@@ -124,6 +124,12 @@ class BuildTest(unittest.TestCase):
         self.assertNotIn((3, 5), wet)
         self.assertNotIn((0, 1), wet)       # ground stays ground
 
+    def test_the_pace_speeds_up_the_walkers_only(self):
+        data = build(GOOD.replace("music: MUSIC_GAME_1", "music: MUSIC_GAME_1\npace: 2.5"))
+        view = view_of(data, self.tmp.name)
+        self.assertEqual(view.of("EnemyNam")[0]["props"], {"walkVelocity": "2.5,0"})
+        self.assertNotIn("walkVelocity", view.of("BrickSkill")[0]["props"])
+
     def test_the_output_does_not_change_between_runs(self):
         self.assertEqual(json.dumps(build(GOOD)), json.dumps(self.data))
         self.assertEqual(compose.compose(37), compose.compose(37))
