@@ -97,8 +97,9 @@ class Layout:
     # --- pieces ---
 
     def start(self, n=10):
-        s = self.ground(n, BASE)
-        self.put(s + 3, BASE, "P")
+        # the camera starts centred on the hero: half a screen of ground to its left
+        s = self.ground(n + 8, BASE)
+        self.put(s + 11, BASE, "P")
 
     def flat(self, n, enemies="", coins=0, bricks=None):
         """Plain ground with walkers spread over its right part and a brick row above."""
@@ -407,7 +408,7 @@ class Layout:
 def level1(L):
     L.start(12)
     L.flat(10, bricks="c")
-    L.flat(8)
+    L.flat(6)
     L.gap(2)
     L.flat(12, bricks="b?bCb")
     L.pipe()
@@ -418,7 +419,7 @@ def level1(L):
     L.flat(16, enemies="m")
     L.flat(10, bricks=" f ")
     L.gap(2)
-    L.flat(14, enemies="mm", coins=5)
+    L.flat(12, enemies="mm", coins=5)
 
 
 def level2(L):
