@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SRC_DIR = os.path.join(HERE, "src")
 HEIGHT = 15
 BASE = 2  # top of the usual ground: rows y 0 and 1 are earth
+CEILING = 10  # caves and castles are closed from this row up, low enough for the camera to show
 
 MUSIC = {"overworld": "MUSIC_GAME_1", "underground": "MUSIC_GAME_2", "seafloor": "MUSIC_GAME_3",
          "snow": "MUSIC_GAME", "sky": "MUSIC_GAME_3", "castle": "MUSIC_GAME_2"}
@@ -387,11 +388,26 @@ class Layout:
 
     # --- output ---
 
+    def decorate(self):
+        """Plants on the open ground and pillars in the castle halls, only in empty cells."""
+        for x, top in enumerate(self.tops):
+            if top is None:
+                continue
+            if self.theme == "castle":
+                if x % 12 in (5, 6):
+                    for y in range(top, CEILING):
+                        if self.free(x, y):
+                            self.put(x, y, "v")
+            elif self.theme != "sky" and self.rng.random() < 0.12 and self.free(x, top) and \
+                    self.cells.get((x, top - 1)) == "#":
+                self.put(x, top, "d")
+
     def text(self):
         width = self.x
+        self.decorate()
         if self.ceiling:
             for x in range(width):
-                for y in range(HEIGHT - 3, HEIGHT):
+                for y in range(CEILING, HEIGHT):
                     if self.free(x, y):
                         self.put(x, y, "#")
         rows = []
