@@ -118,6 +118,16 @@ class Layout:
                 self.put(x, self.top, ch)
         return s
 
+    def guided_brick(self, n=12, kind=0):
+        """An item brick with its item shown on top, as a hint; the hint goes when it is struck."""
+        s = self.ground(n)
+        guide = self.label("guide")
+        self.add("BrickSkill", s + 5, self.top + 3, (1, 1), skillType=kind, guildSkill="@" + guide)
+        self.add("Skill", s + 5, self.top + 4, label=guide, skillType=kind)
+        self.put(s + 4, self.top + 3, "b")
+        self.put(s + 6, self.top + 3, "b")
+        return s
+
     def gap(self, w, water=False, fish=0, coins=True):
         s = self.x
         for _ in range(w):
@@ -440,7 +450,8 @@ def level1(L):
 
 def level2(L):
     L.start()
-    L.flat(12, bricks="?b c")
+    L.guided_brick()
+    L.flat(8, bricks="c")
     L.gap(2)
     L.flat(10, enemies="m")
     L.stairs(3)
@@ -492,7 +503,7 @@ def level4(L):
 
 def level5(L):
     L.start()
-    L.flat(10, bricks="?bb")
+    L.guided_brick(kind=1)
     L.pipe(flower=True)
     L.flat(10, enemies="m")
     L.trampoline()
@@ -802,6 +813,7 @@ def drawn(L):
     many = lambda: 1 + int(0.4 + d * 3 + rng.random())
     bricks = lambda: rng.choice(["b?b", "bcbcb", "bHb", "bhbCb", "?bfb", "b*b", "bCbb"] if d < 0.6
                                 else ["bcb", "bhb", "bHbb", "cbc", "b!b", "bCb"])
+
     def rise():
         """A climb or a drop onto a new ground height, one or two tiles at a time."""
         dy = rng.choice([-2, -1, 1, 2]) if 2 < L.top < 5 else (1 if L.top <= 2 else -1) * rng.choice([1, 2])
