@@ -167,7 +167,7 @@ class Layout:
                     self.put(x, y, "B")
         self.ground(2)
 
-    def ledges(self, n, enemies="", coins=True):
+    def ledges(self, n, enemies=""):
         """Floating ledges over the ground with coins and a walker kept in by turn markers."""
         s = self.ground(n)
         y = self.top + 3
@@ -175,8 +175,7 @@ class Layout:
         w = min(6, n - 4)
         for k in range(w):
             self.put(x0 + k, y, "=")
-            if coins:
-                self.put(x0 + k, y + 1, "o")
+            self.put(x0 + k, y + 1, "o")
         if enemies:
             self.put(x0 + w // 2, y + 1, enemies[0])
             self.put(x0 - 1, y + 1, "|")
@@ -288,9 +287,9 @@ class Layout:
         self.add("EnemyCannon", x, self.top + 2, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
         return s
 
-    def fly_patrol(self, n=10, high=3):
+    def fly_patrol(self, n=10):
         s = self.flat(n)
-        self.add("EnemyFly", s + n - 2, self.top + high, path=self.path([(0, 0), (-(n - 4), 0)]))
+        self.add("EnemyFly", s + n - 2, self.top + 3, path=self.path([(0, 0), (-(n - 4), 0)]))
         return s
 
     def fly_over_gap(self, w):
