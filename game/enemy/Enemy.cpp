@@ -58,11 +58,7 @@ void Enemy::Run() {
 
 void Enemy::Pause() { running = false; }
 
-void Enemy::Walk() {
-    if (died) return;
-    PlayState(WALK_STATE);
-    currentVelocity = {walkVelocity.x * static_cast<float>(direct), walkVelocity.y, 0};
-}
+void Enemy::Walk() { WalkWith(WALK_STATE); }
 
 void Enemy::PlayerJumpOnTop(Player&) {}
 
@@ -121,33 +117,36 @@ void Enemy::CollisionBrick(BaseBrick& brick) {
 }
 
 void Enemy::Move() {
-    GameScene* game = GameManager::game.Get();
+    if (const GameScene* game = GameManager::game.Get()) MoveUnder(game->gravity);
+}
+
+void Enemy::MoveUnder(float gravity) {
+    const GameScene* game = GameManager::game.Get();
     if (!game) return;
     const float dt = engine::Time::deltaTime();
     engine::CharacterController2D* mover = character.Get();
     if (mover && mover->isGrounded()) {
         currentVelocity.y = 0;
     } else {
-        currentVelocity.y += game->gravity * dt;
+        currentVelocity.y += gravity * dt;
         if (currentVelocity.y < game->minVelocityY) currentVelocity.y = game->minVelocityY;
     }
-    const engine::Vec3 step = currentVelocity * dt;
-    if (mover) {
-        mover->Move(step.XY());
+    MoveBy(currentVelocity * dt);
+}
+
+void Enemy::MoveBy(engine::Vec3 displacement) {
+    // A kind without a mover has nothing to stop it.
+    if (engine::CharacterController2D* mover = character.Get()) {
+        mover->Move(displacement.XY());
     } else {
-        transform().SetPosition(transform().position() + step);
+        transform().SetPosition(transform().position() + displacement);
     }
 }
 
 void Enemy::PlayerCollision(Player& player) {
     if (died) return;
     if (player.GetCollisionDirect(*this) == CollisionDirect::TOP) {
-        if (player.isStar) {
-            EnemyDie(1);
-        } else {
-            PlayerJumpOnTop(player);
-        }
-        player.PlayerJumpAfterCollisionEnemy();
+        LandedOnBy(player);
         return;
     }
     if (player.isStar) {
@@ -155,6 +154,15 @@ void Enemy::PlayerCollision(Player& player) {
     } else {
         player.HitByEnemy();
     }
+}
+
+void Enemy::LandedOnBy(Player& player) {
+    if (player.isStar) {
+        EnemyDie(1);
+    } else {
+        PlayerJumpOnTop(player);
+    }
+    player.PlayerJumpAfterCollisionEnemy();
 }
 
 void Enemy::KillOneEnemy() {
@@ -187,6 +195,12 @@ bool Enemy::IsPausing(const GamePauseEvent& evt) { return evt.pause && InPlay();
 bool Enemy::IsResuming(const GamePauseEvent& evt) {
     const GameScene* game = GameManager::game.Get();
     return !evt.pause && game && game->state == GameState::PAUSE;
+}
+
+void Enemy::WalkWith(std::string_view walkState) {
+    if (died) return;
+    PlayState(walkState);
+    currentVelocity = {walkVelocity.x * static_cast<float>(direct), walkVelocity.y, 0};
 }
 
 void Enemy::SquashDie(std::string_view dieState) {

@@ -76,6 +76,15 @@ public:
     static bool IsResuming(const GamePauseEvent& evt);
 
 protected:
+    // Walk with the kind's walking state: the state plays and the walking velocity is set.
+    void WalkWith(std::string_view walkState);
+    // The base motion under the given gravity (units/s²), held at the session's minVelocityY.
+    void MoveUnder(float gravity);
+    // Moves through the mover, stopping at solids; without a mover, straight.
+    void MoveBy(engine::Vec3 displacement);
+    // The hero came down on the enemy: the star kills it, else the kind's stomp; the hero
+    // bounces either way.
+    void LandedOnBy(Player& player);
     // The squash death of the kinds that die from a stomp: plays dieState, counts the kill and
     // leaves the enemy where it is until AnimDieComplete removes it.
     void SquashDie(std::string_view dieState);

@@ -2,7 +2,15 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/enemy/Enemy.hpp"
+#include "game/enemy/EnemyBom.hpp"
 #include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/enemy/EnemyCua.hpp"
+#include "game/enemy/EnemyEch.hpp"
+#include "game/enemy/EnemyMa.hpp"
+#include "game/enemy/EnemyNam.hpp"
+#include "game/enemy/EnemyNhim.hpp"
+#include "game/enemy/EnemyRua.hpp"
+#include "game/enemy/EnemyRuaGai.hpp"
 
 void RegisterEnemyComponents(engine::ComponentRegistry& registry) {
     if (registry.Contains("Enemy")) return;
@@ -12,4 +20,19 @@ void RegisterEnemyComponents(engine::ComponentRegistry& registry) {
         .Field("walkVelocity", &Enemy::walkVelocity)
         .Field("followEnemyList", &Enemy::followEnemyList);
     registry.Register<EnemyChangeDirect>("EnemyChangeDirect").Field("clearAble", &EnemyChangeDirect::clearAble);
+
+    registry.Register<EnemyNam>("EnemyNam").Base("Enemy");
+    registry.Register<EnemyRuaGai>("EnemyRuaGai").Base("Enemy");
+    registry.Register<EnemyRua>("EnemyRua")
+        .Base("Enemy")
+        .Field("clearVelocity", &EnemyRua::clearVelocity)
+        .Field("timeInShell", &EnemyRua::timeInShell);
+    registry.Register<EnemyNhim>("EnemyNhim").Base("Enemy");
+    registry.Register<EnemyCua>("EnemyCua").Base("Enemy").Field("swimBubble", &EnemyCua::swimBubble);
+    registry.Register<EnemyMa>("EnemyMa").Base("Enemy");
+    registry.Register<EnemyBom>("EnemyBom").Base("Enemy");
+    registry.Register<EnemyEch>("EnemyEch")
+        .Base("Enemy")
+        .Field("maxNumJump", &EnemyEch::maxNumJump)
+        .Field("jumpVelocity", &EnemyEch::jumpVelocity);
 }

@@ -1,0 +1,51 @@
+#include "game/enemy/EnemyBom.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "game/framework/EventConst.hpp"
+#include "game/framework/GamePauseEvent.hpp"
+#include "game/framework/HandlerDeclarations.hpp"
+#include "game/player/Player.hpp"
+
+void EnemyBom::DeclareEventHandlers(HandlerDeclarations& declarations) {
+    Enemy::DeclareEventHandlers(declarations);
+    declarations.On(EventConst::GAME_PAUSE, this, &EnemyBom::EventGamePause);
+}
+
+void EnemyBom::Update() {}
+
+void EnemyBom::Walk() {
+    if (died) return;
+    PlayState("EnemyBomIdle");
+    currentVelocity = {};
+    engine::Transform& t = transform();
+    const engine::Vec3 place = t.position();
+    sequence.Kill();
+    sequence = engine::Tween::Sequence(gameObject())
+                   .Append(engine::Tween::Move(t, {place.x, place.y + FLOAT_HEIGHT, place.z}, RISE_TIME))
+                   .Append(engine::Tween::Move(t, place, SINK_TIME))
+                   .SetLoops(engine::ENDLESS_LOOPS);
+    sequence.Play();
+}
+
+bool EnemyBom::EnemyDie(int) {
+    if (died) return false;
+    died = true;
+    SwitchOffBody();
+    PlayState("EnemyBomExplosion");
+    KillOneEnemy();
+    return true;
+}
+
+void EnemyBom::PlayerCollision(Player& player) {
+    if (died) return;
+    if (!player.isStar) player.HitByEnemy();
+    EnemyDie(1);
+}
+
+void EnemyBom::EventGamePause(GamePauseEvent& evt) {
+    if (IsPausing(evt)) {
+        if (sequence.IsPlaying()) sequence.Pause();
+    } else if (IsResuming(evt)) {
+        if (!sequence.IsPlaying()) sequence.Play();
+    }
+}

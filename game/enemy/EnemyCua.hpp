@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Routine.hpp"
+#include "game/enemy/Enemy.hpp"
+
+// The crab of the sea floor: walks under the sea's gravity, gives off bubbles, and a stomp hurts
+// the hero.
+class EnemyCua : public Enemy {
+public:
+    // The template of the rising bubble, a stored tree with a SwimBubble.
+    std::string swimBubble = "Prefabs/LevelObjects/SwimBubble";
+
+    void Walk() override;
+    void PlayerJumpOnTop(Player& player) override;
+    void Move() override;
+
+private:
+    engine::Routine Bubbles();
+    // Makes one bubble beside the crab; false when the template cannot be built.
+    bool MakeBubble();
+    engine::RoutineId bubbles = 0;
+};

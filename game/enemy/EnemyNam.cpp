@@ -1,0 +1,3 @@
+#include "game/enemy/EnemyNam.hpp"
+
+void EnemyNam::PlayerJumpOnTop(Player&) { SquashDie("NamDie"); }
