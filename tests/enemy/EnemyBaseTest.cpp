@@ -262,4 +262,22 @@ TEST_F(EnemyBaseTest, ASquashedMushroomStaysHalfFadedForASecondThenGoes) {
     EXPECT_EQ(scene->numKilledEnemy, 1);
 }
 
+// The same rules through the level's own contacts: the hero's trigger meets the enemy's.
+TEST_F(EnemyBaseTest, InTheLevelTheHeroLandingOnAMushroomSquashesItAndOneWalkingIntoItIsHurt) {
+    Enemy& below = Get("Beyond");
+    Player& jumper = AddHero({X(below), 6, 0});
+    for (int frame = 0; frame < 90 && !below.died; ++frame) Frames(1);
+    EXPECT_TRUE(below.died);
+    EXPECT_EQ(State(below), "NamDie");
+    EXPECT_GT(jumper.velocity.y, 0) << "bounced off it";
+    EXPECT_FALSE(Hurt(jumper));
+
+    Enemy& walker = Get("Counted");
+    Player& stander = AddHero({X(walker) - 2.5f, 2.5f, 0});
+    walker.Run();
+    Seconds(1.5);
+    EXPECT_TRUE(Hurt(stander));
+    EXPECT_FALSE(walker.died);
+}
+
 }  // namespace
