@@ -1,9 +1,11 @@
 #include "app/GameOptions.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
-bool ParseNumber(const std::string& text, long long& out) {
+template <typename N>
+bool ParseNumber(const std::string& text, N& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -11,6 +13,7 @@ bool ParseNumber(const std::string& text, long long& out) {
 
 std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     GameOptions o;
+    bool sceneGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -39,7 +42,17 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--frames") { if (!number(o.frames, 0)) return std::nullopt; }
         else if (a == "--level") { if (!number(n, 1)) return std::nullopt; o.level = static_cast<int>(n); }
-        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; sceneGiven = true; }
+        else if (a == "--seed") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            std::uint64_t seed = 0;
+            if (!ParseNumber(text, seed)) {
+                error = "--seed needs a whole number of at least 0, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        }
         else if (a == "--dialog") { if (!value(o.dialog)) return std::nullopt; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--server") { if (!value(o.server)) return std::nullopt; }
@@ -52,11 +65,23 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
-    for (const char* scene : {"SPLASH", "HOME", "SELECTLEVEL", "GAME"}) {
-        if (o.scene == scene) return o;
+    // A level to play, a recording or a replay start in the level itself.
+    if (!sceneGiven && (o.level > 0 || !o.replay.empty() || !o.record.empty())) o.scene = "GAME";
+    const std::vector<std::string> scenes{"SPLASH", "HOME", "SELECTLEVEL", "GAME"};
+    if (std::find(scenes.begin(), scenes.end(), o.scene) == scenes.end()) {
+        error = "--scene must be SPLASH, HOME, SELECTLEVEL or GAME, not \"" + o.scene + "\"";
+        return std::nullopt;
     }
-    error = "--scene must be SPLASH, HOME, SELECTLEVEL or GAME, not \"" + o.scene + "\"";
-    return std::nullopt;
+    // Inputs only replay the same way from the first frame of the level they were recorded on.
+    if ((!o.replay.empty() || !o.record.empty()) && o.scene != "GAME") {
+        error = std::string(o.replay.empty() ? "--record" : "--replay") + " plays the GAME scene, not " + o.scene;
+        return std::nullopt;
+    }
+    if (!o.record.empty() && o.level == 0 && o.replay.empty()) {
+        error = "--record needs --level N: an attempt is recorded from the start of its level";
+        return std::nullopt;
+    }
+    return o;
 }
 
 std::string GameOptions::Help() {
@@ -65,14 +90,20 @@ std::string GameOptions::Help() {
            "  --realtime            pace headless frames at 60 per second of wall-clock time\n"
            "  --frames N            stop after N frames\n"
            "  --scene NAME          first scene: SPLASH (default), HOME, SELECTLEVEL or GAME\n"
-           "  --level N             the level to play when starting on GAME\n"
+           "  --level N             the level to play; starts on GAME unless --scene says otherwise\n"
            "  --dialog NAME         open a dialog at start\n"
            "  --data-dir DIR        keep preferences and saves in DIR\n"
            "  --dev                 development build: every level open, debug log\n"
            "  --offline             behave as if the device had no network\n"
            "  --server URL          the game server (http://host:port or ws://host:port/socket.io/)\n"
-           "  --record FILE         write the inputs of the played attempt\n"
-           "  --replay FILE         play recorded inputs back (with --headless --scene GAME --level N)\n"
+           "  --seed N              seed of the game's random numbers (a replay uses its recorded one)\n"
+           "  --record FILE         write the inputs of each frame of the attempt at --level N\n"
+           "  --replay FILE         play recorded inputs back (with --headless [--level N]) and print\n"
+           "                        level N: WIN|GAME_OVER|TIMEOUT score S coins C stars K frames F\n"
+           "                        exit 0 on a win, 1 otherwise, 2 on a broken or foreign file;\n"
+           "                        TIMEOUT: the level timer ran out, or the inputs ended first\n"
+           "                        recordings and replays keep their saves in a fresh folder\n"
+           "                        unless --data-dir is given\n"
            "  --screenshot FILE.png write a picture of the last frame\n"
            "  --verify-levels       play every level's replay headless and report\n"
            "  --log-level LEVEL     debug, info, warning, error or none\n"

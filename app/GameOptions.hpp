@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@ struct GameOptions {
     bool verifyLevels = false;
     bool offline = false;
     long long frames = -1;  // stop after this many steps; -1: run until quit
-    std::string scene = "SPLASH";
+    std::string scene = "SPLASH";  // GAME when only --level is given
     int level = 0;
+    std::optional<std::uint64_t> seed;  // the random generators' seed; a replay brings its own
     std::string dialog;
     std::string dataDir;
     std::string server;

@@ -13,6 +13,7 @@
 #include "game/session/BaseButton.hpp"
 #include "game/session/MoveControl.hpp"
 #include "game/session/SessionComponents.hpp"
+#include "game/session/TouchControlsLook.hpp"
 #include "game/ui/GameSoundPrefab.hpp"
 #include "game/ui/HomeComponents.hpp"
 #include "game/ui/ImageAnimCanvas.hpp"
@@ -48,6 +49,9 @@ void RegisterWidgets(engine::ComponentRegistry& registry) {
         .Field("image", &ImageAnimCanvas::image)
         .Field("period", &ImageAnimCanvas::period)
         .Field("running", &ImageAnimCanvas::running);
+    registry.Register<TouchControlsLook>("TouchControlsLook")
+        .Field("fadedAlpha", &TouchControlsLook::fadedAlpha)
+        .Field("fadeSeconds", &TouchControlsLook::fadeSeconds);
     registry.Register<ToastPrefab>("ToastPrefab")
         .Field("dialog", &ToastPrefab::dialog)
         .Field("textContent", &ToastPrefab::textContent);

@@ -103,14 +103,21 @@ struct TweenNode {
             return;
         }
         if (loopType == LoopType::Restart && local < lastLocal) lastLocal = -1;  // a new loop began
+        // Items not reached in this loop go back to their start, the last first, so that items
+        // sharing a target leave it where the earliest of them begins; then the reached ones play.
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            if (it->node && it->node->started && local < it->start && !it->node->killed && !it->node->OwnerGone()) {
+                it->node->Render(0);
+            }
+        }
         for (Item& item : items) {
             if (item.callback) {
                 const bool crossed = loopType == LoopType::Yoyo && loopIndex % 2 == 1
                                          ? false
                                          : (lastLocal < item.start && local >= item.start);
                 if (crossed) item.callback();
-            } else if (item.node && !item.node->killed && !item.node->OwnerGone()) {
-                if (local >= item.start || item.node->started) item.node->Render(std::max(0.0, local - item.start));
+            } else if (item.node && !item.node->killed && !item.node->OwnerGone() && local >= item.start) {
+                item.node->Render(local - item.start);
             }
         }
         lastLocal = local;

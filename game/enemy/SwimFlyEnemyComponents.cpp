@@ -1,4 +1,29 @@
 #include "engine/core/ComponentRegistry.hpp"
+#include "game/enemy/EnemyCa.hpp"
+#include "game/enemy/EnemyCaChim.hpp"
 #include "game/enemy/EnemyComponents.hpp"
+#include "game/enemy/EnemyFly.hpp"
+#include "game/enemy/EnemyFlyCa.hpp"
 
-void RegisterSwimFlyEnemyComponents(engine::ComponentRegistry&) {}
+void RegisterSwimFlyEnemyComponents(engine::ComponentRegistry& registry) {
+    if (registry.Contains("EnemyCa")) return;
+    registry.Register<EnemyCa>("EnemyCa")
+        .Base("Enemy")
+        .Field("moveSteps", &EnemyCa::moveSteps)
+        .Field("waypoints", &EnemyCa::waypoints)
+        .Field("moveStepDirect", &EnemyCa::moveStepDirect)
+        .Field("swimBubble", &EnemyCa::swimBubble);
+    registry.Register<EnemyCaChim>("EnemyCaChim").Base("Enemy").Field("velocityJump", &EnemyCaChim::velocityJump);
+    registry.Register<EnemyFly>("EnemyFly")
+        .Base("Enemy")
+        .Field("moveSteps", &EnemyFly::moveSteps)
+        .Field("waypoints", &EnemyFly::waypoints)
+        .Field("moveStepDirect", &EnemyFly::moveStepDirect);
+    registry.Register<EnemyFlyCa>("EnemyFlyCa")
+        .Base("Enemy")
+        .Field("moveFrom", &EnemyFlyCa::moveFrom)
+        .Field("moveTo", &EnemyFlyCa::moveTo)
+        .Field("waypoints", &EnemyFlyCa::waypoints)
+        .Field("distanceXToRun", &EnemyFlyCa::distanceXToRun)
+        .Field("swimBubble", &EnemyFlyCa::swimBubble);
+}

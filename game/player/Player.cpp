@@ -185,9 +185,6 @@ void Player::LandVerticalSpeed(const GameScene& game, float vx, bool onGround) {
             isTouchJump = true;
             numFrameUpSpeedJump = 0;
             velocity.y = velocityY + dRatioXToJump * std::fabs(vx);
-            // A release left over from an earlier press (say one made in the air) is not the end
-            // of this jump; a press and release within one frame still gives the short hop.
-            if (ButtonHeld(btnJump)) ButtonUp(btnJump);
         }
         velocity.y += game.gravity * dt;
     }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Routine.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseScene.hpp"
 #include "game/session/GameState.hpp"
@@ -34,6 +35,8 @@ public:
     float gravitySea = -6;
     float minVelocityY = -15;
     int maxUseReviveEachGame = 3;
+    // Losing the window's focus in play opens the pause dialog.
+    bool pauseOnFocusLoss = true;
     engine::Weak<engine::Camera> mainCamera;
     engine::Weak<engine::GameObject> viewLoading;
     engine::Weak<ImageAnimCanvas> playerLoading;
@@ -72,6 +75,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Losing the window in play pauses the level (unless pauseOnFocusLoss is off).
+    void OnApplicationPause(bool isPaused) override;
 
     // Lifecycle.
     void PauseGame();
@@ -100,5 +105,33 @@ public:
 
     // Dialogs, boosters and service hooks.
     void OnPauseClick();
+    // The shop button: pauses the level while the shop is open.
+    void OnShopClick();
     bool CheckCanRevive();
+
+private:
+    engine::Routine ReadySequence();
+    engine::Routine GameOverSequence(bool isTimeout);
+    engine::Routine WinSequence();
+    engine::Routine ReviveAfterVideo();
+
+    // Ready sequence, step by step.
+    void ShowBuiltLevel();
+    void ResumeAtMileStone();
+    void FindLevelObjects();
+    void CountLevelTotals();
+
+    void OpenDialogGameOver(bool isTimeout);
+    void OpenDialogLevelComplete(int oldHighScore, int highscore, int numStar);
+    void OnLevelCompleteResult(int result);
+    void ApplyLevelCompleteChoice(int result);
+
+    void ShowScore();
+    void ShowCoin();
+    static void Pulse(engine::GameObject* panel);
+    void ShowBossBar(bool show);
+    void ShowLoading(bool show);
+    bool HasLiveBoss() const;
+
+    engine::RoutineId readyRoutine_ = 0;
 };

@@ -1,9 +1,80 @@
 #include "game/world/Skill.hpp"
 
-// Placeholder bodies so the game links while the items are being written.
-void Skill::Awake() {}
-void Skill::Update() {}
-void Skill::Show(BrickSkill::SkillType type) { skillType = type; }
-void Skill::DisplaySprite(BrickSkill::SkillType) {}
-void Skill::Move() {}
-void Skill::ChangeDirect(EnemyChangeDirect*) {}
+#include <algorithm>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Tween.hpp"
+#include "engine/physics/CharacterController2D.hpp"
+#include "engine/render/Animator.hpp"
+#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/session/GameScene.hpp"
+#include "game/ui/SoundManager.hpp"
+
+void Skill::Awake() {
+    BaseBehaviour::Awake();
+    const engine::Vec3 scale = transform().localScale;
+    normalScale = {scale.x, scale.y};
+    character = GetComponent<engine::CharacterController2D>();
+}
+
+void Skill::Update() {
+    const GameScene* game = GameManager::game.Get();
+    if (run && game && game->state == GameState::PLAY) Move();
+}
+
+void Skill::Show(BrickSkill::SkillType type) {
+    SoundManager::PlaySound(ESound::ITEM_SHOW);
+    skillType = type;
+    DisplaySprite(type);
+    engine::Transform& t = transform();
+    engine::Tween::LocalMoveY(t, t.localPosition.y + RISE, RISE_SECONDS).OnComplete([this, type] {
+        eatAble = true;
+        // Only the grow item walks off; the fire item and the star wait on the brick.
+        if (type == BrickSkill::SkillType::BIG) run = true;
+    });
+}
+
+void Skill::DisplaySprite(BrickSkill::SkillType type) {
+    auto* animator = GetComponent<engine::Animator>();
+    if (!animator) return;
+    switch (type) {
+        case BrickSkill::SkillType::BIG:
+            animator->Play("SkillBig");
+            break;
+        case BrickSkill::SkillType::BULLET:
+            animator->Play("SkillBullet");
+            break;
+        case BrickSkill::SkillType::STAR:
+            animator->Play("SkillStar");
+            break;
+    }
+}
+
+void Skill::Move() {
+    engine::CharacterController2D* mover = character.Get();
+    const GameScene* game = GameManager::game.Get();
+    if (!mover || !game) return;
+    const float dt = engine::Time::deltaTime();
+    if (mover->collisionState.below) {
+        velocity.y = 0;
+    } else {
+        velocity.y = std::max(velocity.y + game->gravity * dt, game->minVelocityY);
+    }
+    mover->Move(velocity * dt);
+}
+
+void Skill::ChangeDirect(EnemyChangeDirect* changeDirect) {
+    if (changeDirect) {
+        // Already past the marker in its direction of travel: no turn.
+        const float x = transform().position().x;
+        const float markerX = changeDirect->transform().position().x;
+        if (direct == 1 && x > markerX) return;
+        if (direct == -1 && x < markerX) return;
+    }
+    direct = -direct;
+    velocity.x = -velocity.x;
+    engine::Transform& t = transform();
+    t.localScale = {static_cast<float>(direct) * normalScale.x, normalScale.y, t.localScale.z};
+}

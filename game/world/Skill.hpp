@@ -13,6 +13,9 @@ class EnemyChangeDirect;
 // A released item: rises out of its brick; the grow item then walks and turns at turn markers.
 class Skill : public BaseBehaviour {
 public:
+    static constexpr float RISE = 1;  // units out of the brick
+    static constexpr double RISE_SECONDS = 0.5;
+
     engine::Weak<engine::SpriteRenderer> spriteRenderer;
     engine::Vec2 velocity{2, 0};
     BrickSkill::SkillType skillType = BrickSkill::SkillType::BIG;
@@ -24,7 +27,9 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Rises out of the brick, then may be eaten (and the grow item starts walking).
     void Show(BrickSkill::SkillType type);
+    // Plays the picture of the kind; an unknown kind leaves the picture as it is.
     void DisplaySprite(BrickSkill::SkillType type);
     virtual void Move();
     // changeDirect: the turn marker that asks, or nullptr for an unconditional turn.

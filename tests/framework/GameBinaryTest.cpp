@@ -54,7 +54,7 @@ TEST(GameBinary, RecordsAnAttemptAndRefusesBrokenOrForeignReplays) {
     const std::string data = " --data-dir " + dir.path().string();
     const std::string file = (dir.path() / "attempt.replay").string();
     ASSERT_EQ(RunGame("--headless --frames 20 --scene GAME --level 2 --record " + file + data).exitCode, 0);
-    EXPECT_EQ(RunGame("--headless --scene GAME --level 2 --replay " + file + data).exitCode, 0);
+    EXPECT_EQ(RunGame("--headless --scene GAME --level 2 --replay " + file + data).exitCode, 1) << "played, not won";
     GameRun foreign = RunGame("--headless --scene GAME --level 5 --replay " + file + data);
     EXPECT_EQ(foreign.exitCode, 2);
     EXPECT_NE(foreign.output.find("is of level 2, not 5"), std::string::npos) << foreign.output;

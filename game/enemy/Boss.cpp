@@ -1,0 +1,111 @@
+#include "game/enemy/Boss.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/enemy/EnemyRoute.hpp"
+#include "game/enemy/EnemySession.hpp"
+#include "game/framework/GamePauseEvent.hpp"
+#include "game/framework/HandlerDeclarations.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/session/GameScene.hpp"
+
+void Boss::Awake() {
+    Enemy::Awake();
+    if (moveSteps.empty() && !waypoints.empty()) moveSteps = EnemyRoute::MakeMarkers(transform(), waypoints);
+}
+
+void Boss::DeclareEventHandlers(HandlerDeclarations& declarations) {
+    Enemy::DeclareEventHandlers(declarations);
+    declarations.On(EventConst::GAME_PAUSE, this, &Boss::EventGamePause);
+}
+
+// A full bar, not yet shown.
+void Boss::Start() {
+    Enemy::Start();
+    totalBlood = blood;
+    if (GameScene* game = GameManager::game.Get()) game->UpdateBossBlood(totalBlood, totalBlood);
+}
+
+void Boss::Walk() {
+    if (died) return;
+    PlayState(bossFlapAnim);
+    currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
+}
+
+void Boss::Run() {
+    if (died || running) return;
+    Enemy::Run();
+    if (!EnemyRoute::IsFlyable(moveSteps, "Boss", *gameObject())) return;
+    transform().SetPosition(moveSteps[0]->transform().position());
+    moveStepDirect = 1;
+    MoveToStep(0);
+}
+
+void Boss::MoveToStep(int stepIndex) {
+    auto leg = EnemyRoute::StartLeg(transform(), moveSteps, stepIndex, moveStepDirect, walkVelocity.Length(),
+                                    EnemyRoute::Frame::WORLD);
+    if (!leg) return;
+    tween = leg->tween;
+    const int next = leg->next;
+    tween.OnComplete([this, next] { MoveToStep(next); });
+    direct = leg->rightward ? 1 : -1;
+    ApplyFacing();
+}
+
+// It never walks and never leaves by the screen's edge while alive; worn down, it drops.
+void Boss::Update() {
+    if (runEffectDie && InPlay()) {
+        StopAllRoutines();
+        StepDieEffect();
+    }
+}
+
+void Boss::PlayerJumpOnTop(Player&) {
+    if (!died) BossHit();
+}
+
+void Boss::EnemyHitBullet(int) {
+    if (!died) BossHit();
+}
+
+void Boss::BossHit() {
+    if (isNotDie || died) return;
+    GameScene* game = GameManager::game.Get();
+    blood -= 1;
+    if (game) game->UpdateBossBlood(totalBlood, blood);
+    if (blood > 0) {
+        StartRoutine(EffectHit());
+        return;
+    }
+    // Worn down: it drops from where it was hit as it flew, keeping its picture and collider.
+    died = true;
+    if (game) game->KillBoss(bossId);
+    tween.Kill();
+    runEffectDie = true;
+    StopAllRoutines();
+    if (game) game->UpdateScore(WORN_DOWN_SCORE);
+}
+
+engine::Routine Boss::EffectHit() {
+    isNotDie = true;
+    const engine::Weak<engine::SpriteRenderer> sprite = GetComponent<engine::SpriteRenderer>();
+    if (sprite) {
+        blink = engine::Tween::Fade(*gameObject(), *sprite.Get(), BLINK_ALPHA, BLINK_FADE_TIME)
+                    .SetLoops(BLINK_FADES, engine::LoopType::Yoyo);
+    }
+    co_await engine::Wait(BLINK_FADE_TIME * BLINK_FADES);
+    blink.Kill();
+    if (auto* shown = sprite.Get()) shown->SetAlpha(1);
+    isNotDie = false;
+}
+
+// A star, a bumped brick or spikes: the common flip-and-fall, for 100 points instead of 1000.
+bool Boss::EnemyDie(int directDie) {
+    if (died) return false;
+    tween.Kill();
+    if (GameScene* game = GameManager::game.Get()) game->KillBoss(bossId);
+    return Enemy::EnemyDie(directDie);
+}
+
+void Boss::EventGamePause(GamePauseEvent& event) { EnemySession::FreezeTween(event, tween); }

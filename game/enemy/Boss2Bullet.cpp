@@ -1,0 +1,34 @@
+#include "game/enemy/Boss2Bullet.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "game/enemy/Enemy.hpp"
+#include "game/enemy/EnemySession.hpp"
+#include "game/player/Player.hpp"
+#include "game/ui/SoundManager.hpp"
+
+void Boss2Bullet::Fire(int direct) {
+    SoundManager::PlaySound(ESound::ENEMY_SHOOT);
+    if (direct == -1) velocity.x = -velocity.x;
+    firing = true;
+    StartRoutine(RemoveLater());
+    transform().localScale.x *= static_cast<float>(direct);
+}
+
+engine::Routine Boss2Bullet::RemoveLater() {
+    co_await engine::Wait(LIFE_TIME);
+    engine::Runtime::Current().Destroy(gameObject());
+}
+
+// Straight through everything; frozen while the game is paused.
+void Boss2Bullet::Update() {
+    if (firing && Enemy::InPlay()) {
+        transform().SetPosition(transform().position() + velocity * engine::Time::deltaTime());
+    }
+}
+
+void Boss2Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!Enemy::InPlay() || other.gameObject()->tag != "Player") return;
+    if (Player* hero = other.gameObject()->GetComponentInParent<Player>()) hero->HitByEnemy();
+    engine::Runtime::Current().Destroy(gameObject());
+}

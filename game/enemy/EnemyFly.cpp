@@ -1,0 +1,69 @@
+#include "game/enemy/EnemyFly.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Animator.hpp"
+#include "game/enemy/EnemyRoute.hpp"
+#include "game/enemy/EnemySession.hpp"
+#include "game/framework/GamePauseEvent.hpp"
+#include "game/framework/HandlerDeclarations.hpp"
+
+void EnemyFly::Awake() {
+    Enemy::Awake();
+    if (moveSteps.empty() && !waypoints.empty()) moveSteps = EnemyRoute::MakeMarkers(transform(), waypoints);
+}
+
+void EnemyFly::DeclareEventHandlers(HandlerDeclarations& declarations) {
+    Enemy::DeclareEventHandlers(declarations);
+    declarations.On(EventConst::GAME_PAUSE, this, &EnemyFly::EventGamePause);
+}
+
+void EnemyFly::Update() {
+    if (runEffectDie && InPlay()) {
+        StopAllRoutines();
+        StepDieEffect();
+    }
+}
+
+void EnemyFly::Walk() {
+    if (died) return;
+    PlayState("EnemyFlyFlap");
+    currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
+}
+
+void EnemyFly::Run() {
+    if (died || running) return;
+    Enemy::Run();
+    if (!EnemyRoute::IsFlyable(moveSteps, "EnemyFly", *gameObject())) return;
+    transform().SetPosition(moveSteps[0]->transform().position());
+    moveStepDirect = 1;
+    MoveToStep(0);
+}
+
+void EnemyFly::MoveToStep(int stepIndex) {
+    if (died) return;
+    auto leg = EnemyRoute::StartLeg(transform(), moveSteps, stepIndex, moveStepDirect, walkVelocity.Length(),
+                                    EnemyRoute::Frame::WORLD);
+    if (!leg) return;
+    tween = leg->tween;
+    const int next = leg->next;
+    tween.OnComplete([this, next] { MoveToStep(next); });
+    transform().localScale = {leg->rightward ? normalScale.x : -normalScale.x, normalScale.y, transform().localScale.z};
+}
+
+// Knocked out of the air: it falls as it flew, not turned over.
+void EnemyFly::PlayerJumpOnTop(Player&) {
+    if (died) return;
+    died = true;
+    if (auto* box = GetCollider2D()) box->SetEnabled(false);
+    tween.Kill();
+    runEffectDie = true;
+    StopAllRoutines();
+    KillOneEnemy();
+}
+
+bool EnemyFly::EnemyDie(int directDie) {
+    tween.Kill();
+    return Enemy::EnemyDie(directDie);
+}
+
+void EnemyFly::EventGamePause(GamePauseEvent& event) { EnemySession::FreezeTween(event, tween); }

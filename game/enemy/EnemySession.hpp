@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Math.hpp"
+
+namespace engine {
+class Tween;
+}
+class GamePauseEvent;
+class Player;
+
+// What the swimming, flying, shooting and boss enemies and their shots read of the level session
+// beyond Enemy's own helpers.
+namespace EnemySession {
+
+// The session's hero, in any state, or nullptr.
+Player* Hero();
+
+// The pause rule for a kind's one tween: a playing tween pauses with the game, a stopped one
+// plays again when the game resumes (Enemy::IsPausing, Enemy::IsResuming).
+void FreezeTween(const GamePauseEvent& event, engine::Tween& tween);
+
+// The y of a world point on the main camera's screen (pixels from the bottom); its world y
+// without a camera, as Enemy::GetScreenPos.
+float ScreenY(engine::Vec3 world);
+
+}  // namespace EnemySession

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/input/InputRecording.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path SOURCE = BRICKLANDS_SOURCE_DIR;
+
+// The game's assets with the small replay levels in place of levels 1 and 2: a flat run to the
+// flag, and the same run with a pit before the flag.
+class FixtureAssets {
+public:
+    FixtureAssets() {
+        for (const auto& entry : fs::directory_iterator(SOURCE / "assets")) {
+            const std::string name = entry.path().filename().string();
+            const fs::path to = dir_.path() / name;
+            if (name == "levels") {
+                fs::create_directories(to);
+                fs::copy_file(SOURCE / "tests/fixtures/levels/ReplayRun.tmj", to / "Level1.tmj");
+                fs::copy_file(SOURCE / "tests/fixtures/levels/ReplayPit.tmj", to / "Level2.tmj");
+            } else if (name == "music" || name == "sounds") {
+                fs::create_directory_symlink(entry.path(), to);  // big, and read as plain files
+            } else {
+                fs::copy(entry.path(), to, fs::copy_options::recursive);  // level files may only reach inside
+            }
+        }
+    }
+    const fs::path& root() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+};
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;  // standard output only
+    std::string log;  // standard error
+};
+
+// The level-1 and level-2 pads as the level scene lays them out (reference screen pixels).
+constexpr engine::Vec2 RIGHT_PAD{340, 200};
+constexpr engine::Vec2 JUMP_PAD{1280 - 120, 190};
+
+class ReplayTest : public ::testing::Test {
+protected:
+    GameRun Game(const std::string& args) {
+        GameRun run;
+        const fs::path errors = scratch.path() / "stderr.txt";
+        const std::string command = "BRICKLANDS_ASSETS=" + assets.root().string() + " " + BRICKLANDS_BINARY + " " + args +
+                                    " 2>" + errors.string();
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return run;
+        std::array<char, 4096> buffer{};
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(errors);
+        std::stringstream text;
+        text << in.rdbuf();
+        run.log = text.str();
+        return run;
+    }
+    // A replay of level `level`: the right pad held from `holdFrom` for `frames` frames in all, with
+    // a jump tapped every `jumpEvery` frames (0: never).
+    fs::path Attempt(const std::string& name, int level, long long frames, long long holdFrom, long long jumpEvery) {
+        engine::InputRecording r;
+        r.level = level;
+        r.seed = 1234;
+        r.frames = frames;
+        r.changes.push_back({0, 0, {}});
+        using Type = engine::PointerEvent::Type;
+        if (holdFrom < frames) r.changes.push_back({holdFrom, 0, {{Type::Down, 0, RIGHT_PAD}}});
+        for (long long f = holdFrom + jumpEvery; jumpEvery > 0 && f + 20 < frames; f += jumpEvery) {
+            r.changes.push_back({f, 0, {{Type::Down, 1, JUMP_PAD}}});
+            r.changes.push_back({f + 20, 0, {{Type::Up, 1, JUMP_PAD}}});
+        }
+        const fs::path file = scratch.path() / (name + ".replay");
+        EXPECT_TRUE(r.Save(file));
+        return file;
+    }
+    GameRun Replay(const fs::path& file, const std::string& more = "") {
+        return Game("--headless --replay " + file.string() + " " + more);
+    }
+
+    TempDir scratch;
+    FixtureAssets assets;
+};
+
+// The hero waits out the get-ready banner, then runs right and jumps now and then.
+constexpr long long HOLD_FROM = 4 * 60;
+
+TEST_F(ReplayTest, AnAttemptEndsInAWinOrAGameOverAndSaysSoOnOneLine) {
+    struct Case {
+        int level;
+        const char* pattern;
+        int exitCode;
+    };
+    for (const Case& c : {Case{1, R"(level 1: WIN score [1-9][0-9]* coins 0 stars 2 frames [0-9]+)", 0},
+                          Case{2, R"(level 2: GAME_OVER score 0 coins 0 stars 0 frames [0-9]+)", 1}}) {
+        SCOPED_TRACE(c.level);
+        const GameRun run = Replay(Attempt("run", c.level, 30 * 60, HOLD_FROM, 0), "--level " + std::to_string(c.level));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.log;
+        EXPECT_TRUE(std::regex_match(run.out, std::regex(std::string(c.pattern) + "\n"))) << run.out << run.log;
+    }
+}
+
+TEST_F(ReplayTest, AnAttemptThatOutlastsItsInputsIsATimeout) {
+    // Nobody touches anything: five seconds after the last recorded frame the replay gives up.
+    const GameRun idle = Replay(Attempt("idle", 1, 60, 60, 0));
+    EXPECT_EQ(idle.exitCode, 1) << idle.log;
+    EXPECT_EQ(idle.out, "level 1: TIMEOUT score 0 coins 0 stars 0 frames 360\n") << idle.log;
+}
+
+TEST_F(ReplayTest, TheSameInputsPlayTheSameWayAndRecordOnlyTheAttempt) {
+    const fs::path file = Attempt("jumpy", 1, 30 * 60, HOLD_FROM, 45);
+    const GameRun first = Replay(file);
+    const GameRun second = Replay(file);
+    ASSERT_FALSE(first.out.empty()) << first.log;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.exitCode, 0) << first.out << first.log;
+
+    // Recording while replaying keeps the inputs up to the end of the attempt, which then plays the
+    // same way again.
+    const fs::path again = scratch.path() / "again.replay";
+    const GameRun recording = Replay(file, "--record " + again.string());
+    EXPECT_EQ(recording.out, first.out);
+    std::string error;
+    auto recorded = engine::InputRecording::Load(again, error);
+    ASSERT_TRUE(recorded) << error;
+    std::smatch frames;
+    ASSERT_TRUE(std::regex_search(first.out, frames, std::regex("frames ([0-9]+)")));
+    EXPECT_EQ(recorded->frames, std::stoll(frames[1]));
+    EXPECT_LT(recorded->frames, 30 * 60) << "cut at the win";
+    EXPECT_EQ(recorded->seed, 1234u);
+    EXPECT_EQ(Replay(again).out, first.out);
+}
+}  // namespace
