@@ -131,6 +131,23 @@ TEST_F(SwimFlyTest, ARouteWithoutTwoWaypointsLeavesTheEnemyWhereItIs) {
     EXPECT_TRUE(flyer.running);
 }
 
+// Drawn in a level as polylines with their class, they take the polyline's points as their route.
+TEST_F(SwimFlyTest, RoutesDrawnInALevel) {
+    engine::GameObject& level = BuildLevel("Routes");
+    auto* flyer = level.transform().Find("Enemies/EnemyFlyPlaced")->gameObject().GetComponent<EnemyFly>();
+    auto* fish = level.transform().Find("Enemies/EnemyCaPlaced")->gameObject().GetComponent<EnemyCa>();
+    auto* darter = level.transform().Find("Enemies/EnemyFlyCaPlaced")->gameObject().GetComponent<EnemyFlyCa>();
+    ASSERT_TRUE(flyer && fish && darter);
+    EXPECT_EQ(Positions(flyer->moveSteps), PathPoints(level, "Enemies", 1));
+    EXPECT_EQ(Positions(fish->moveSteps), PathPoints(level, "Enemies", 2));
+    EXPECT_EQ(Positions({darter->moveFrom, darter->moveTo}), PathPoints(level, "Enemies", 3));
+    ASSERT_EQ(flyer->moveSteps.size(), 3u);
+    Frames(1);
+    flyer->Run();
+    Seconds(2);  // 4 units at 2 units/s
+    ExpectNear(flyer->transform().position(), PathPoints(level, "Enemies", 1)[1]);
+}
+
 struct StompCase {
     const char* kind;
     bool dies;  // else the hero is hurt and the enemy goes on
@@ -150,6 +167,7 @@ TEST_P(StompTest, LandingOnIt) {
     Frames(1);
     enemy.PlayerJumpOnTop(hero);
     EXPECT_EQ(enemy.died, GetParam().dies);
+    EXPECT_EQ(IsHurt(hero), !GetParam().dies);
     EXPECT_EQ(game->score, GetParam().dies ? 100 : 0);
     EXPECT_EQ(game->numKilledEnemy, GetParam().dies ? 1 : 0);
     if (!GetParam().dies) return;

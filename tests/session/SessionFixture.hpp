@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/enemy/Boss.hpp"
@@ -57,9 +58,11 @@ protected:
         return std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/session";
     }
 
-    SessionFixture() {
+    SessionFixture() : physics(std::make_unique<engine::PhysicsWorld>()) {
+        runtime->AddSystem(physics.get());
         RegisterKinds();
         BaseScene::initAll = true;  // the start-up chain is the framework's business
+        User::remoteSender = [](const MessageOut&) {};  // no server here
         engine::PrefabLoader::AddSource("Prefabs/SessionObjects/", [](std::string_view path, engine::Transform* parent) {
             const std::string name(path.substr(std::string_view("Prefabs/SessionObjects/").size()));
             auto text = engine::Resources::ReadText(Folder() / "objects" / (name + ".json"));
@@ -71,6 +74,9 @@ protected:
                                         });
     }
     ~SessionFixture() override {
+        User::remoteSender = nullptr;
+        runtime->RemoveSystem(physics.get());
+        physics.reset();
         LevelLoader::RegisterLevelLoader();
         engine::Platform::SetForceOffline(false);
     }
@@ -107,6 +113,7 @@ protected:
     // From the controller's start to the end of the ready sequence: 0.5 + 0.5 + 1 + 0.5 s.
     static constexpr int READY_FRAMES = 150;
 
+    std::unique_ptr<engine::PhysicsWorld> physics;
     std::map<int, std::string> levelMaps;
     engine::Weak<GameScene> scene;
 
