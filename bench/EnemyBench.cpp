@@ -78,10 +78,11 @@ void BM_FrameWithEnemies(benchmark::State& state) {
     {
         WalkingField field(enemies);
         for (auto _ : state) field.rt->Step();
-        state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["ns_per_enemy"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) * enemies,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+        state.counters["frames/s"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["ns_per_enemy"] = benchmark::Counter(
+            static_cast<double>(state.iterations()) * enemies,
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
         state.counters["alive"] = static_cast<double>(field.rt->FindObjectsOfType<Enemy>().size());
     }
     Resources::SetRoot({});

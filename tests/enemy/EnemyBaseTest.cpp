@@ -1,8 +1,8 @@
 #include <functional>
 
+#include "enemy/EnemyFixture.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "enemy/EnemyFixture.hpp"
 #include "game/enemy/EnemyChangeDirect.hpp"
 #include "game/world/BaseBrick.hpp"
 
@@ -105,9 +105,11 @@ TEST_F(EnemyBaseTest, FlipAndFallThrowsTheEnemyByItsKiller) {
         {"bullet flying left", [](Enemy& e) { e.EnemyHitBullet(-1); }, -5},
         {"bullet flying right", [](Enemy& e) { e.EnemyHitBullet(1); }, 5},
         {"spikes", [](Enemy& e) { EXPECT_TRUE(e.EnemyDie(1)); }, 5},
-        {"star", [this](Enemy& e) {
+        {"star",
+         [this](Enemy& e) {
              TouchOnce(e, {-0.8f, 0}, 0, true);
-         }, 5},
+         },
+         5},
         {"bumped brick", [this](Enemy& e) { e.CollisionBrick(AddBrick(X(e), Y(e) - 1)); }, 5},
     };
     AddCamera({24, 5.625f, -10});
@@ -150,9 +152,9 @@ TEST_F(EnemyBaseTest, ABumpedBrickKillsWithinItsWidenedWidthElseTurnsAWalkerComi
         int directAfter;
     };
     const Case cases[] = {
-        {0, -1, true, -1},      {0.54f, -1, true, -1},  {-0.54f, 1, true, 1},
-        {0.56f, -1, false, 1},  // right of it, walking in: turns
-        {0.56f, 1, false, 1},   // right of it, walking away
+        {0, -1, true, -1},      {0.54f, -1, true, -1},
+        {-0.54f, 1, true, 1},   {0.56f, -1, false, 1},  // right of it, walking in: turns
+        {0.56f, 1, false, 1},                           // right of it, walking away
         {-0.56f, 1, false, -1}, {-0.56f, -1, false, -1},
     };
     BaseBrick& brick = AddBrick(10, 8);
@@ -260,6 +262,24 @@ TEST_F(EnemyBaseTest, ASquashedMushroomStaysHalfFadedForASecondThenGoes) {
     Seconds(0.2);
     EXPECT_FALSE(Exists("Beyond"));
     EXPECT_EQ(scene->numKilledEnemy, 1);
+}
+
+// The same rules through the level's own contacts: the hero's trigger meets the enemy's.
+TEST_F(EnemyBaseTest, InTheLevelTheHeroLandingOnAMushroomSquashesItAndOneWalkingIntoItIsHurt) {
+    Enemy& below = Get("Beyond");
+    Player& jumper = AddHero({X(below), 6, 0});
+    for (int frame = 0; frame < 90 && !below.died; ++frame) Frames(1);
+    EXPECT_TRUE(below.died);
+    EXPECT_EQ(State(below), "NamDie");
+    EXPECT_GT(jumper.velocity.y, 0) << "bounced off it";
+    EXPECT_FALSE(Hurt(jumper));
+
+    Enemy& walker = Get("Counted");
+    Player& stander = AddHero({X(walker) - 2.5f, 2.5f, 0});
+    walker.Run();
+    Seconds(1.5);
+    EXPECT_TRUE(Hurt(stander));
+    EXPECT_FALSE(walker.died);
 }
 
 }  // namespace
