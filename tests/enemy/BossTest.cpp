@@ -1,12 +1,12 @@
 #include <functional>
 
+#include "enemy/LevelEnemyFixture.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/enemy/Boss2.hpp"
 #include "game/enemy/Boss2Bullet.hpp"
-#include "enemy/LevelEnemyFixture.hpp"
 
 using engine::Vec3;
 
@@ -154,22 +154,23 @@ TEST_P(BossDeathTest, EndsItForAHundredNotAThousand) {
     EXPECT_NEAR(boss.transform().position().x, x + 2.5f, 0.05f) << "thrown right, off its route";
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, BossDeathTest,
-                         ::testing::Values(DeathCase{"StarFromAbove",
-                                                     [](Boss& b, Player& p) {
-                                                         p.isStar = true;
-                                                         p.transform().SetPosition(b.transform().position() + Vec3{0, 1.5f, 0});
-                                                         p.velocity.y = -5;
-                                                         b.PlayerCollision(p);
-                                                     }},
-                                           DeathCase{"StarFromTheSide",
-                                                     [](Boss& b, Player& p) {
-                                                         p.isStar = true;
-                                                         p.transform().SetPosition(b.transform().position() + Vec3{-1.5f, 0, 0});
-                                                         b.PlayerCollision(p);
-                                                     }},
-                                           DeathCase{"BrickOrSpikes", [](Boss& b, Player&) { b.EnemyDie(1); }}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, BossDeathTest,
+    ::testing::Values(DeathCase{"StarFromAbove",
+                                [](Boss& b, Player& p) {
+                                    p.isStar = true;
+                                    p.transform().SetPosition(b.transform().position() + Vec3{0, 1.5f, 0});
+                                    p.velocity.y = -5;
+                                    b.PlayerCollision(p);
+                                }},
+                      DeathCase{"StarFromTheSide",
+                                [](Boss& b, Player& p) {
+                                    p.isStar = true;
+                                    p.transform().SetPosition(b.transform().position() + Vec3{-1.5f, 0, 0});
+                                    b.PlayerCollision(p);
+                                }},
+                      DeathCase{"BrickOrSpikes", [](Boss& b, Player&) { b.EnemyDie(1); }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ShotCase {
     const char* name;

@@ -52,12 +52,14 @@ public:
 
     std::vector<engine::Weak<engine::GameObject>> Route(const std::vector<engine::Vec3>& points) {
         std::vector<engine::Weak<engine::GameObject>> markers;
-        for (size_t k = 0; k < points.size(); ++k) markers.emplace_back(&Marker("Step" + std::to_string(k), points[k]));
+        for (size_t k = 0; k < points.size(); ++k)
+            markers.emplace_back(&Marker("Step" + std::to_string(k), points[k]));
         return markers;
     }
 
     // A solid box on `layer` (9: the level's ground and walls).
-    engine::GameObject& Wall(engine::Vec3 at, engine::Vec2 size, int layer = 9, const std::string& tag = "Untagged") {
+    engine::GameObject& Wall(engine::Vec3 at, engine::Vec2 size, int layer = 9,
+                             const std::string& tag = "Untagged") {
         engine::GameObject& wall = Marker("Wall", at);
         wall.layer = layer;
         wall.tag = tag;
@@ -77,8 +79,10 @@ public:
 
     // Builds tests/fixtures/levels/bosses/<name>.tmj as the game builds its levels.
     engine::GameObject& BuildLevel(const std::string& name) {
-        const auto file = std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/bosses" / (name + ".tmj");
-        engine::GameObject* level = engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions());
+        const auto file =
+            std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/bosses" / (name + ".tmj");
+        engine::GameObject* level =
+            engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions());
         EXPECT_NE(level, nullptr) << file;
         return *level;
     }
@@ -91,7 +95,8 @@ public:
     }
     static std::vector<engine::Vec3> Positions(const std::vector<engine::Weak<engine::GameObject>>& markers) {
         std::vector<engine::Vec3> points;
-        for (const auto& marker : markers) points.push_back(marker ? marker->transform().position() : engine::Vec3{-1, -1, -1});
+        for (const auto& marker : markers)
+            points.push_back(marker ? marker->transform().position() : engine::Vec3{-1, -1, -1});
         return points;
     }
 

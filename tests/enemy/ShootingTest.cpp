@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "enemy/LevelEnemyFixture.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/CannonBullet.hpp"
@@ -10,7 +11,6 @@
 #include "game/enemy/EnemyNguoiTuyet.hpp"
 #include "game/enemy/TuyetBullet.hpp"
 #include "game/world/BaseBrick.hpp"
-#include "enemy/LevelEnemyFixture.hpp"
 
 using engine::Vec3;
 
@@ -89,7 +89,8 @@ TEST_P(CannonFacingTest, FiresTheWayItWasPlaced) {
     ExpectNear(ball.transform().position(), at + Vec3{GetParam().velocityX, 0, 0}, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Facings, CannonFacingTest, ::testing::Values(FacingCase{-1, -10}, FacingCase{1, 10}));
+INSTANTIATE_TEST_SUITE_P(Facings, CannonFacingTest,
+                         ::testing::Values(FacingCase{-1, -10}, FacingCase{1, 10}));
 
 struct HarmCase {
     const char* name;
@@ -132,12 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
                       HarmCase{"Spikes", [](EnemyCannon& c, Player&) { EXPECT_FALSE(c.EnemyDie(1)); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(CannonTest, IsLeftOutOfTheKillRatio) { EXPECT_TRUE(cannon.ignoreStar); }
+TEST_F(CannonTest, IsLeftOutOfTheKillRatio) {
+    EXPECT_TRUE(cannon.ignoreStar);
+}
 
 // Drawn in a level as a polyline with its class, the first and last points bound its stretch.
 TEST_F(CannonTest, AStretchDrawnInALevel) {
     engine::GameObject& level = BuildLevel("Routes");
-    auto* placed = level.transform().Find("Enemies/EnemyCannonPlaced")->gameObject().GetComponent<EnemyCannon>();
+    auto* placed =
+        level.transform().Find("Enemies/EnemyCannonPlaced")->gameObject().GetComponent<EnemyCannon>();
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(Positions({placed->startFirePos, placed->endFirePos}), PathPoints(level, "Enemies", 4));
     EXPECT_LT(placed->transform().localScale.x, 0) << "faces left, towards its stretch";
@@ -177,24 +181,38 @@ TEST_P(CannonBallTest, WhatAFlyingBallDoesOnMeeting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Meetings, CannonBallTest,
-    ::testing::Values(
-        BallHitCase{"Hero", [](LevelEnemyFixture& f) { f.game->player->transform().SetPosition({16, 5, 0}); }, true, -1, true},
-        BallHitCase{"HeroWithStar",
-                    [](LevelEnemyFixture& f) {
-                        f.game->player->transform().SetPosition({16, 5, 0});
-                        f.game->player->isStar = true;
-                    },
-                    true, -1, false},
-        BallHitCase{"HeroBlinking",
-                    [](LevelEnemyFixture& f) {
-                        f.game->player->transform().SetPosition({16, 5, 0});
-                        f.game->player->isNotDie = true;
-                    },
-                    true, -1, false},
-        BallHitCase{"Wall", [](LevelEnemyFixture& f) { f.Wall({16, 5, 0}, {1, 3}); }, true, 10.0f / 3, false},
-        BallHitCase{"CannonBase", [](LevelEnemyFixture& f) { f.Wall({16, 5, 0}, {1, 3}, 9, "CanonPlatformCollider"); },
-                    false, -10, false},
-        BallHitCase{"SomethingOffLayer9", [](LevelEnemyFixture& f) { f.Wall({16, 5, 0}, {1, 3}, 0); }, false, -10, false}),
+    ::testing::Values(BallHitCase{"Hero",
+                                  [](LevelEnemyFixture& f) {
+                                      f.game->player->transform().SetPosition({16, 5, 0});
+                                  },
+                                  true, -1, true},
+                      BallHitCase{"HeroWithStar",
+                                  [](LevelEnemyFixture& f) {
+                                      f.game->player->transform().SetPosition({16, 5, 0});
+                                      f.game->player->isStar = true;
+                                  },
+                                  true, -1, false},
+                      BallHitCase{"HeroBlinking",
+                                  [](LevelEnemyFixture& f) {
+                                      f.game->player->transform().SetPosition({16, 5, 0});
+                                      f.game->player->isNotDie = true;
+                                  },
+                                  true, -1, false},
+                      BallHitCase{"Wall",
+                                  [](LevelEnemyFixture& f) {
+                                      f.Wall({16, 5, 0}, {1, 3});
+                                  },
+                                  true, 10.0f / 3, false},
+                      BallHitCase{"CannonBase",
+                                  [](LevelEnemyFixture& f) {
+                                      f.Wall({16, 5, 0}, {1, 3}, 9, "CanonPlatformCollider");
+                                  },
+                                  false, -10, false},
+                      BallHitCase{"SomethingOffLayer9",
+                                  [](LevelEnemyFixture& f) {
+                                      f.Wall({16, 5, 0}, {1, 3}, 0);
+                                  },
+                                  false, -10, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 class PlantTest : public LevelEnemyFixture {
@@ -211,7 +229,8 @@ TEST_F(PlantTest, RisesAndSinksEverySevenSeconds) {
     }
     EXPECT_NEAR(*std::max_element(heights.begin(), heights.end()), 4, 1e-3f);
     EXPECT_NEAR(*std::min_element(heights.begin(), heights.end()), 2, 1e-3f);
-    const auto firstRise = std::find_if(heights.begin(), heights.end(), [](float y) { return y > 2 + 1e-4f; });
+    const auto firstRise =
+        std::find_if(heights.begin(), heights.end(), [](float y) { return y > 2 + 1e-4f; });
     EXPECT_LE(firstRise - heights.begin(), 2 * 60 + 1);
     for (int t = 5 * 60; t < 12 * 60; t += 30) EXPECT_NEAR(heights[t], heights[t + 7 * 60], 1e-3f) << t;
     EXPECT_EQ(plant.transform().position().x, 5);
