@@ -60,17 +60,18 @@ TEST_F(FixtureLevelTest, EveryFixtureBuildsFromTheMapWithItsFieldsAndLinks) {
     ExpectAt(*exit->gameObject(), {29, 3, 0});
     ExpectAt(*exit->playerDisplay.Get(), {29, 5, 0});
 
-    auto* ladder = Only<Ladder>();
+    auto* ladder = runtime->Find("Ladder")->GetComponent<Ladder>();
     EXPECT_EQ(ladder->ladderType, Ladder::LadderType::MOVE_STEP_LOOP);
     EXPECT_EQ(ladder->velocity, Vec3(3, 4, 0));
     ASSERT_EQ(ladder->moveSteps.size(), 3u);
     ExpectAt(*ladder->moveSteps[2].Get(), {14, 8, 0});
     ExpectAt(*ladder->gameObject(), {10, 6, 0});  // a moving platform starts on its first waypoint
 
-    auto* fireball = Only<FireFly>();
-    ASSERT_EQ(fireball->moveSteps.size(), 2u) << "a polyline fireball linked to its own points";
-    ExpectAt(*fireball->moveSteps[0].Get(), {18, 2, 0});
-    ExpectAt(*fireball->moveSteps[1].Get(), {18, 5, 0});
+    // Placed as polylines, they take the line's points as their waypoints.
+    EXPECT_EQ(Only<FireFly>()->waypoints.size(), 2u);
+    auto* pathLadder = runtime->Find("PathLadder")->GetComponent<Ladder>();
+    EXPECT_EQ(pathLadder->ladderType, Ladder::LadderType::MOVE_STEP);
+    EXPECT_EQ(pathLadder->waypoints.size(), 2u);
 
     EXPECT_EQ(Only<MileStone>()->id, 2);
     EXPECT_EQ(Only<MileStone>()->gameObject()->tag, "MileStone");
@@ -92,19 +93,32 @@ TEST_F(FixtureLevelTest, EveryFixtureBuildsFromTheMapWithItsFieldsAndLinks) {
     }
 }
 
-TEST_F(FixtureLevelTest, APlacedFireballShuttlesAlongItsOwnPath) {
+TEST_F(FixtureLevelTest, PolylinePlacementsMoveAlongTheirLinesWhereverTheLevelStands) {
+    engine::GameObject* holder = runtime->CreateObject("GameScene");
+    holder->transform().localPosition = {100, -20, 0};
     ASSERT_NE(BuildLevel(), nullptr);
-    auto* fireball = Only<FireFly>();
-    float low = 100, high = -100;
-    for (int i = 0; i < FramesIn(6); ++i) {
-        Step();
-        const Vec3 p = fireball->transform().position();
-        EXPECT_NEAR(p.x, 18, 1e-4f);
-        low = std::min(low, p.y);
-        high = std::max(high, p.y);
+    Only<FireFly>()->gameObject()->transform().parent()->parent()->SetParent(&holder->transform(), false);
+    struct Path {
+        const char* what;
+        engine::Transform* mover;
+        Vec3 from, to;  // in the map's units
+    };
+    const Vec3 offset{100, -20, 0};
+    for (const Path path : {Path{"fireball", &Only<FireFly>()->transform(), {18, 2, 0}, {18, 5, 0}},
+                            Path{"platform", &runtime->Find("PathLadder")->transform(), {6, 9, 0}, {11, 9, 0}}}) {
+        SCOPED_TRACE(path.what);
+        Vec3 low{1e9f, 1e9f, 0}, high{-1e9f, -1e9f, 0};
+        for (int i = 0; i < FramesIn(8); ++i) {
+            Step();
+            const Vec3 p = path.mover->position() - offset;
+            low = {std::min(low.x, p.x), std::min(low.y, p.y), 0};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y), 0};
+        }
+        EXPECT_NEAR(low.x, path.from.x, 1e-3f);
+        EXPECT_NEAR(low.y, path.from.y, 1e-3f);
+        EXPECT_NEAR(high.x, path.to.x, 1e-3f);
+        EXPECT_NEAR(high.y, path.to.y, 1e-3f);
     }
-    EXPECT_NEAR(low, 2, 1e-3f);
-    EXPECT_NEAR(high, 5, 1e-3f);
 }
 
 }  // namespace
