@@ -22,8 +22,8 @@ class ShowHiddenBlockEvent;
 // spent.
 class BaseBrick : public BaseSprite {
 public:
-    static constexpr float BUMP_HEIGHT = 0.15f;    // units
-    static constexpr double BUMP_SECONDS = 0.1;    // each way
+    static constexpr float BUMP_HEIGHT = 0.15f;  // units
+    static constexpr double BUMP_SECONDS = 0.1;  // each way
 
     engine::Weak<engine::SpriteRenderer> spriteRenderer;
     bool hide = false;

@@ -1,8 +1,8 @@
 #include <functional>
 
+#include "enemy/EnemyFixture.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "enemy/EnemyFixture.hpp"
 #include "game/enemy/EnemyChangeDirect.hpp"
 #include "game/world/BaseBrick.hpp"
 
@@ -105,11 +105,11 @@ TEST_F(EnemyBaseTest, FlipAndFallThrowsTheEnemyByItsKiller) {
         {"bullet flying left", [](Enemy& e) { e.EnemyHitBullet(-1); }, -5},
         {"bullet flying right", [](Enemy& e) { e.EnemyHitBullet(1); }, 5},
         {"spikes", [](Enemy& e) { EXPECT_TRUE(e.EnemyDie(1)); }, 5},
-        {"star", [this](Enemy& e) {
-             Player& hero = AddHero({});
-             hero.isStar = true;
-             Touch(e, hero, {-0.8f, 0});
-         }, 5},
+        {"star",
+         [this](Enemy& e) {
+             TouchOnce(e, {-0.8f, 0}, 0, true);
+         },
+         5},
         {"bumped brick", [this](Enemy& e) { e.CollisionBrick(AddBrick(X(e), Y(e) - 1)); }, 5},
     };
     AddCamera({24, 5.625f, -10});
@@ -152,9 +152,9 @@ TEST_F(EnemyBaseTest, ABumpedBrickKillsWithinItsWidenedWidthElseTurnsAWalkerComi
         int directAfter;
     };
     const Case cases[] = {
-        {0, -1, true, -1},      {0.54f, -1, true, -1},  {-0.54f, 1, true, 1},
-        {0.56f, -1, false, 1},  // right of it, walking in: turns
-        {0.56f, 1, false, 1},   // right of it, walking away
+        {0, -1, true, -1},      {0.54f, -1, true, -1},
+        {-0.54f, 1, true, 1},   {0.56f, -1, false, 1},  // right of it, walking in: turns
+        {0.56f, 1, false, 1},                           // right of it, walking away
         {-0.56f, 1, false, -1}, {-0.56f, -1, false, -1},
     };
     BaseBrick& brick = AddBrick(10, 8);
@@ -232,9 +232,7 @@ TEST_F(EnemyBaseTest, HeroContactsStompHurtOrStarKillBySide) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.side);
         Enemy& enemy = Get(names[i]);
-        Player& hero = AddHero({});
-        hero.isStar = c.star;
-        Touch(enemy, hero, c.offset, c.velocityY);
+        const Contact contact = TouchOnce(enemy, c.offset, c.velocityY, c.star);
         EXPECT_EQ(enemy.died, c.died);
         EXPECT_EQ(enemy.runEffectDie, c.died && !c.squashed);
         if (c.died && !c.squashed) {
@@ -243,21 +241,15 @@ TEST_F(EnemyBaseTest, HeroContactsStompHurtOrStarKillBySide) {
         if (c.squashed) {
             EXPECT_EQ(State(enemy), "NamDie");
         }
-        EXPECT_EQ(hero.velocity.y == 6, c.bounced);
-        EXPECT_EQ(Hurt(hero), c.hurt);
-        runtime->Destroy(hero.gameObject());
-        Frames(1);
+        EXPECT_EQ(contact.velocityY == BOUNCE, c.bounced);
+        EXPECT_EQ(contact.hurt, c.hurt);
     }
-
-    Enemy& dead = Get("Leader");
-    Player& hero = AddHero({});
-    Touch(dead, hero, {-0.8f, 0});
-    EXPECT_FALSE(Hurt(hero)) << "a dead enemy hurts nobody";
+    EXPECT_FALSE(TouchOnce(Get("Leader"), {-0.8f, 0}).hurt) << "a dead enemy hurts nobody";
 }
 
 TEST_F(EnemyBaseTest, ASquashedMushroomStaysHalfFadedForASecondThenGoes) {
     Enemy& enemy = Get("Beyond");
-    Touch(enemy, AddHero({}), {0, 0.9f}, -2);
+    TouchOnce(enemy, {0, 0.9f}, -2);
     ASSERT_TRUE(enemy.died);
     EXPECT_FALSE(enemy.GetCollider2D()->enabled());
     EXPECT_FLOAT_EQ(enemy.GetComponent<SpriteRenderer>()->GetAlpha(), 0.5f);
@@ -270,6 +262,24 @@ TEST_F(EnemyBaseTest, ASquashedMushroomStaysHalfFadedForASecondThenGoes) {
     Seconds(0.2);
     EXPECT_FALSE(Exists("Beyond"));
     EXPECT_EQ(scene->numKilledEnemy, 1);
+}
+
+// The same rules through the level's own contacts: the hero's trigger meets the enemy's.
+TEST_F(EnemyBaseTest, InTheLevelTheHeroLandingOnAMushroomSquashesItAndOneWalkingIntoItIsHurt) {
+    Enemy& below = Get("Beyond");
+    Player& jumper = AddHero({X(below), 6, 0});
+    for (int frame = 0; frame < 90 && !below.died; ++frame) Frames(1);
+    EXPECT_TRUE(below.died);
+    EXPECT_EQ(State(below), "NamDie");
+    EXPECT_GT(jumper.velocity.y, 0) << "bounced off it";
+    EXPECT_FALSE(Hurt(jumper));
+
+    Enemy& walker = Get("Counted");
+    Player& stander = AddHero({X(walker) - 2.5f, 2.5f, 0});
+    walker.Run();
+    Seconds(1.5);
+    EXPECT_TRUE(Hurt(stander));
+    EXPECT_FALSE(walker.died);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "enemy/LevelEnemyFixture.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/enemy/Boss2.hpp"
 #include "game/enemy/EnemyCa.hpp"
@@ -7,7 +8,6 @@
 #include "game/enemy/EnemyChangeDirect.hpp"
 #include "game/enemy/EnemyFly.hpp"
 #include "game/enemy/EnemyFlyCa.hpp"
-#include "enemy/LevelEnemyFixture.hpp"
 
 using engine::Vec3;
 
@@ -86,8 +86,10 @@ TEST_P(RouteTest, PausingFreezesTheRouteAndResumeContinuesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RouteTest,
-                         ::testing::Values(RouteCase{"EnemyCa", SetRoute<EnemyCa>}, RouteCase{"EnemyFly", SetRoute<EnemyFly>},
-                                           RouteCase{"Boss", SetRoute<Boss>}, RouteCase{"Boss2", SetRoute<Boss2>}),
+                         ::testing::Values(RouteCase{"EnemyCa", SetRoute<EnemyCa>},
+                                           RouteCase{"EnemyFly", SetRoute<EnemyFly>},
+                                           RouteCase{"Boss", SetRoute<Boss>},
+                                           RouteCase{"Boss2", SetRoute<Boss2>}),
                          [](const auto& test) { return std::string(test.param.kind); });
 
 class SwimFlyTest : public LevelEnemyFixture {};
@@ -131,6 +133,24 @@ TEST_F(SwimFlyTest, ARouteWithoutTwoWaypointsLeavesTheEnemyWhereItIs) {
     EXPECT_TRUE(flyer.running);
 }
 
+// Drawn in a level as polylines with their class, they take the polyline's points as their route.
+TEST_F(SwimFlyTest, RoutesDrawnInALevel) {
+    engine::GameObject& level = BuildLevel("Routes");
+    auto* flyer = level.transform().Find("Enemies/EnemyFlyPlaced")->gameObject().GetComponent<EnemyFly>();
+    auto* fish = level.transform().Find("Enemies/EnemyCaPlaced")->gameObject().GetComponent<EnemyCa>();
+    auto* darter =
+        level.transform().Find("Enemies/EnemyFlyCaPlaced")->gameObject().GetComponent<EnemyFlyCa>();
+    ASSERT_TRUE(flyer && fish && darter);
+    EXPECT_EQ(Positions(flyer->moveSteps), PathPoints(level, "Enemies", 1));
+    EXPECT_EQ(Positions(fish->moveSteps), PathPoints(level, "Enemies", 2));
+    EXPECT_EQ(Positions({darter->moveFrom, darter->moveTo}), PathPoints(level, "Enemies", 3));
+    ASSERT_EQ(flyer->moveSteps.size(), 3u);
+    Frames(1);
+    flyer->Run();
+    Seconds(2);  // 4 units at 2 units/s
+    ExpectNear(flyer->transform().position(), PathPoints(level, "Enemies", 1)[1]);
+}
+
 struct StompCase {
     const char* kind;
     bool dies;  // else the hero is hurt and the enemy goes on
@@ -150,6 +170,7 @@ TEST_P(StompTest, LandingOnIt) {
     Frames(1);
     enemy.PlayerJumpOnTop(hero);
     EXPECT_EQ(enemy.died, GetParam().dies);
+    EXPECT_EQ(IsHurt(hero), !GetParam().dies);
     EXPECT_EQ(game->score, GetParam().dies ? 100 : 0);
     EXPECT_EQ(game->numKilledEnemy, GetParam().dies ? 1 : 0);
     if (!GetParam().dies) return;
@@ -190,7 +211,8 @@ TEST_P(BulletTest, ABulletThrowsItLeftAndStopsItsMotion) {
     EXPECT_EQ(game->numKilledEnemy, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, BulletTest, ::testing::Values("EnemyCa", "EnemyCaChim", "EnemyFly", "EnemyFlyCa"));
+INSTANTIATE_TEST_SUITE_P(Kinds, BulletTest,
+                         ::testing::Values("EnemyCa", "EnemyCaChim", "EnemyFly", "EnemyFlyCa"));
 
 TEST_F(SwimFlyTest, AFlyingFishLeapsFromItsWaterLineAndRestsNearItsStart) {
     auto& fish = Place<EnemyCaChim>("EnemyCaChim", {10, 3, 0});

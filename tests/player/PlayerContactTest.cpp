@@ -5,6 +5,8 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/core/PrefabLoader.hpp"
+#include "game/world/BrickCoin.hpp"
 #include "game/world/Skill.hpp"
 #include "player/PlayerFixture.hpp"
 
@@ -230,12 +232,11 @@ TEST_F(PlayerContactTest, TheHeadStrikesABrickFromBelowButNotFromTheSide) {
         PlaceHero(START_X, 2.5f, 5);
         engine::GameObject* o = MakeBox("Brick", "Brick", c.brickAt, {1, 1}, false);
         auto* brick = o->AddComponent<CountingBrick>();
-        if (c.hidden) {
-            o->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
-            engine::GameObject* sensor = MakeBox("HideSprite", "HideBrick", {0, 0}, {1, 1}, true);
-            sensor->transform().SetParent(&o->transform(), false);
-            sensor->AddComponent<BaseSprite>();
-        }
+        brick->spriteRenderer = o->AddComponent<engine::SpriteRenderer>();
+        engine::GameObject* sensor = MakeBox("HideSprite", "HideBrick", {0, 0}, {1, 1}, true);
+        sensor->transform().SetParent(&o->transform(), false);
+        brick->hideSprite = sensor->AddComponent<BaseSprite>();
+        brick->hide = c.hidden;
         Frames(2);
         if (c.brickAt.y < 3) {
             Press(Key::Right);
@@ -254,6 +255,31 @@ TEST_F(PlayerContactTest, TheHeadStrikesABrickFromBelowButNotFromTheSide) {
         runtime->Destroy(o);
         Frames(60);
     }
+}
+
+// Struck through its sensor, a hidden brick shows itself around the hero's head; touching the
+// brick it has just become is not a second strike.
+TEST_F(PlayerContactTest, OneStrikeOfAHiddenCoinBrickGivesOneCoin) {
+    PlaceHero(START_X, 2.5f, 3);
+    engine::GameObject* o = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/BrickCoin");
+    ASSERT_NE(o, nullptr);
+    o->transform().localPosition = {START_X, 4.5f, 0};
+    auto* brick = o->GetComponent<BrickCoin>();
+    brick->hide = true;
+    brick->numCoin = 3;
+    Frames(2);
+    ASSERT_FALSE(o->GetComponent<engine::BoxCollider2D>()->enabled()) << "hidden: not solid";
+    Press(Key::Up);
+    Frames(30);
+    Release(Key::Up);
+    EXPECT_EQ(game->coin, 1);
+    EXPECT_EQ(brick->numCoin, 2);
+    EXPECT_TRUE(o->GetComponent<engine::BoxCollider2D>()->enabled()) << "shown and solid";
+    EXPECT_NEAR(HeroBottom(), GROUND_TOP, 0.03f) << "fell back below it";
+    Frames(30);
+    Press(Key::Up);
+    Frames(30);
+    EXPECT_EQ(game->coin, 2) << "the next jump strikes it again";
 }
 
 TEST_F(PlayerContactTest, FiringNeedsTheShootingFormAndDryLand) {
