@@ -14,14 +14,12 @@ class EnemyBaseTest : public EnemyFixture {
 protected:
     void SetUp() override { Load("Base"); }
 
-    // A one-unit brick whose middle is at (x, y).
+    // The shipped breakable brick with its middle at (x, y).
     BaseBrick& AddBrick(float x, float y) {
-        GameObject* object = runtime->CreateObject("Brick");
-        object->tag = "Brick";
-        object->layer = 9;
-        object->transform().localPosition = {x, y, 0};
-        object->AddComponent<BoxCollider2D>();
-        return *object->AddComponent<BaseBrick>();
+        GameObject* object = PrefabLoader::Instantiate("Prefabs/LevelObjects/BrickBreak");
+        if (!object || !object->GetComponent<BaseBrick>()) throw std::runtime_error("no brick");
+        object->transform().SetPosition({x, y, 0});
+        return *object->GetComponent<BaseBrick>();
     }
 };
 
@@ -170,6 +168,20 @@ TEST_F(EnemyBaseTest, ABumpedBrickKillsWithinItsWidenedWidthElseTurnsAWalkerComi
         EXPECT_EQ(enemy.direct, c.directAfter);
         EXPECT_EQ(enemy.transform().localScale.x, static_cast<float>(enemy.direct)) << "faces its way";
     }
+}
+
+TEST_F(EnemyBaseTest, AnEnemyStandingOnABrickStruckFromBelowIsThrownOff) {
+    BaseBrick& brick = AddBrick(44.5f, 5.5f);
+    Enemy& enemy = Get("Counted");
+    enemy.transform().SetPosition({44.6f, 6.5f, 0});  // on the brick
+    Frames(2);
+    Player& hero = AddHero({44.5f, 4.5f, 0});
+    hero.isBig = false;  // a small hero bumps the brick rather than breaking it
+    brick.PlayerHeadCollision(hero);
+    Frames(1);
+    EXPECT_TRUE(enemy.died);
+    EXPECT_EQ(enemy.currentVelocity.x, 5);
+    EXPECT_EQ(scene->numKilledEnemy, 1);
 }
 
 TEST_F(EnemyBaseTest, AMarkerTurnsAnEnemyWalkingInOnceAndNeverOneWalkingAway) {
