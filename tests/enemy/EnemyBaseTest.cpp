@@ -4,6 +4,7 @@
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/framework/GamePauseEvent.hpp"
 #include "game/world/BaseBrick.hpp"
 
 using namespace engine;
@@ -274,6 +275,29 @@ TEST_F(EnemyBaseTest, ASquashedMushroomStaysHalfFadedForASecondThenGoes) {
     Seconds(0.2);
     EXPECT_FALSE(Exists("Beyond"));
     EXPECT_EQ(scene->numKilledEnemy, 1);
+}
+
+// GAME_PAUSE comes before the session changes state: only a pause while playing and a resume
+// while paused count.
+TEST_F(EnemyBaseTest, ThePauseRuleTellsAPauseAndAResumeFromStrayEvents) {
+    struct Case {
+        bool pause;
+        GameState state;
+        bool pausing, resuming;
+    };
+    const Case cases[] = {
+        {true, GameState::PLAY, true, false},   {false, GameState::PAUSE, false, true},
+        {true, GameState::PAUSE, false, false}, {false, GameState::PLAY, false, false},
+        {true, GameState::READY, false, false}, {false, GameState::GAME_OVER, false, false},
+        {false, GameState::WIN, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state) * 10 + (c.pause ? 1 : 0));
+        scene->state = c.state;
+        const GamePauseEvent evt(c.pause);
+        EXPECT_EQ(Enemy::IsPausing(evt), c.pausing);
+        EXPECT_EQ(Enemy::IsResuming(evt), c.resuming);
+    }
 }
 
 // The same rules through the level's own contacts: the hero's trigger meets the enemy's.
