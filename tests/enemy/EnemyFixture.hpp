@@ -34,6 +34,7 @@ protected:
         physics = std::make_unique<engine::PhysicsWorld>();
         runtime->AddSystem(physics.get());
         scene = runtime->CreateObject("GameScene")->AddComponent<GameScene>();
+        scene->SetEnabled(false);  // it holds the session's state and counters; the tests drive it
         scene->state = GameState::PLAY;
     }
     ~EnemyFixture() override {

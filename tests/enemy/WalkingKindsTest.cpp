@@ -196,11 +196,10 @@ TEST_F(WalkingKindsTest, TheGhostTurnsIntangibleForFourSecondsAfterThreeToFiveSo
             EXPECT_EQ(contact.velocityY, velocityY) << "no bounce";
         }
     }
-    GameObject* brickObject = runtime->CreateObject("Brick");
-    brickObject->AddComponent<BoxCollider2D>();
-    brickObject->transform().SetPosition(ghost.transform().position() - Vec3{0, 1, 0});
-    BaseBrick& brick = *brickObject->AddComponent<BaseBrick>();
-    ghost.CollisionBrick(brick);
+    GameObject* brick = PrefabLoader::Instantiate("Prefabs/LevelObjects/BrickBreak");
+    ASSERT_NE(brick, nullptr);
+    brick->transform().SetPosition(ghost.transform().position() - Vec3{0, 1, 0});
+    ghost.CollisionBrick(*brick->GetComponent<BaseBrick>());
     EXPECT_FALSE(ghost.died);
 
     Seconds(3);
