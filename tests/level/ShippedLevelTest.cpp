@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/tilemap/Tilemap.hpp"
+#include "game/GameComponents.hpp"
 #include "game/world/Level.hpp"
 #include "level/LevelTestSetup.hpp"
 #include "support/LogCapture.hpp"
@@ -29,10 +30,16 @@ std::vector<std::filesystem::path> ShippedLevels() {
     return out;
 }
 
+// The game's own components, so that every property of a level meets the field it sets.
+void SetUpShippedLevels() {
+    RegisterGameComponents();
+    SetUpLevelLoading();
+}
+
 // Every shipped level builds: the hero and the castle are there, the ground is solid, and the only
 // complaints may be about level object templates that are not written yet.
 TEST(ShippedLevelTest, EveryLevelBuildsWithPlayerCastleAndGround) {
-    SetUpLevelLoading();
+    SetUpShippedLevels();
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();
@@ -74,7 +81,7 @@ const BoxCollider2D* GroundUnder(Runtime& runtime, Vec3 at) {
 // left of the flag, the castle lies past the flag, the water layers become trigger zones with
 // their tags, routes become waypoint markers, and every tenth level marks its boss arena.
 TEST(ShippedLevelTest, HeroGroundZonesRoutesAndArenasAreWhatTheGameReads) {
-    SetUpLevelLoading();
+    SetUpShippedLevels();
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();
