@@ -407,16 +407,17 @@ def level_music_zones(level, objects):
 
 
 def sea_cells(level):
-    """Swimming water: every cell not solid at or below the sea line; the top row its surface."""
+    """Swimming water: every cell at or below the sea line, the top row its surface. The rock is
+    painted too (the ground covers it), so that the zone is one box and the hero never passes
+    from one box of water into the next."""
     grid, line = level["grid"], level.get("sea")
     height = len(grid)
     cells = {}
     if line is None:
         return cells
     for row in range(height - line - 1, height):
-        for x, ch in enumerate(grid[row]):
-            if ch not in "#=B":
-                cells[(x, row)] = "water_top" if row == height - line - 1 else "water"
+        for x in range(len(grid[row])):
+            cells[(x, row)] = "water_top" if row == height - line - 1 else "water"
     return cells
 
 
