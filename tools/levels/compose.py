@@ -278,13 +278,12 @@ class Layout:
         return s
 
     def cannon(self, reach=14):
+        """A cannon on the ground: its balls fly at the hero's height, to be jumped."""
         s = self.ground(8)
         x = s + 6
-        for y in range(self.top, self.top + 2):
-            self.put(x, y, "B")
         for k in range(3):
-            self.put(s + 1 + k, self.top + 2, "o")
-        self.add("EnemyCannon", x, self.top + 2, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
+            self.put(s + 1 + k, self.top + 3, "o")
+        self.add("EnemyCannon", x, self.top, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
         return s
 
     def fly_patrol(self, n=10):
