@@ -307,7 +307,7 @@ class Layout:
         for k in range(3):
             self.put(s + n // 2 - 1 + k, self.top + 5, "o")
         if dart:
-            self.add("EnemyFlyCa", s + n - 3, self.top + 7, path=self.path([(0, 0), (0, -5)]))
+            self.add("EnemyFlyCa", s + n - 3, self.top + 7, path=self.path([(0, 0), (0, -6)]))
         return s
 
     def ghosts(self, n=12, count=2):
@@ -319,7 +319,8 @@ class Layout:
     def bombs(self, n=10, count=2):
         s = self.flat(n)
         for k in range(count):
-            self.put(s + 3 + k * 4, self.top + 2 + (k % 2), "q")
+            # low ones to jump over, high ones that catch a careless jump
+            self.put(s + 3 + k * 4, self.top + 1 + (k % 2) * 2, "q")
             self.put(s + 5 + k * 4, self.top + 1, "o")
         return s
 
