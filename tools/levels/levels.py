@@ -105,7 +105,6 @@ SIMPLE = {
     "q": ("EnemyBom", None, {}),
     "e": ("EnemyEch", None, {"maxNumJump": 3}),
     "N": ("EnemyNguoiTuyet", None, {}),
-    "y": ("EnemyCaChim", None, {}),
     "T": ("Trampoline", (1, 1), {}),
     "^": ("Thorny", (1, 1), {}),
     "|": ("EnemyChangeDirect", (1, 1), {}),
