@@ -140,8 +140,8 @@ class Layout:
         if coins and w >= 2:
             for k in range(w):
                 self.put(s + k, self.top + 2 + (1 if 0 < k < w - 1 else 0), "o")
-        for k in range(fish):  # listed, not painted: the water stays whole under them
-            self.add("EnemyCaChim", s + 1 + k * 2, max(0, self.top - 2))
+        for x in range(s + 1, s + w, 2)[:fish]:  # listed, not painted: the water stays whole
+            self.add("EnemyCaChim", x, max(0, self.top - 2))
         return s
 
     def step(self, dy, n=4, enemies=""):
