@@ -43,8 +43,11 @@ class Layout:
     # --- drawing ---
 
     def put(self, x, y, ch):
-        if 0 <= y < HEIGHT:
-            self.cells[(x, y)] = ch
+        if not 0 <= y < HEIGHT:
+            return
+        if self.cells.get((x, y), ".") in "#B=" and ch not in "#B=":
+            raise ValueError("level %d: %r would cut into the ground at %d, %d" % (self.number, ch, x, y))
+        self.cells[(x, y)] = ch
 
     def free(self, x, y):
         return self.cells.get((x, y), ".") in ".:;"
