@@ -768,6 +768,7 @@ def summary(view):
         "per_screen": count / max(1.0, length / SCREEN_WIDTH), "gap": view.widest_gap(),
         "fixtures": fixtures, "ladders": ladders,
         "sea": view_has_tag(view, "SeaCollider"),
+        "rides": any(o["props"].get("pipeOut") for o in view.of("Pipe")),
         "water": any(any(r) for r in view.water),
     }
 
@@ -797,7 +798,8 @@ def table(folder=LEVELS_DIR):
         n = level_number(os.path.basename(path))
         s = stats[n] = summary(MapView(path))
         for key in list(s["enemies"]) + s["fixtures"] + ["Ladder " + t for t in s["ladders"]] + \
-                (["SeaCollider (swimming)"] if s["sea"] else []) + (["Water (deadly)"] if s["water"] else []):
+                (["SeaCollider (swimming)"] if s["sea"] else []) + (["Water (deadly)"] if s["water"] else []) + \
+                (["hidden brick"] if s["hidden"] else []) + (["pipe ride (bonus room)"] if s["rides"] else []):
             first.setdefault(key, n)
         enemies = ", ".join("%s %d" % (short(k), s["enemies"][k]) for k in ENEMIES if k in s["enemies"]) or "-"
         rows.append("| %d | %s | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | not yet recorded | not yet recorded |" %
