@@ -373,7 +373,7 @@ class Layout:
         for x in list(range(s + 3, s + 7)) + list(range(s + 18, s + 22)):
             self.put(x, BASE + 3, "=")
         for k, cls in enumerate(kinds):
-            y = 8 - k * 2
+            y = 7 - k * 2  # under the castle ceiling, over the stomping ledges
             self.add(cls, s + 20, y, bossId=k + 1, blood=blood, ignoreStar=True,
                      path=self.path([(0, 0), (-8, 1), (-16, 0), (-8, -2)]))
         self.put(s + 1, BASE + 1, "?")
