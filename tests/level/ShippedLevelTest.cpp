@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/tilemap/Tilemap.hpp"
+#include "game/GameComponents.hpp"
 #include "game/world/Level.hpp"
 #include "level/LevelTestSetup.hpp"
 #include "support/LogCapture.hpp"
@@ -28,10 +30,16 @@ std::vector<std::filesystem::path> ShippedLevels() {
     return out;
 }
 
+// The game's own components, so that every property of a level meets the field it sets.
+void SetUpShippedLevels() {
+    RegisterGameComponents();
+    SetUpLevelLoading();
+}
+
 // Every shipped level builds: the hero and the castle are there, the ground is solid, and the only
 // complaints may be about level object templates that are not written yet.
 TEST(ShippedLevelTest, EveryLevelBuildsWithPlayerCastleAndGround) {
-    SetUpLevelLoading();
+    SetUpShippedLevels();
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();
@@ -53,6 +61,62 @@ TEST(ShippedLevelTest, EveryLevelBuildsWithPlayerCastleAndGround) {
             EXPECT_TRUE(templateMissing) << line;
         }
     }
+    Resources::SetRoot({});
+    PrefabLoader::ClearCache();
+}
+
+int LevelNumber(const std::filesystem::path& file) { return std::stoi(file.stem().string().substr(5)); }
+
+// The solid box right under a point, within reach of a hero's feet; nullptr when there is none.
+const BoxCollider2D* GroundUnder(Runtime& runtime, Vec3 at) {
+    for (const BoxCollider2D* box : runtime.FindObjectsOfType<BoxCollider2D>()) {
+        const Bounds b = box->bounds();
+        if (box->isTrigger || box->layer() != 9) continue;
+        if (b.Min().x < at.x && at.x < b.Max().x && b.Max().y <= at.y && b.Max().y >= at.y - 2) return box;
+    }
+    return nullptr;
+}
+
+// What the game reads from the levels through the real loader: the hero starts on solid ground
+// left of the flag, the castle lies past the flag, the water layers become trigger zones with
+// their tags, routes become waypoint markers, and every tenth level marks its boss arena.
+TEST(ShippedLevelTest, HeroGroundZonesRoutesAndArenasAreWhatTheGameReads) {
+    SetUpShippedLevels();
+    Resources::SetRoot(SOURCE / "assets");
+    PrefabLoader::ClearCache();
+    const auto levels = ShippedLevels();
+    ASSERT_EQ(levels.size(), 80u);
+    int swimming = 0, deadly = 0, routes = 0;
+    for (const auto& file : levels) {
+        SCOPED_TRACE(file.filename().string());
+        Runtime runtime;
+        LogCapture log;
+        ASSERT_NE(PrefabLoader::Instantiate("Prefabs/Levels/" + file.stem().string()), nullptr);
+        runtime.Step();
+        GameObject* hero = runtime.Find("Player");
+        GameObject* castle = runtime.Find("Castle");
+        ASSERT_TRUE(hero && castle);
+        const Vec3 start = hero->transform().position();
+        EXPECT_NE(GroundUnder(runtime, start), nullptr) << "hero at " << start.x << ", " << start.y;
+        EXPECT_NE(GroundUnder(runtime, castle->transform().position() - Vec3{0, 2, 0}), nullptr);
+        EXPECT_LT(start.x + 100, castle->transform().position().x);
+        for (const char* tag : {"SeaCollider", "Water"}) {
+            for (GameObject* zone : runtime.FindAllWithTag(tag)) {
+                const auto* box = zone->GetComponent<BoxCollider2D>();
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(box->isTrigger) << tag;
+                ++(std::string(tag) == "Water" ? deadly : swimming);
+            }
+        }
+        for (const auto& object : runtime.objects()) {
+            const Transform* up = object->transform().parent();
+            if (object->name == "Point1" && up && up->gameObject().name.rfind("Path", 0) == 0) ++routes;
+        }
+        EXPECT_EQ(runtime.Find("ViewBoss") != nullptr, LevelNumber(file) % 10 == 0);
+    }
+    EXPECT_GT(swimming, 0);
+    EXPECT_GT(deadly, 0);
+    EXPECT_GT(routes, 80);
     Resources::SetRoot({});
     PrefabLoader::ClearCache();
 }

@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SRC_DIR = os.path.join(HERE, "src")
 HEIGHT = 15
 BASE = 2  # top of the usual ground: rows y 0 and 1 are earth
+CEILING = 10  # caves and castles are closed from this row up, low enough for the camera to show
 
 MUSIC = {"overworld": "MUSIC_GAME_1", "underground": "MUSIC_GAME_2", "seafloor": "MUSIC_GAME_3",
          "snow": "MUSIC_GAME", "sky": "MUSIC_GAME_3", "castle": "MUSIC_GAME_2"}
@@ -42,8 +43,11 @@ class Layout:
     # --- drawing ---
 
     def put(self, x, y, ch):
-        if 0 <= y < HEIGHT:
-            self.cells[(x, y)] = ch
+        if not 0 <= y < HEIGHT:
+            return
+        if self.cells.get((x, y), ".") in "#B=" and ch not in "#B=":
+            raise ValueError("level %d: %r would cut into the ground at %d, %d" % (self.number, ch, x, y))
+        self.cells[(x, y)] = ch
 
     def free(self, x, y):
         return self.cells.get((x, y), ".") in ".:;"
@@ -81,6 +85,15 @@ class Layout:
         self.objects.append(" ".join(words))
         return label
 
+    def route(self, cls, x, y, points, **props):
+        """A fixture that follows its own polyline: its moveSteps are the line's points. Platforms
+        and fireballs speed up from 2 to 3.5 tiles a second over the game."""
+        label = self.label(cls.lower())
+        speed = 2 + round(self.d * 1.5, 1)
+        if speed > 2:
+            props["velocity"] = "%g,%g,0" % (speed, speed)
+        return self.add(cls, x, y, label=label, moveSteps="@" + label, path=self.path(points), **props)
+
     @staticmethod
     def path(points):
         return ";".join("%g,%g" % p for p in points)
@@ -88,8 +101,9 @@ class Layout:
     # --- pieces ---
 
     def start(self, n=10):
-        s = self.ground(n, BASE)
-        self.put(s + 3, BASE, "P")
+        # the camera starts centred on the hero: half a screen of ground to its left
+        s = self.ground(n + 8, BASE)
+        self.put(s + 11, BASE, "P")
 
     def flat(self, n, enemies="", coins=0, bricks=None):
         """Plain ground with walkers spread over its right part and a brick row above."""
@@ -107,6 +121,16 @@ class Layout:
                 self.put(x, self.top, ch)
         return s
 
+    def guided_brick(self, n=12, kind=0):
+        """An item brick with its item shown on top, as a hint; the hint goes when it is struck."""
+        s = self.ground(n)
+        guide = self.label("guide")
+        self.add("BrickSkill", s + 5, self.top + 3, (1, 1), skillType=kind, guildSkill="@" + guide)
+        self.add("Skill", s + 5, self.top + 4, label=guide, skillType=kind)
+        self.put(s + 4, self.top + 3, "b")
+        self.put(s + 6, self.top + 3, "b")
+        return s
+
     def gap(self, w, water=False, fish=0, coins=True):
         s = self.x
         for _ in range(w):
@@ -119,8 +143,8 @@ class Layout:
         if coins and w >= 2:
             for k in range(w):
                 self.put(s + k, self.top + 2 + (1 if 0 < k < w - 1 else 0), "o")
-        for k in range(fish):
-            self.put(s + 1 + k * 2, self.top - 2 if water else 0, "y")
+        for x in range(s + 1, s + w, 2)[:fish]:  # listed, not painted: the water stays whole
+            self.add("EnemyCaChim", x, max(0, self.top - 2))
         return s
 
     def step(self, dy, n=4, enemies=""):
@@ -146,7 +170,7 @@ class Layout:
                     self.put(x, y, "B")
         self.ground(2)
 
-    def ledges(self, n, enemies="", coins=True):
+    def ledges(self, n, enemies=""):
         """Floating ledges over the ground with coins and a walker kept in by turn markers."""
         s = self.ground(n)
         y = self.top + 3
@@ -154,15 +178,14 @@ class Layout:
         w = min(6, n - 4)
         for k in range(w):
             self.put(x0 + k, y, "=")
-            if coins:
-                self.put(x0 + k, y + 1, "o")
+            self.put(x0 + k, y + 1, "o")
         if enemies:
             self.put(x0 + w // 2, y + 1, enemies[0])
             self.put(x0 - 1, y + 1, "|")
             self.put(x0 + w, y + 1, "|")
         return s
 
-    def pipe(self, raise_by=0, flower=False, ignore=False):
+    def pipe(self, raise_by=0, flower=False):
         s = self.ground(4)
         for y in range(self.top, self.top + raise_by):
             self.put(s + 1, y, "B")
@@ -170,7 +193,9 @@ class Layout:
         y = self.top + raise_by
         self.add("Pipe", s + 1, y, (2, 2))
         if flower:
-            self.add("EnemyFlower", s + 1, y + 1, (2, 1), ignoreStar=ignore)
+            # sunk in the pipe's middle, it shows a tile and a half when it rises its 2 tiles; only
+            # fire reaches it, so it does not count against the kill star
+            self.add("EnemyFlower", s + 1, y, (2, 2), ignoreStar=True)
         return s
 
     def bonus_room(self, coins=12, extra="C"):
@@ -210,18 +235,17 @@ class Layout:
         self.add("Pipe", s2 + 2, t, (2, 2), label=back, outType=1)
         self.ground(2)
 
-    def platform_gap(self, w, kind="MOVE_STEP", speed_up=False):
+    def platform_gap(self, w, kind="MOVE_STEP"):
         """A pit too wide to jump, crossed on a moving, falling or tilting platform."""
         s = self.gap(w, coins=False)
         y = self.top - 1
         if kind == "MOVE_STEP":
-            self.add("Ladder", s + 1, y, ladderType="MOVE_STEP", path=self.path([(0, 0), (w - 3, 0)]))
+            self.route("Ladder", s + 1, y, [(0, 0), (w - 3, 0)], ladderType="MOVE_STEP")
         elif kind == "LIFT":
-            self.add("Ladder", s + w // 2, y, ladderType="MOVE_STEP", path=self.path([(0, 0), (0, 4)]))
+            self.route("Ladder", s + w // 2, y, [(0, 0), (0, 4)], ladderType="MOVE_STEP")
             self.put(s + w // 2, y + 7, "o")
         elif kind == "MOVE_STEP_LOOP":
-            self.add("Ladder", s + 1, y, ladderType="MOVE_STEP_LOOP",
-                     path=self.path([(0, 0), (w - 3, 0), (w - 3, 3), (0, 3)]))
+            self.route("Ladder", s + 1, y, [(0, 0), (w - 3, 0), (w - 3, 3), (0, 3)], ladderType="MOVE_STEP_LOOP")
         else:
             ladder = "FALL" if kind == "FALL" else "SEESAW"
             for x in range(s + 1, s + w - 2, 4):
@@ -231,7 +255,7 @@ class Layout:
 
     def trampoline(self, wall=6):
         s = self.ground(4)
-        self.put(s + 2, self.top, "T")
+        self.add("Trampoline", s + 2, self.top, (1, 1), forceVelocityY=22.0)
         w0 = self.x
         for _ in range(3):
             x = self.ground(1)
@@ -248,24 +272,26 @@ class Layout:
         s = self.ground(lead + n + 3)
         for x in range(s + lead, s + lead + n):
             self.put(x, self.top, "^")
+            self.put(x, self.top + 3, "o")
         return s
 
-    def firefly_gap(self, w=3, speed_up=False):
+    def firefly_gap(self, w=3):
         s = self.gap(w, water=self.theme == "castle", coins=False)
-        self.add("FireFly", s + w // 2, 0, path=self.path([(0, 0), (0, self.top + 5)]))
+        self.route("FireFly", s + w // 2, 0, [(0, 0), (0, self.top + 5)])
         return s
 
     def cannon(self, reach=14):
+        """A cannon on the ground: its balls fly at the hero's height, to be jumped."""
         s = self.ground(8)
         x = s + 6
-        for y in range(self.top, self.top + 2):
-            self.put(x, y, "B")
-        self.add("EnemyCannon", x, self.top + 2, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
+        for k in range(3):
+            self.put(s + 1 + k, self.top + 3, "o")
+        self.add("EnemyCannon", x, self.top, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
         return s
 
-    def fly_patrol(self, n=10, high=3):
+    def fly_patrol(self, n=10):
         s = self.flat(n)
-        self.add("EnemyFly", s + n - 2, self.top + high, path=self.path([(0, 0), (-(n - 4), 0)]))
+        self.add("EnemyFly", s + n - 2, self.top + 3, path=self.path([(0, 0), (-(n - 4), 0)]))
         return s
 
     def fly_over_gap(self, w):
@@ -284,11 +310,11 @@ class Layout:
         for k in range(3):
             self.put(s + n // 2 - 1 + k, self.top + 5, "o")
         if dart:
-            self.add("EnemyFlyCa", s + n - 3, self.top + 7, path=self.path([(0, 0), (0, -5)]))
+            self.add("EnemyFlyCa", s + n - 3, self.top + 7, path=self.path([(0, 0), (0, -6)]))
         return s
 
     def ghosts(self, n=12, count=2):
-        s = self.flat(n)
+        s = self.flat(n, coins=min(n - 2, 6))
         for k in range(count):
             self.put(s + n - 2 - k * 4, self.top, "a")
         return s
@@ -296,11 +322,13 @@ class Layout:
     def bombs(self, n=10, count=2):
         s = self.flat(n)
         for k in range(count):
-            self.put(s + 3 + k * 4, self.top + 2 + (k % 2), "q")
+            # low ones to jump over, high ones that catch a careless jump
+            self.put(s + 3 + k * 4, self.top + 1 + (k % 2) * 2, "q")
+            self.put(s + 5 + k * 4, self.top + 1, "o")
         return s
 
     def frogs(self, n=12, count=2):
-        s = self.flat(n)
+        s = self.flat(n, coins=4)
         for k in range(count):
             self.put(s + n - 2 - k * 5, self.top, "e")
         return s
@@ -311,6 +339,9 @@ class Layout:
             for y in range(self.top, self.top + 2):
                 self.put(x, y, "B")
         self.put(s + 8, self.top + 2, "N")
+        for x in range(s + 6, s + 10):
+            if x != s + 8:
+                self.put(x, self.top + 2, "o")
         self.put(s + 3, self.top + 3, "?" if self.d < 0.5 else "c")
         return s
 
@@ -342,14 +373,15 @@ class Layout:
         for x in list(range(s + 3, s + 7)) + list(range(s + 18, s + 22)):
             self.put(x, BASE + 3, "=")
         for k, cls in enumerate(kinds):
-            y = 8 - k * 2
+            y = 7 - k * 2  # under the castle ceiling, over the stomping ledges
             self.add(cls, s + 20, y, bossId=k + 1, blood=blood, ignoreStar=True,
                      path=self.path([(0, 0), (-8, 1), (-16, 0), (-8, -2)]))
         self.put(s + 1, BASE + 1, "?")
         return s
 
     def finish(self):
-        self.ground(4, max(self.top, BASE))
+        # the flag is ten tiles high: it stands low enough to fit under the sky or the ceiling
+        self.ground(4, BASE if self.ceiling else min(self.top, 4))
         self.stairs(4, down=False)
         s = self.ground(16)
         self.put(s + 2, self.top, "F")
@@ -368,18 +400,34 @@ class Layout:
 
     # --- output ---
 
+    def decorate(self):
+        """Plants on the open ground and pillars in the castle halls, only in empty cells."""
+        for x, top in enumerate(self.tops):
+            if top is None:
+                continue
+            if self.theme == "castle":
+                if x % 12 in (5, 6):
+                    for y in range(top, CEILING):
+                        if self.free(x, y):
+                            self.put(x, y, "v")
+            elif self.theme != "sky" and self.rng.random() < 0.12 and self.free(x, top) and \
+                    self.cells.get((x, top - 1)) == "#":
+                self.put(x, top, "d")
+
     def text(self):
         width = self.x
+        self.decorate()
         if self.ceiling:
             for x in range(width):
-                for y in range(HEIGHT - 3, HEIGHT):
+                for y in range(CEILING, HEIGHT):
                     if self.free(x, y):
                         self.put(x, y, "#")
         rows = []
         for y in range(HEIGHT - 1, -1, -1):
             rows.append("".join(self.cells.get((x, y), ".") for x in range(width)))
+        pace = 2 + round(max(0.0, self.d - 0.4) * 1.5, 1)  # walkers quicken in the last half
         out = ["# Level %d" % self.number, "name: %s" % self.name, "theme: %s" % self.theme,
-               "music: %s" % MUSIC[self.theme]] + (["sea: 10"] if self.sea else []) + ["grid:"] + rows + ["end", "objects:"] + self.objects
+               "music: %s" % MUSIC[self.theme]] + (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else []) + ["grid:"] + rows + ["end", "objects:"] + self.objects
         return "\n".join(out) + "\n"
 
 
@@ -388,7 +436,7 @@ class Layout:
 def level1(L):
     L.start(12)
     L.flat(10, bricks="c")
-    L.flat(8)
+    L.flat(6)
     L.gap(2)
     L.flat(12, bricks="b?bCb")
     L.pipe()
@@ -399,12 +447,13 @@ def level1(L):
     L.flat(16, enemies="m")
     L.flat(10, bricks=" f ")
     L.gap(2)
-    L.flat(14, enemies="mm", coins=5)
+    L.flat(12, enemies="mm", coins=5)
 
 
 def level2(L):
     L.start()
-    L.flat(12, bricks="?b c")
+    L.guided_brick()
+    L.flat(8, bricks="c")
     L.gap(2)
     L.flat(10, enemies="m")
     L.stairs(3)
@@ -444,6 +493,7 @@ def level4(L):
     L.flat(10, enemies="m", bricks="bbbb")
     L.platform_gap(8)
     L.flat(12, enemies="mg", bricks="bHb")
+    L.shell_run()
     L.pipe()
     L.ledges(14, enemies="m")
     L.platform_gap(9)
@@ -455,7 +505,7 @@ def level4(L):
 
 def level5(L):
     L.start()
-    L.flat(10, bricks="?bb")
+    L.guided_brick(kind=1)
     L.pipe(flower=True)
     L.flat(10, enemies="m")
     L.trampoline()
@@ -478,8 +528,10 @@ def level6(L):
     L.flat(10, enemies="x", coins=3)
     L.fish(14, enemies=2)
     L.stairs(3)
-    L.fish(16, enemies=3)
-    L.flat(12, enemies="xx", bricks="bCb")
+    L.fish(16, enemies=2)
+    L.flat(8, coins=4)
+    L.fish(14, enemies=2)
+    L.flat(12, enemies="x", bricks="bCb")
     L.gap(2, coins=False)
     L.fish(16, enemies=2)
     L.flat(10, enemies="x")
@@ -530,6 +582,8 @@ def level9(L):
     L.cannon()
     L.flat(10, enemies="m")
     L.spikes(3)
+    L.flat(10, enemies="gm", bricks="bHb")
+    L.spikes(3)
     L.firefly_gap(3)
     L.flat(10, enemies="gg", bricks="bfb")
     L.cannon()
@@ -542,6 +596,10 @@ def level10(L):
     L.flat(10, bricks="?bf")
     L.spikes(3)
     L.flat(10, enemies="gm")
+    L.flat(12, enemies="t", bricks="b?b")
+    L.spikes(2)
+    L.firefly_gap(3)
+    L.flat(6)
     L.firefly_gap(3)
     L.cannon()
     L.flat(8, enemies="m")
@@ -573,26 +631,29 @@ def level12(L):
     L.gap(3)
     L.flat(10, enemies="gm", bricks="bCb")
     L.ghosts(14, 2)
+    L.flat(12, enemies="am", bricks="bcb")
     L.platform_gap(9)
     L.pipe(flower=True)
     L.ledges(14, enemies="a")
     L.shell_run()
     L.gap(4)
-    L.ghosts(14, 3)
+    L.ghosts(14, 2)
     L.flat(10, enemies="n")
 
 
 def level13(L):
     L.start()
     L.flat(10, bricks="?")
-    L.fish(14, enemies=2, dart=True)
+    L.fish(14, enemies=1, dart=True)
     L.flat(10, enemies="x", coins=3)
     L.fish(16, enemies=2)
+    L.fish(16, enemies=1)
+    L.flat(8, coins=5)
     L.gap(3, coins=False)
     L.fish(16, enemies=3, dart=True)
     L.stairs(4)
     L.fish(16, enemies=3, dart=True)
-    L.flat(10, enemies="xx", bricks="bHb")
+    L.flat(10, enemies="x", bricks="bHb")
 
 
 def level14(L):
@@ -600,14 +661,16 @@ def level14(L):
     L.flat(10, bricks="?bc")
     L.water_gap(3, 1)
     L.flat(10, enemies="m")
+    L.water_gap(3, 1)
+    L.flat(12, enemies="tm", bricks="b?b")
     L.water_gap(4, 1)
-    L.flat(12, enemies="tn", bricks="bfb")
+    L.flat(12, enemies="t", bricks="bfb")
     L.pipe(flower=True)
     L.water_gap(4, 2)
     L.ledges(14, enemies="m")
     L.bonus_room()
     L.water_gap(4, 2)
-    L.flat(12, enemies="nmg")
+    L.flat(12, enemies="nm", coins=4)
 
 
 def level15(L):
@@ -615,6 +678,8 @@ def level15(L):
     L.flat(10, bricks="?b")
     L.platform_gap(9, "SEESAW")
     L.fly_patrol(12)
+    L.platform_gap(9, "FALL")
+    L.flat(10, enemies="m")
     L.platform_gap(9, "FALL")
     L.trampoline()
     L.flat(10, enemies="m", bricks="bhb")
@@ -646,12 +711,13 @@ def level17(L):
     L.flat(10, bricks="?bb")
     L.bombs(12, 1)
     L.gap(3)
-    L.flat(12, enemies="gm", bricks="bcb")
+    L.flat(12, enemies="g", bricks="bcbcb")
     L.bombs(14, 2)
+    L.ghosts(12, 2)
     L.ghosts(12, 2)
     L.platform_gap(9, "LIFT")
     L.shell_run()
-    L.bombs(14, 3)
+    L.bombs(14, 2)
     L.pipe(flower=True)
     L.flat(12, enemies="nn")
 
@@ -661,6 +727,8 @@ def level18(L):
     L.flat(10, bricks="?b")
     L.platform_gap(10, "MOVE_STEP_LOOP")
     L.fly_patrol(12)
+    L.bombs(10, 2)
+    L.platform_gap(9, "LIFT")
     L.bombs(10, 2)
     L.platform_gap(10, "SEESAW")
     L.trampoline()
@@ -678,6 +746,8 @@ def level19(L):
     L.firefly_gap(4)
     L.cannon()
     L.ghosts(12, 2)
+    L.ghosts(12, 2)
+    L.cannon()
     L.flat(10, enemies="gg", bricks="bhb")
     L.firefly_gap(3)
     L.bombs(12, 2)
@@ -694,6 +764,8 @@ def level20(L):
     L.spikes(3)
     L.firefly_gap(4)
     L.flat(10, enemies="ga")
+    L.spikes(4)
+    L.flat(10, enemies="gq")
     L.bombs(10, 2)
     L.platform_gap(9)
     L.flat(8, enemies="n", bricks="bHb")
@@ -713,7 +785,8 @@ PLAN = [  # theme and name of every level
     ("underground", "Fuse Cellar"), ("sky", "Carousel Clouds"), ("castle", "Furnace Gate"),
     ("castle", "The Cannoneer"),
 ]
-NAMES = ["Hills", "Caverns", "Shoals", "Drifts", "Spires", "Fields", "Glacier", "Heights", "Keep", "Throne"]
+NOUNS = {"overworld": ["Hills", "Fields"], "underground": ["Caverns", "Mines"], "seafloor": ["Shoals", "Reef"],
+         "snow": ["Drifts", "Glacier"], "sky": ["Spires", "Heights"], "castle": ["Keep", "Throne"]}
 DECADE = ["overworld", "underground", "seafloor", "snow", "sky", "overworld", "snow", "sky", "castle", "castle"]
 ADJECTIVES = ["Windy", "Hidden", "Lost", "Crooked", "Silent", "Burning", "Twin", "Broken"]
 
@@ -725,7 +798,8 @@ def plan(n):
     theme = DECADE[k]
     if k == 6 and decade % 2:
         theme = "underground"
-    return theme, "%s %s" % (ADJECTIVES[decade % len(ADJECTIVES)], NAMES[k])
+    second = DECADE.index(theme) != k if theme in DECADE else False
+    return theme, "%s %s" % (ADJECTIVES[decade % len(ADJECTIVES)], NOUNS[theme][1 if second or k == 9 else 0])
 
 
 def drawn(L):
@@ -738,16 +812,22 @@ def drawn(L):
     def crowd(k):
         return "".join(rng.choice(walkers.replace("N", "")) for _ in range(k))
 
-    many = lambda: 1 + int(d * 2.5 + rng.random())
+    many = lambda: 1 + int(0.4 + d * 3 + rng.random())
     bricks = lambda: rng.choice(["b?b", "bcbcb", "bHb", "bhbCb", "?bfb", "b*b", "bCbb"] if d < 0.6
                                 else ["bcb", "bhb", "bHbb", "cbc", "b!b", "bCb"])
+
+    def rise():
+        """A climb or a drop onto a new ground height, one or two tiles at a time."""
+        dy = rng.choice([-2, -1, 1, 2]) if 2 < L.top < 5 else (1 if L.top <= 2 else -1) * rng.choice([1, 2])
+        L.step(dy, rng.randint(4, 7), crowd(int(d * 1.5 + rng.random())))
+
     pieces = {
         "overworld": [lambda: L.flat(rng.randint(8, 12), crowd(many()), bricks=bricks()),
                       lambda: L.gap(gap()), lambda: L.pipe(rng.randint(0, 2), flower=True),
                       lambda: L.ledges(14, crowd(1)), lambda: L.stairs(rng.randint(3, 5), gap=gap()),
                       lambda: L.water_gap(gap(), rng.randint(1, 2)), lambda: L.shell_run(),
                       lambda: L.ambush(), lambda: L.trampoline(), lambda: L.platform_gap(9 + int(d * 4)),
-                      lambda: L.fly_over_gap(4), lambda: L.cannon()],
+                      lambda: L.fly_over_gap(4), lambda: L.cannon(), rise, rise],
         "underground": [lambda: L.flat(rng.randint(8, 12), crowd(many()), bricks=bricks()),
                         lambda: L.gap(gap()), lambda: L.ghosts(12, many()), lambda: L.bombs(12, many()),
                         lambda: L.pipe(0, flower=True), lambda: L.platform_gap(9, rng.choice(["LIFT", "MOVE_STEP"])),
@@ -756,7 +836,7 @@ def drawn(L):
         "seafloor": [lambda: L.fish(rng.randint(14, 18), many() + 1, dart=rng.random() < 0.6),
                      lambda: L.flat(10, crowd(many()), bricks=bricks()), lambda: L.gap(gap(), coins=False),
                      lambda: L.stairs(rng.randint(3, 5)), lambda: L.bombs(12, many())],
-        "snow": [lambda: L.flat(rng.randint(8, 12), crowd(many()), bricks=bricks()), lambda: L.snowmen(),
+        "snow": [lambda: L.flat(rng.randint(8, 12), crowd(many()), bricks=bricks()), lambda: L.snowmen(), rise,
                  lambda: L.frogs(14, many()), lambda: L.water_gap(gap(), rng.randint(0, 2)),
                  lambda: L.platform_gap(9, rng.choice(["FALL", "SEESAW", "MOVE_STEP"])),
                  lambda: L.ledges(14, crowd(1)), lambda: L.gap(gap()), lambda: L.ghosts(12, many())],
@@ -764,26 +844,25 @@ def drawn(L):
                                                                    "LIFT"])),
                 lambda: L.fly_patrol(12), lambda: L.fly_over_gap(4), lambda: L.trampoline(rng.randint(5, 7)),
                 lambda: L.bombs(10, many()), lambda: L.flat(8, crowd(many()), bricks=bricks()),
-                lambda: L.gap(gap())],
+                lambda: L.gap(gap()), rise, rise],
         "castle": [lambda: L.spikes(rng.randint(3, 5)), lambda: L.firefly_gap(rng.choice([3, 4])),
                    lambda: L.cannon(rng.randint(12, 18)), lambda: L.ghosts(12, many()),
                    lambda: L.bombs(12, many()), lambda: L.flat(10, crowd(many()), bricks=bricks()),
                    lambda: L.platform_gap(9 + int(d * 3)), lambda: L.water_gap(gap(), 0)],
     }[L.theme]
     boss = L.number % 10 == 0
-    target = (150 if boss else 160) + int(d * 110) + rng.randint(0, 20) - (40 if boss else 0)
+    target = 140 + int(d * 100) + rng.randint(0, 20) - (30 if boss else 0)
     L.start()
     L.flat(10, bricks=rng.choice(["?bcb", "b?b", "?bf"]))
     if rng.random() < 0.5 + 0.3 * (L.theme == "overworld") and L.theme not in ("seafloor", "sky"):
         L.bonus_room(coins=10 + rng.randint(0, 6), extra=rng.choice(["C", "f", "*"]))
-    last = None
+    deck = []
     while L.x < target:
-        piece = rng.choice(pieces)
-        if piece is last:
-            continue
-        piece()
-        last = piece
-        L.flat(rng.randint(3, 6))
+        if not deck:  # every piece of the theme once before any comes back
+            deck = pieces[:]
+            rng.shuffle(deck)
+        deck.pop()()
+        L.flat(rng.randint(4, 7), crowd(int(0.3 + d * 2.2 + rng.random())))
     if boss:
         kinds = ["Boss", "Boss2"] if L.number in (40, 60, 80) else [["Boss", "Boss2"][(L.number // 10) % 2]]
         L.boss_arena(kinds, blood=6 + L.number // 10)

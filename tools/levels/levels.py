@@ -15,6 +15,7 @@ A source is a header, a grid and an object list:
     theme: overworld            overworld underground seafloor snow sky castle
     music: MUSIC_GAME_1         the level's music zone (an ESound name)
     sea: 10                     optional: every free cell up to row y 10 is swimming water
+    pace: 2.5                   optional: the walking speed of the walkers drawn in the grid
     grid:
     <rows, top row first, all the same width; one character a tile or a simple object>
     end
@@ -72,11 +73,14 @@ TERRAIN = {
 }
 
 # Layers made from the grid, in drawing order, with the properties the level builder reads.
+# Water zones sit on layer 4, away from the solid layer 9 that cannonballs bounce off.
 LAYERS = [
-    ("Sea", [("solid", "bool", True), ("isTrigger", "bool", True), ("tag", "string", "SeaCollider")], 0.6),
+    ("Sea", [("solid", "bool", True), ("isTrigger", "bool", True), ("tag", "string", "SeaCollider"),
+             ("layer", "int", 4)], 0.6),
     ("Deco", [("collider", "bool", False)], 1.0),
     ("Ground", [], 1.0),
-    ("Water", [("solid", "bool", True), ("isTrigger", "bool", True), ("tag", "string", "Water")], 0.8),
+    ("Water", [("solid", "bool", True), ("isTrigger", "bool", True), ("tag", "string", "Water"),
+               ("layer", "int", 4)], 0.8),
 ]
 
 # Object characters: class, size in tiles (None: a point), fixed properties.
@@ -99,15 +103,14 @@ SIMPLE = {
     "x": ("EnemyCua", None, {}),
     "a": ("EnemyMa", None, {}),
     "q": ("EnemyBom", None, {}),
-    "e": ("EnemyEch", None, {}),
+    "e": ("EnemyEch", None, {"maxNumJump": 3}),
     "N": ("EnemyNguoiTuyet", None, {}),
-    "y": ("EnemyCaChim", None, {}),
     "T": ("Trampoline", (1, 1), {}),
     "^": ("Thorny", (1, 1), {}),
     "|": ("EnemyChangeDirect", (1, 1), {}),
     "/": ("EnemyChangeDirect", (1, 1), {"clearAble": True}),
     "M": ("MileStone", None, {}),
-    "F": ("Flag", (1, 10), {}),
+    "F": ("Flag", (1, 8), {}),
     "K": ("Castle", (5, 5), {"name": "Castle"}),
     "V": (None, None, {"name": "ViewBoss"}),
 }
@@ -116,10 +119,10 @@ SIMPLE = {
 PROPERTY_TYPES = {
     "hide": "bool", "numCoin": "int", "skillType": "int", "guildSkill": "object",
     "ignoreStar": "bool", "followEnemyList": "string", "clearAble": "bool",
-    "pipeOut": "object", "inType": "int", "outType": "int", "ladderType": "int",
+    "pipeOut": "object", "moveSteps": "object", "inType": "int", "outType": "int", "ladderType": "int",
     "id": "int", "music": "int", "bossId": "int", "blood": "int", "maxNumJump": "int",
     "moveToY": "float", "distanceXToRun": "float", "timeBetweenFire": "float",
-    "forceVelocityY": "float",
+    "forceVelocityY": "float", "velocity": "string", "walkVelocity": "string",
 }
 
 ENEMIES = ["EnemyNam", "EnemyRuaGai", "EnemyRua", "EnemyNhim", "EnemyCua", "EnemyMa", "EnemyBom", "EnemyEch",
@@ -131,6 +134,10 @@ FIXTURES = ["Pipe", "Ladder", "Trampoline", "Thorny", "FireFly", "MusicArea", "M
             "EnemyChangeDirect"]
 # Objects that are areas, routes or markers, not bodies: they may overlap the ground.
 NOT_BODIES = {"MusicArea", "EnemyChangeDirect", "EnemyCannon", "EnemyFlower"}
+# The enemies that walk at their walkVelocity.
+WALKERS = {"EnemyNam", "EnemyRuaGai", "EnemyRua", "EnemyNhim", "EnemyCua", "EnemyMa"}
+# Areas whose collider is sized from their box in the map.
+ZONES = {"MusicArea"}
 LADDER_TYPES = ["NON", "FALL", "MOVE_STEP", "MOVE_STEP_LOOP", "SEESAW"]
 
 
@@ -188,6 +195,8 @@ def parse_value(path, line, key, text):
         return ("link", text[1:])
     if key == "followEnemyList":
         return ("links", [t.lstrip("@") for t in text.split(",")])
+    if kind == "string":
+        return text
     try:
         if kind == "bool":
             if text not in ("true", "false"):
@@ -203,7 +212,7 @@ def parse_value(path, line, key, text):
 def parse_source(path, text):
     """A level source as a dict: header fields, grid rows (top first), objects."""
     level = {"path": path, "grid": [], "objects": []}
-    lines = text.split("\n")
+    lines = text.splitlines()
     section = "header"
     grid_line = 0
     labels = set()
@@ -244,6 +253,11 @@ def parse_source(path, text):
                 if not value.isdigit():
                     raise SourceError(path, number, "the sea line is a row number y")
                 value = int(value)
+            elif key == "pace":
+                try:
+                    value = float(value)
+                except ValueError:
+                    raise SourceError(path, number, "the pace is tiles a second, not %r" % value)
             elif key not in ("name", "theme", "music"):
                 raise SourceError(path, number, "unknown header field %r" % key)
             level[key] = value
@@ -348,6 +362,8 @@ def simple_objects(level):
                 cls, size, fixed = SIMPLE[ch]
                 y = height - row - 1  # a box grows up and right from its painted tile
                 props = {k: v for k, v in fixed.items() if k != "name"}
+                if cls in WALKERS and "pace" in level:
+                    props["walkVelocity"] = "%g,0" % level["pace"]
                 out.append({"label": "-", "cls": cls, "x": x, "y": y, "size": size, "props": props,
                             "name": fixed.get("name", ""), "line": level["line_of_row"] + row})
     stones = sorted((o for o in out if o["cls"] == "MileStone"), key=lambda o: (o["x"], o["y"]))
@@ -390,16 +406,17 @@ def level_music_zones(level, objects):
 
 
 def sea_cells(level):
-    """Swimming water: every cell not solid at or below the sea line; the top row its surface."""
+    """Swimming water: every cell at or below the sea line, the top row its surface. The rock is
+    painted too (the ground covers it), so that the zone is one box and the hero never passes
+    from one box of water into the next."""
     grid, line = level["grid"], level.get("sea")
     height = len(grid)
     cells = {}
     if line is None:
         return cells
     for row in range(height - line - 1, height):
-        for x, ch in enumerate(grid[row]):
-            if ch not in "#=B":
-                cells[(x, row)] = "water_top" if row == height - line - 1 else "water"
+        for x in range(len(grid[row])):
+            cells[(x, row)] = "water_top" if row == height - line - 1 else "water"
     return cells
 
 
@@ -453,11 +470,10 @@ def build_map(level):
                    "x": 0, "y": 0, "opacity": 1, "visible": True, "objects": placed})
     return {
         "compressionlevel": -1, "height": height, "width": width, "infinite": False,
-        "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.10.2",
-        "tileheight": TILE, "tilewidth": TILE, "type": "map", "version": "1.10",
+        "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.8.2",
+        "tileheight": TILE, "tilewidth": TILE, "type": "map", "version": "1.8",
         "nextlayerid": len(layers) + 1, "nextobjectid": len(objects) + 1,
         "backgroundcolor": THEMES[theme],
-        "properties": [{"name": "title", "type": "string", "value": level["name"]}],
         "tilesets": [{"firstgid": 1, "source": "../tilesets/%s.tsj" % theme}],
         "layers": layers,
     }
@@ -476,6 +492,8 @@ def object_json(o, height, ids):
     else:
         out.update(x=(o["x"] + 0.5) * TILE, y=(height - o["y"] - 0.5) * TILE, point=True)
     props = [property_json(k, v, ids) for k, v in sorted(o["props"].items()) if k != "path"]
+    if o["cls"] in ZONES and o["size"]:  # the zone's collider takes the size drawn in the map
+        props.append({"name": "size", "type": "string", "value": "%d,%d" % o["size"]})
     if props:
         out["properties"] = props
     return out
@@ -562,18 +580,23 @@ class MapView:
     def named(self, name):
         return [o for o in self.objects if o["name"] == name]
 
-    def ground_columns(self):
-        """Columns with solid footing anywhere below the middle of the screen."""
-        return [any(self.solid[y][x] for y in range(0, min(self.height, 9))) for x in range(self.width)]
+    def ridden_columns(self):
+        """Columns a platform crosses: a gap there is ridden over, not jumped."""
+        out = set()
+        for o in self.of("Ladder"):
+            xs = [p[0] for p in o["path"]] if o["path"] else [o["box"][0], o["box"][2]]
+            out |= set(range(int(min(xs) - 1.5), int(math.ceil(max(xs) + 1.5))))
+        return out
 
     def widest_gap(self):
-        """The widest run of columns without footing, left of the flag, counting no platform."""
+        """The widest jump: a run of columns left of the flag without footing or a platform."""
         flags = self.of("Flag")
         end = int(flags[0]["at"][0]) if flags else self.width
-        cols = self.ground_columns()
+        ridden = self.ridden_columns()
         best = run = 0
         for x in range(end):
-            run = 0 if cols[x] else run + 1
+            footing = x in ridden or any(self.solid[y][x] for y in range(0, min(self.height, 9)))
+            run = 0 if footing else run + 1
             best = max(best, run)
         return best
 
@@ -731,8 +754,7 @@ def summary(view):
             enemies[o["cls"]] = enemies.get(o["cls"], 0) + 1
     coins = len(view.of("Coin")) + sum(o["props"].get("numCoin", 0) for o in view.of("BrickCoin"))
     hidden = sum(1 for o in view.objects if o["cls"] in BRICKS and o["props"].get("hide"))
-    flags = view.of("Flag")
-    length = int(flags[0]["at"][0]) if flags else view.width
+    length = view.width
     music = sorted({o["props"].get("music") for o in view.of("MusicArea")})
     names = {v: k for k, v in esound_ids().items()}
     fixtures = sorted({o["cls"] for o in view.objects if o["cls"] in FIXTURES + BRICKS})
@@ -746,6 +768,7 @@ def summary(view):
         "per_screen": count / max(1.0, length / SCREEN_WIDTH), "gap": view.widest_gap(),
         "fixtures": fixtures, "ladders": ladders,
         "sea": view_has_tag(view, "SeaCollider"),
+        "rides": any(o["props"].get("pipeOut") for o in view.of("Pipe")),
         "water": any(any(r) for r in view.water),
     }
 
@@ -757,26 +780,47 @@ def view_has_tag(view, tag):
                for l in data["layers"])
 
 
+def source_names(src=SRC_DIR):
+    names = {}
+    for path in sources(src):
+        with open(path) as f:
+            for line in f:
+                if line.startswith("name:"):
+                    names[level_number(os.path.basename(path))] = line.split(":", 1)[1].strip()
+                    break
+    return names
+
+
 def table(folder=LEVELS_DIR):
-    rows, first = [], {}
+    rows, first, stats = [], {}, {}
+    names = source_names()
     for path in shipped(folder):
         n = level_number(os.path.basename(path))
-        s = summary(MapView(path))
+        s = stats[n] = summary(MapView(path))
         for key in list(s["enemies"]) + s["fixtures"] + ["Ladder " + t for t in s["ladders"]] + \
-                (["SeaCollider (swimming)"] if s["sea"] else []) + (["Water (deadly)"] if s["water"] else []):
+                (["SeaCollider (swimming)"] if s["sea"] else []) + (["Water (deadly)"] if s["water"] else []) + \
+                (["hidden brick"] if s["hidden"] else []) + (["pipe ride (bonus room)"] if s["rides"] else []):
             first.setdefault(key, n)
         enemies = ", ".join("%s %d" % (short(k), s["enemies"][k]) for k in ENEMIES if k in s["enemies"]) or "-"
-        rows.append("| %d | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | not yet recorded | not yet recorded |" %
-                    (n, s["theme"], s["length"], enemies, s["per_screen"], s["gap"], s["coins"], s["hidden"],
+        rows.append("| %d | %s | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | not yet recorded | not yet recorded |" %
+                    (n, names.get(n, "?"), s["theme"], s["length"], enemies, s["per_screen"], s["gap"], s["coins"], s["hidden"],
                      s["checkpoints"], s["boss"], s["music"]))
     out = ["# Levels", "",
            "Written by `tools/levels/levels.py table` from the shipped maps; do not edit by hand.",
            "The sources are `tools/levels/src/LevelNN.txt` (see `tools/levels/README.md`).", "",
-           "Length is the flag's distance in tiles; enemies per screen count one screen as %d tiles;" % SCREEN_WIDTH,
-           "the widest gap is the widest run of columns without footing (platforms not counted).", "",
-           "| Level | Theme | Length | Enemies | Enemies/screen | Widest gap | Coins | Hidden bricks | "
+           "Length is the map's width in tiles; enemies per screen count one screen as %d tiles;" % SCREEN_WIDTH,
+           "the widest gap is the widest jump: columns without footing that no platform crosses.", "",
+           "| Level | Name | Theme | Length | Enemies | Enemies/screen | Widest gap | Coins | Hidden bricks | "
            "Checkpoints | Boss | Music | Replay time | Score |",
-           "|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
+    out += ["", "## The rise, ten levels at a time", "",
+            "| Levels | Enemies per screen (mean) | Widest gap | Mean length | Hidden bricks |", "|---|---|---|---|---|"]
+    for first_level in range(1, max(stats) + 1, 10):
+        group = [stats[k] for k in range(first_level, first_level + 10) if k in stats]
+        out.append("| %d-%d | %.1f | %d | %d | %d |" % (
+            first_level, first_level + len(group) - 1, sum(g["per_screen"] for g in group) / len(group),
+            max(g["gap"] for g in group), sum(g["length"] for g in group) // len(group),
+            sum(g["hidden"] for g in group)))
     out += ["", "## Where each kind first appears", "", "| Kind | First level |", "|---|---|"]
     out += ["| %s | %d |" % (k, first[k]) for k in sorted(first, key=lambda k: (first[k], k))]
     return "\n".join(out) + "\n"
