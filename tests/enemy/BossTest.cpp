@@ -53,6 +53,14 @@ TEST_F(BossTest, ABossDrawnInALevel) {
     EXPECT_EQ(boss->totalBlood, 4);
 }
 
+TEST_F(BossTest, AHeroLandingOnItTakesOneHitPointAndBounces) {
+    Boss& boss = Woken("Boss", {{0, 20, 0}, {60, 20, 0}});
+    Player& landing = DroppedHero(boss.transform().position() + Vec3{0.5f, 2, 0});
+    EXPECT_TRUE(Bounced(landing, 1));
+    EXPECT_EQ(boss.blood, 9);
+    EXPECT_FALSE(IsHurt(landing));
+}
+
 struct HitCase {
     const char* name;
     std::function<void(Boss&, Player&)> hit;

@@ -158,23 +158,19 @@ struct StompCase {
 
 class StompTest : public LevelEnemyFixture, public ::testing::WithParamInterface<StompCase> {};
 
-// Landing on a flying fish or a flyer knocks it down: it falls as it was, not turned over, and
-// scores; landing on a fish or a darting fish does nothing to it.
-TEST_P(StompTest, LandingOnIt) {
+// The hero comes down on it: a flying fish or a flyer is knocked down, falls as it was, not
+// turned over, and scores; a fish or a darting fish hurts the hero. The hero bounces either way.
+TEST_P(StompTest, TheHeroLandsOnIt) {
     Enemy& enemy = Place<Enemy>(GetParam().kind, {5, 10, 0});
-    if (auto* fish = dynamic_cast<EnemyCa*>(&enemy)) fish->moveSteps = Route({{5, 10, 0}, {9, 10, 0}});
-    if (auto* flyer = dynamic_cast<EnemyFly*>(&enemy)) flyer->moveSteps = Route({{5, 10, 0}, {9, 10, 0}});
-    Player& hero = Hero({5, 11, 0});
-    Frames(1);
-    enemy.Run();
-    Frames(1);
-    enemy.PlayerJumpOnTop(hero);
+    Player& hero = DroppedHero({5, 11.5f, 0});
+    EXPECT_TRUE(Bounced(hero, 1));
     EXPECT_EQ(enemy.died, GetParam().dies);
     EXPECT_EQ(IsHurt(hero), !GetParam().dies);
     EXPECT_EQ(game->score, GetParam().dies ? 100 : 0);
     EXPECT_EQ(game->numKilledEnemy, GetParam().dies ? 1 : 0);
     if (!GetParam().dies) return;
     EXPECT_GT(enemy.transform().localScale.y, 0) << "not turned over";
+    EXPECT_FALSE(enemy.GetCollider2D()->enabled());
     Seconds(4);
     EXPECT_EQ(Count<Enemy>(), 0) << "fallen below the screen and removed";
 }
