@@ -427,7 +427,9 @@ class Layout:
             rows.append("".join(self.cells.get((x, y), ".") for x in range(width)))
         pace = 2 + round(max(0.0, self.d - 0.4) * 1.5, 1)  # walkers quicken in the last half
         out = ["# Level %d" % self.number, "name: %s" % self.name, "theme: %s" % self.theme,
-               "music: %s" % MUSIC[self.theme]] + (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else []) + ["grid:"] + rows + ["end", "objects:"] + self.objects
+               "music: %s" % MUSIC[self.theme]]
+        out += (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else [])
+        out += ["grid:"] + rows + ["end", "objects:"] + self.objects
         return "\n".join(out) + "\n"
 
 
