@@ -819,7 +819,8 @@ def table(folder=LEVELS_DIR):
            "Checkpoints | Boss | Music | Replay time | Score |",
            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
     out += ["", "## The rise, ten levels at a time", "",
-            "| Levels | Enemies per screen (mean) | Widest gap | Mean length | Hidden bricks |", "|---|---|---|---|---|"]
+            "| Levels | Enemies per screen (mean) | Widest gap | Mean length | Hidden bricks |",
+            "|---|---|---|---|---|"]
     for first_level in range(1, max(stats) + 1, 10):
         group = [stats[k] for k in range(first_level, first_level + 10) if k in stats]
         out.append("| %d-%d | %.1f | %d | %d | %d |" % (
