@@ -53,10 +53,10 @@ class Layout:
         return self.cells.get((x, y), ".") in ".:;"
 
     def column(self, top):
-        """One column of ground up to top (None: a pit)."""
+        """One column of ground up to top (None: a pit); in the sky, a cloud bank two thick."""
         x = self.x
         if top is not None:
-            for y in range(0, top):
+            for y in range(max(0, top - 2) if self.theme == "sky" else 0, top):
                 self.put(x, y, "#")
         self.tops.append(top)
         self.x += 1
