@@ -102,8 +102,9 @@ class Layout:
 
     def start(self, n=10):
         # the camera starts centred on the hero: half a screen of ground to its left
-        s = self.ground(n + 8, BASE)
-        self.put(s + 11, BASE, "P")
+        base = BASE + 2 if self.theme == "sky" else BASE  # clouds float over open sky
+        s = self.ground(n + 8, base)
+        self.put(s + 11, base, "P")
 
     def flat(self, n, enemies="", coins=0, bricks=None):
         """Plain ground with walkers spread over its right part and a brick row above."""
