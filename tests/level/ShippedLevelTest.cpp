@@ -30,16 +30,11 @@ std::vector<std::filesystem::path> ShippedLevels() {
     return out;
 }
 
-// The game's own components, so that every property of a level meets the field it sets.
-void SetUpShippedLevels() {
-    RegisterGameComponents();
-    SetUpLevelLoading();
-}
-
 // Every shipped level builds: the hero and the castle are there, the ground is solid, and the only
 // complaints may be about level object templates that are not written yet.
 TEST(ShippedLevelTest, EveryLevelBuildsWithPlayerCastleAndGround) {
-    SetUpShippedLevels();
+    SetUpLevelLoading();
+    RegisterGameComponents();  // the templates carry the game's behaviours
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();
@@ -81,7 +76,8 @@ const BoxCollider2D* GroundUnder(Runtime& runtime, Vec3 at) {
 // left of the flag, the castle lies past the flag, the water layers become trigger zones with
 // their tags, routes become waypoint markers, and every tenth level marks its boss arena.
 TEST(ShippedLevelTest, HeroGroundZonesRoutesAndArenasAreWhatTheGameReads) {
-    SetUpShippedLevels();
+    SetUpLevelLoading();
+    RegisterGameComponents();
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();

@@ -53,10 +53,10 @@ class Layout:
         return self.cells.get((x, y), ".") in ".:;"
 
     def column(self, top):
-        """One column of ground up to top (None: a pit)."""
+        """One column of ground up to top (None: a pit); in the sky, a cloud bank two thick."""
         x = self.x
         if top is not None:
-            for y in range(0, top):
+            for y in range(max(0, top - 2) if self.theme == "sky" else 0, top):
                 self.put(x, y, "#")
         self.tops.append(top)
         self.x += 1
@@ -102,8 +102,9 @@ class Layout:
 
     def start(self, n=10):
         # the camera starts centred on the hero: half a screen of ground to its left
-        s = self.ground(n + 8, BASE)
-        self.put(s + 11, BASE, "P")
+        base = BASE + 2 if self.theme == "sky" else BASE  # clouds float over open sky
+        s = self.ground(n + 8, base)
+        self.put(s + 11, base, "P")
 
     def flat(self, n, enemies="", coins=0, bricks=None):
         """Plain ground with walkers spread over its right part and a brick row above."""
@@ -427,7 +428,9 @@ class Layout:
             rows.append("".join(self.cells.get((x, y), ".") for x in range(width)))
         pace = 2 + round(max(0.0, self.d - 0.4) * 1.5, 1)  # walkers quicken in the last half
         out = ["# Level %d" % self.number, "name: %s" % self.name, "theme: %s" % self.theme,
-               "music: %s" % MUSIC[self.theme]] + (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else []) + ["grid:"] + rows + ["end", "objects:"] + self.objects
+               "music: %s" % MUSIC[self.theme]]
+        out += (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else [])
+        out += ["grid:"] + rows + ["end", "objects:"] + self.objects
         return "\n".join(out) + "\n"
 
 
