@@ -125,10 +125,12 @@ private:
             return;
         }
         std::unique_ptr<Component> made = info->make();
+        const Component& madeRef = *made;
         // A node over a nested tree sets the fields of the component that is already there.
         Component* component = nullptr;
         for (auto& existing : obj.components()) {
-            if (typeid(*existing) == typeid(*made)) component = existing.get();
+            const Component& existingRef = *existing;
+            if (typeid(existingRef) == typeid(madeRef)) component = existing.get();
         }
         if (!component) component = obj.AddComponent(std::move(made));
         if (auto enabled = c.Get("enabled"); enabled && enabled->AsBool()) {

@@ -75,6 +75,7 @@ bool Platform::InternetReachable() {
 }
 
 void Platform::SetForceOffline(bool offline) { gForceOffline = offline; }
+bool Platform::IsForceOffline() { return gForceOffline; }
 bool Platform::IsDevelopmentBuild() { return gDev; }
 void Platform::SetDevelopmentBuild(bool dev) { gDev = dev; }
 std::string Platform::AppVersion() { return BRICKLANDS_VERSION; }

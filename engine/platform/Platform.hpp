@@ -18,6 +18,7 @@ public:
     static bool InternetReachable();
     // Settings of the run: --offline forces no reachability; --dev makes a development build.
     static void SetForceOffline(bool offline);
+    static bool IsForceOffline();
     static bool IsDevelopmentBuild();
     static void SetDevelopmentBuild(bool dev);
     static std::string AppVersion();

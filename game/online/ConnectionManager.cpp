@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeName.hpp"
 #include "engine/net/SocketIoClient.hpp"
+#include "engine/platform/Platform.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/online/CSInitSession.hpp"
@@ -73,6 +74,11 @@ void ConnectionManager::LoadAllMessage() {
 
 void ConnectionManager::MakeConnection() {
     if (gSocket && gSocket->IsConnected()) return;
+    // A run forced offline never gets a network, so it opens no connection (and no thread).
+    if (engine::Platform::IsForceOffline()) {
+        AppUtils::Log("ConnectionManager: offline, no connection");
+        return;
+    }
     AppUtils::Log("ConnectionManager: MakeConnection");
     engine::net::SocketIoClient::Options options;
     options.url = gServerUrl.empty() ? Constant::SERVER_URI : gServerUrl;

@@ -17,6 +17,7 @@ class GameObject;
 class SpriteRenderer;
 class Transform;
 }  // namespace engine
+class BaseBrick;
 class BaseButton;
 class GameScene;
 
@@ -145,4 +146,8 @@ private:
     engine::RoutineId bubbleRoutine = 0;
     engine::Tween blinkTween;
     bool warnedNoCastle = false;
+    // The hidden brick last struck through its sensor, and the frame: shown around the hero's
+    // head, its box touches the hero at once, which is not a second strike.
+    engine::Weak<BaseBrick> shownBrick;
+    long long shownFrame = -1;
 };

@@ -27,6 +27,8 @@ constexpr float BLINK_PASS_TIME = 0.1f;
 // The form change runs in six steps this far apart (s).
 constexpr float SCALE_STEP_TIME = 0.1f;
 constexpr float TIME_BEFORE_DEATH_FALL = 1;
+// A brick shown by a strike on its sensor starts touching the hero within this many frames.
+constexpr long long FRAMES_SHOWN_BRICK_TOUCH = 2;
 
 GameScene* PlayingGame() {
     GameScene* game = GameManager::game.Get();
@@ -70,6 +72,7 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
         if (Enemy* enemy = ComponentOf<Enemy>(other)) enemy->PlayerCollision(*this);
     } else if (tag == "Brick") {
         BaseBrick* brick = ComponentOf<BaseBrick>(other);
+        if (brick && brick == shownBrick.Get() && engine::Time::frameCount() - shownFrame <= FRAMES_SHOWN_BRICK_TOUCH) return;
         if (brick && GetCollisionDirect(*brick) == CollisionDirect::BOTTOM && brick->IsCollisionAblePlayer(*this)) {
             StopJump();
             brick->PlayerHeadCollision(*this);
@@ -84,6 +87,8 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
             return;
         }
         StopJump();
+        shownBrick = brick;
+        shownFrame = engine::Time::frameCount();
         brick->PlayerHeadCollision(*this);
     } else if (tag == "Skill") {
         Skill* skill = ComponentOf<Skill>(other);
@@ -99,6 +104,8 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
         game->UpdateScore(SCORE_COIN);
     } else if (tag == "Water") {
         PlayerDie();
+    } else if (tag == "SeaCollider") {
+        EnterSea();  // in the water from the first frame of the overlap, not the second
     }
 }
 

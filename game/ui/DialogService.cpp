@@ -39,7 +39,8 @@ void DialogService::OpenCurrent() {
     if (frame == openedFrame_ && openedThisFrame_.lock() == d) return;
     openedFrame_ = frame;
     openedThisFrame_ = d;
-    AppUtils::Log("currentDialog.ShowDialog: " + engine::ShortTypeName(typeid(*d)));
+    const AbstractDialogData& shown = *d;
+    AppUtils::Log("currentDialog.ShowDialog: " + engine::ShortTypeName(typeid(shown)));
     d->ShowDialog();
     engine::Weak<DialogService> self(this);
     AbstractDialogData* raw = d.get();
@@ -52,11 +53,12 @@ void DialogService::OpenCurrent() {
 
 void DialogService::OnDialogClosed(const AbstractDialogData& closed) {
     std::shared_ptr<AbstractDialogData> current = currentDialog();
-    if (current && typeid(*current) == typeid(closed)) {
+    const AbstractDialogData* currentRaw = current.get();
+    if (currentRaw && typeid(*currentRaw) == typeid(closed)) {
         std::lock_guard lock(mutex_);
         isShowingDialog_ = false;
     }
-    AppUtils::Log("currentDialog.OnDestroy: " + (current ? engine::ShortTypeName(typeid(*current)) : std::string("none")));
+    AppUtils::Log("currentDialog.OnDestroy: " + (currentRaw ? engine::ShortTypeName(typeid(*currentRaw)) : std::string("none")));
 }
 
 bool DialogService::ShowingDialog() const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/Enemy.hpp"
@@ -14,6 +15,8 @@
 
 void BaseBrick::Start() {
     BaseSprite::Start();
+    ReportMissing(spriteRenderer.Get(), "spriteRenderer");
+    ReportMissing(hideSprite.Get(), "hideSprite");
     startPos = transform().localPosition;
     const GameScene* game = GameManager::game.Get();
     if (hide && !(game && game->useBuyHiddenBlock)) {
@@ -22,6 +25,12 @@ void BaseBrick::Start() {
     } else {
         HandlerShowHidden();
     }
+}
+
+void BaseBrick::ReportMissing(const void* part, const char* field) const {
+    if (!part)
+        engine::Log::Error("Brick " + gameObject()->name + ": no " + field +
+                           ", the brick goes on without it");
 }
 
 void BaseBrick::DeclareEventHandlers(HandlerDeclarations& declarations) {
@@ -39,7 +48,9 @@ void BaseBrick::Reveal() {
     if (auto* sensor = hideSprite.Get()) sensor->gameObject()->SetActive(false);
 }
 
-void BaseBrick::HandlerShowHidden() { Reveal(); }
+void BaseBrick::HandlerShowHidden() {
+    Reveal();
+}
 
 void BaseBrick::PlayerHeadCollision(Player& player) {
     // A hidden brick struck from below shows itself and reacts in the same strike.
@@ -47,11 +58,15 @@ void BaseBrick::PlayerHeadCollision(Player& player) {
     HandlerPlayerHeadCollision(player);
 }
 
-bool BaseBrick::IsCollisionAblePlayer(Player& player) { return CollisionAblePlayer(player); }
+bool BaseBrick::IsCollisionAblePlayer(Player& player) {
+    return CollisionAblePlayer(player);
+}
 
 void BaseBrick::HandlerPlayerHeadCollision(Player&) {}
 
-void BaseBrick::HaveEventHandlerShowHindenBlock() { HandlerShowHidden(); }
+void BaseBrick::HaveEventHandlerShowHindenBlock() {
+    HandlerShowHidden();
+}
 
 void BaseBrick::EventShowHiddenBlock(ShowHiddenBlockEvent&) {
     const GameScene* game = GameManager::game.Get();
@@ -88,4 +103,6 @@ void BaseBrick::AddEnemyCollision(Enemy& enemy) {
     if (!slot) slot = &enemy;
 }
 
-void BaseBrick::RemoveEnemyCollision(Enemy& enemy) { dicEnemyCollision.erase(&enemy); }
+void BaseBrick::RemoveEnemyCollision(Enemy& enemy) {
+    dicEnemyCollision.erase(&enemy);
+}

@@ -11,6 +11,8 @@
 
 void BrickSkill::Start() {
     BaseBrick::Start();
+    ReportMissing(normalBlock.Get(), "normalBlock");
+    ReportMissing(disableBlock.Get(), "disableBlock");
     if (auto* block = normalBlock.Get()) block->SetActive(true);
 }
 

@@ -22,6 +22,7 @@ void RegisterFixtureComponents(engine::ComponentRegistry& registry) {
         .Field("outType", &Pipe::outType);
     registry.Register<Ladder>("Ladder")
         .Field("moveSteps", &Ladder::moveSteps)
+        .Field("waypoints", &Ladder::waypoints)
         .Field("velocity", &Ladder::velocity)
         .Field("minVelocity", &Ladder::minVelocity)
         .Field("seesawRotaionSpeed", &Ladder::seesawRotaionSpeed)
@@ -33,6 +34,7 @@ void RegisterFixtureComponents(engine::ComponentRegistry& registry) {
     registry.Register<Thorny>("Thorny");
     registry.Register<FireFly>("FireFly")
         .Field("moveSteps", &FireFly::moveSteps)
+        .Field("waypoints", &FireFly::waypoints)
         .Field("velocity", &FireFly::velocity)
         .Field("moveStepDirect", &FireFly::moveStepDirect);
     registry.Register<MusicArea>("MusicArea").Field("music", &MusicArea::music);

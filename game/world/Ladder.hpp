@@ -25,6 +25,8 @@ public:
     enum class LadderType : std::int32_t { NON = 0, FALL = 1, MOVE_STEP = 2, MOVE_STEP_LOOP = 3, SEESAW = 4 };
 
     std::vector<engine::Weak<engine::GameObject>> moveSteps;
+    // A polyline placement's points, used when there are no moveSteps markers.
+    std::vector<engine::Vec3> waypoints;
     // Moving types: its length is the speed (units/s). Falling: the fall starts at its y.
     engine::Vec3 velocity{2, 2, 0};
     // Falling: the lowest vertical speed (units/s).
@@ -57,6 +59,8 @@ protected:
 
 private:
     engine::Transform* Surface() const;
+    // The waypoints' world positions, fixed at start.
+    std::vector<engine::Vec3> stepPositions_;
     void Tilt(engine::Transform& surface);
     void Fall(engine::Transform& surface);
 };

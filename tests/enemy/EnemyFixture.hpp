@@ -34,6 +34,7 @@ protected:
         physics = std::make_unique<engine::PhysicsWorld>();
         runtime->AddSystem(physics.get());
         scene = runtime->CreateObject("GameScene")->AddComponent<GameScene>();
+        scene->SetEnabled(false);  // it holds the session's state and counters; the tests drive it
         scene->state = GameState::PLAY;
     }
     ~EnemyFixture() override {
@@ -45,8 +46,10 @@ protected:
     }
 
     void Load(const std::string& map) {
-        const auto file = std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/enemies" / (map + ".tmj");
-        ASSERT_NE(engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions()), nullptr);
+        const auto file =
+            std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/enemies" / (map + ".tmj");
+        ASSERT_NE(engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions()),
+                  nullptr);
         Frames(1);  // everything starts
     }
     template <typename T = Enemy>

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/SpriteRenderer.hpp"
 #include "enemy/EnemyFixture.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/EnemyBom.hpp"
 #include "game/enemy/EnemyCua.hpp"
 #include "game/enemy/EnemyEch.hpp"
@@ -58,8 +58,9 @@ TEST_F(WalkingKindsTest, EachKindStartsInItsOwnWalkingState) {
         const char* state;
         float velocityX;
     };
-    for (const Case& c : {Case{"Hedgehog", "EnemyNhimRun", -2}, Case{"Crab", "EnemyCuaRun", -2}, Case{"Ghost", "MaRun", -2},
-                          Case{"Bomb", "EnemyBomIdle", 0}, Case{"Spiky", "RuaGaiRun", -2}, Case{"Frog", "EchIdle", 0}}) {
+    for (const Case& c :
+         {Case{"Hedgehog", "EnemyNhimRun", -2}, Case{"Crab", "EnemyCuaRun", -2}, Case{"Ghost", "MaRun", -2},
+          Case{"Bomb", "EnemyBomIdle", 0}, Case{"Spiky", "RuaGaiRun", -2}, Case{"Frog", "EchIdle", 0}}) {
         SCOPED_TRACE(c.name);
         Enemy& enemy = Get(c.name);
         EXPECT_EQ(State(enemy), c.state);
@@ -195,11 +196,10 @@ TEST_F(WalkingKindsTest, TheGhostTurnsIntangibleForFourSecondsAfterThreeToFiveSo
             EXPECT_EQ(contact.velocityY, velocityY) << "no bounce";
         }
     }
-    GameObject* brickObject = runtime->CreateObject("Brick");
-    brickObject->AddComponent<BoxCollider2D>();
-    brickObject->transform().SetPosition(ghost.transform().position() - Vec3{0, 1, 0});
-    BaseBrick& brick = *brickObject->AddComponent<BaseBrick>();
-    ghost.CollisionBrick(brick);
+    GameObject* brick = PrefabLoader::Instantiate("Prefabs/LevelObjects/BrickBreak");
+    ASSERT_NE(brick, nullptr);
+    brick->transform().SetPosition(ghost.transform().position() - Vec3{0, 1, 0});
+    ghost.CollisionBrick(*brick->GetComponent<BaseBrick>());
     EXPECT_FALSE(ghost.died);
 
     Seconds(3);
@@ -293,7 +293,8 @@ TEST_F(WalkingKindsTest, TheFrogHopsThreeTimesThenTurnsAndWaitsLonger) {
     }
     ASSERT_GE(takeOffs.size(), 5u);
     const std::vector<float> hops{-4, -4, -4, 4, 4, 4};
-    EXPECT_EQ(std::vector<float>(hopX.begin(), hopX.begin() + 5), std::vector<float>(hops.begin(), hops.begin() + 5));
+    EXPECT_EQ(std::vector<float>(hopX.begin(), hopX.begin() + 5),
+              std::vector<float>(hops.begin(), hops.begin() + 5));
     EXPECT_NEAR(takeOffs[1] - landings[0], 60, 1);
     EXPECT_NEAR(takeOffs[2] - landings[1], 60, 1);
     EXPECT_NEAR(takeOffs[3] - landings[2], 108, 1) << "1 s and 0.8 s after the turn";

@@ -32,7 +32,8 @@ TEST_F(WalkingShellTest, StompsAndSideTouchesTakeTheTurtleThroughShellKickAndSto
         {"stomped: into the shell, still", STOMP_FROM_LEFT, -2, true, false, 0, false, true},
         {"stomped again: kicked away from the hero", STOMP_FROM_LEFT, -2, true, true, 12, false, true},
         {"stomped while sliding: stops", STOMP_FROM_LEFT, -2, true, false, 0, false, true},
-        {"resting, touched from the right: kicked left, harmless", SIDE_RIGHT, 0, true, true, -12, false, false},
+        {"resting, touched from the right: kicked left, harmless", SIDE_RIGHT, 0, true, true, -12, false,
+         false},
         {"sliding, touched from the side: hurts", SIDE_LEFT, 0, true, true, -12, true, false},
     };
     EnemyRua& rua = turtle();

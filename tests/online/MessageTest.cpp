@@ -74,7 +74,8 @@ TEST(MessageCatalog, DeclaresEachClassOnceWithItsNameAndDirection) {
         EXPECT_EQ(all[i].makeIn == nullptr, all[i].outgoing);
         if (all[i].makeIn) {
             const auto made = all[i].makeIn();
-            EXPECT_EQ(std::type_index(typeid(*made)), all[i].type);
+            const auto& madeRef = *made;
+            EXPECT_EQ(std::type_index(typeid(madeRef)), all[i].type);
             EXPECT_EQ(made->messageName, expected[i].first) << "a message knows its name from construction";
         }
         names.insert(all[i].declaration.messageName);

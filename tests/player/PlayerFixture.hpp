@@ -78,6 +78,7 @@ protected:
         level = engine::TiledLevelBuilder::BuildFromFile(map, nullptr, LevelLoader::BuildOptions());
         engine::GameObject* hero = runtime->Find("Player");
         player = hero ? hero->GetComponent<Player>() : nullptr;
+        heroParent = hero ? hero->transform().parent() : nullptr;
     }
     ~PlayerFixture() override {
         runtime.reset();  // the colliders leave the world before it goes
@@ -126,6 +127,7 @@ protected:
     BaseButton *right = nullptr, *left = nullptr, *jump = nullptr, *fire = nullptr;
     engine::GameObject* level = nullptr;
     Player* player = nullptr;
+    engine::Transform* heroParent = nullptr;  // the level's object layer
 
 private:
     BaseButton* MakeButton(const char* name) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneManager.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
 #include "game/framework/ShowHiddenBlockEvent.hpp"
+#include "game/services/GameStatsManager.hpp"
+#include "game/services/sdk/SdkEventLog.hpp"
+#include "game/services/sdk/StandInAppAnalytics.hpp"
 #include "game/ui/DialogGameOver.hpp"
 #include "game/ui/DialogGameOverPrefab.hpp"
 #include "game/ui/DialogLevelComplete.hpp"
@@ -58,6 +63,20 @@ protected:
     void WatchVideo() { Frames(120); }
     // Lets a dialog's opening effect end, so that its buttons answer.
     void Opened() { Frames(25); }
+    static bool Banner() { return AdPresenter::Current().BannerShown(); }
+    // The level events sent to app analytics, as "event level".
+    std::vector<std::string> LevelEvents() const {
+        std::vector<std::string> events;
+        std::ifstream in(data.path() / SdkEventLog::FILE_NAME);
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json l = nlohmann::json::parse(line);
+            const std::string event = l["event"].get<std::string>();
+            if (l["sdk"] == "app-analytics" && (event.starts_with("BoltoLevel") || event == "BoltoWatchVideoRevive")) {
+                events.push_back(event + " " + l["params"].begin().value().dump());
+            }
+        }
+        return events;
+    }
 };
 
 }  // namespace
@@ -302,15 +321,21 @@ TEST_F(SessionFlowTest, TheBackKeyPausesOnlyInPlayWithNoDialogShowing) {
 }
 
 TEST_F(SessionFlowTest, ThePauseButtonOpensThePauseDialogWhoseChoicesResumeOrRestart) {
+    GameManager::SetLastLevelUnlock(5);  // banners come from the third level on
     GameScene& game = Play(1);
+    EXPECT_FALSE(Banner()) << "no banner over the level";
     Tap(game.btnPause);
     EXPECT_EQ(game.state, GameState::PAUSE);
     ASSERT_TRUE(Current<DialogGamePause>());
     EXPECT_FALSE(game.textTime->running);
+    Frames(10);  // the banner loads
+    EXPECT_TRUE(Banner());
+    ASSERT_FALSE(PlayedFrames("PAUSE").empty()) << "the pause sound";
     Opened();
     DialogGamePausePrefab::Instance()->OnResume();
     EXPECT_EQ(game.state, GameState::PLAY);
     EXPECT_TRUE(game.textTime->running);
+    EXPECT_FALSE(Banner());
 
     Frames(2);
     Tap(game.btnPause);
@@ -402,4 +427,93 @@ TEST_F(SessionFlowTest, AShowHiddenBlockBoughtDuringPlayIsSpentAtTheResumeAndSho
     Tap(DialogShopPrefab::Instance()->btnClose);
     EXPECT_EQ(GameManager::me.buyShowHiddenBlock, 1);
     EXPECT_EQ(listener->heard, 1);
+}
+
+TEST_F(SessionFlowTest, CarriedPowersAndBoughtBoostersStartTheHeroBigOrShootingWithoutGrowing) {
+    struct Case {
+        bool carriedBig, carriedBullet;
+        int power, bullet;  // stock before the level
+        bool big, shoots;
+        int powerLeft, bulletLeft;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 0, 0, false, false, 0, 0}, {true, false, 0, 0, true, false, 0, 0},
+        {false, true, 1, 1, true, true, 1, 1},    {true, false, 1, 1, true, true, 1, 0},
+        {false, false, 1, 0, true, false, 0, 0},  {false, false, 0, 1, true, true, 0, 0},
+        {false, false, 2, 2, true, true, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("carried big " + std::to_string(c.carriedBig) + " bullet " + std::to_string(c.carriedBullet) +
+                     ", stock " + std::to_string(c.power) + "/" + std::to_string(c.bullet));
+        GameManager::isBig = c.carriedBig;
+        GameManager::isBullet = c.carriedBullet;
+        GameManager::me.buyPower = c.power;
+        GameManager::me.buyBullet = c.bullet;
+        GameScene& game = Load(1);
+        Frame();
+        Frames(30);  // the level is shown
+        ASSERT_TRUE(game.player);
+        EXPECT_EQ(game.player->isBig, c.big);
+        EXPECT_EQ(game.player->isBullet, c.shoots);
+        EXPECT_FLOAT_EQ(game.player->currentScale.y, game.player->normalScale.y * (c.big ? 1.5f : 1)) << "at once";
+        Frames(READY_FRAMES);
+        EXPECT_EQ(game.player->isBullet, c.shoots) << "the second look at the end of the banner";
+        EXPECT_EQ(GameManager::me.buyPower, c.powerLeft);
+        EXPECT_EQ(GameManager::me.buyBullet, c.bulletLeft);
+        runtime->Destroy(game.gameObject());
+        Frame();
+    }
+}
+
+TEST_F(SessionFlowTest, AResumeGivesBackACarriedPowerLostMeanwhile) {
+    GameManager::isBullet = true;
+    GameScene& game = Play(1);
+    ASSERT_TRUE(game.player->isBullet);
+    game.player->isBig = false;  // hit by an enemy
+    game.player->isBullet = false;
+    game.OnPauseClick();
+    Opened();
+    DialogGamePausePrefab::Instance()->OnResume();
+    EXPECT_TRUE(game.player->isBig);
+    EXPECT_TRUE(game.player->isBullet);
+}
+
+TEST_F(SessionFlowTest, AnAttemptReportsItsStartItsFailsItsRevivalAndItsCompletion) {
+    RequireNetwork();
+    AnalyticsSdks::UseAppAnalytics(std::make_unique<StandInAppAnalytics>());
+    GameStatsManager::InitGameAnalytics();
+    AnalyticsManager::InitAnalytics();
+    Frames(40);  // the stand-in says it is ready
+    GameManager::SetLastLevelUnlock(4);
+    GameScene& game = Play(4);
+    game.passMileStoneValue = Snapshot(1, {11.5f, 3});
+    Lose(game);
+    Frames(10);  // the banner loads
+    EXPECT_TRUE(Banner()) << "a banner under the dialogs";
+    Opened();
+    DialogRevivePrefab::Instance()->OnOk();
+    WatchVideo();
+    EXPECT_EQ(game.state, GameState::READY);
+    EXPECT_FALSE(Banner());
+    Frames(READY_FRAMES + 1);
+    Win(game);
+    const std::vector<std::string> expected = {"BoltoLevelStart 4", "BoltoLevelFail 4", "BoltoWatchVideoRevive 4",
+                                               "BoltoLevelComplete 4"};
+    EXPECT_EQ(LevelEvents(), expected) << "a revival is no new start";
+}
+
+TEST_F(SessionFlowTest, TheEndsOfAnAttemptPlayTheirSounds) {
+    GameScene& game = Play(1);
+    ASSERT_TRUE(PlayedFrames("GAMEOVER").empty());
+    Lose(game);
+    EXPECT_EQ(PlayedFrames("GAMEOVER").size(), 1u);
+    Opened();
+    DialogGameOverPrefab::Instance()->OnRestart();
+    Frames(READY_FRAMES + 1);
+    game.PlayerInFlag(0);
+    game.ShowDialogWin();
+    Frames(119);
+    EXPECT_TRUE(PlayedFrames("GAMEWIN").empty());
+    Frame();
+    EXPECT_EQ(PlayedFrames("GAMEWIN").size(), 1u);
 }

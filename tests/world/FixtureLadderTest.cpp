@@ -100,9 +100,11 @@ TEST_F(FixtureLadderTest, AFallingPlatformWaitsThenFallsFromTwoGainingFiveAndNev
     Steps(FramesIn(1) - 1);
     EXPECT_NEAR(ladder->velocity.y, -7, 1e-3f);
     EXPECT_NEAR(SurfaceAt(*ladder).y, -4.54f, 0.02f);
-    EXPECT_FALSE(ladder->IsPlayerIn()) << "the hero was left behind";
-    Steps(FramesIn(0.5));
-    EXPECT_NEAR(ladder->velocity.y, -9.5f, 1e-3f) << "still gaining";
+    hero->transform().SetPosition({-6, 50, 0});  // jumps off
+    Step();
+    EXPECT_FALSE(ladder->IsPlayerIn());
+    Steps(FramesIn(0.5) - 1);
+    EXPECT_NEAR(ladder->velocity.y, -9.5f, 1e-3f) << "still gaining without the hero";
     Steps(FramesIn(1));
     EXPECT_FLOAT_EQ(ladder->velocity.y, -10);
     const float y = SurfaceAt(*ladder).y;

@@ -36,7 +36,8 @@ protected:
         MakeSession();
     }
 
-    // The hero: a 0.8 x 1 box tagged "Player" with its mover, standing free at `at`.
+    // The hero: a 0.8 x 1 box tagged "Player" with its mover, at `at`. It is held: its own
+    // steps are off, so it stays where the test puts it; contacts and its operations still work.
     Player* MakeHero(engine::Vec3 at) {
         engine::GameObject* o = runtime->CreateObject("Player");
         o->tag = "Player";
@@ -46,6 +47,7 @@ protected:
         auto* mover = o->AddComponent<engine::CharacterController2D>();
         Player* hero = o->AddComponent<Player>();
         hero->character = mover;
+        hero->SetEnabled(false);
         game->player = hero;
         return hero;
     }

@@ -1,0 +1,116 @@
+#include "app/LevelRun.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "game/GameComponents.hpp"
+#include "game/framework/AppUtils.hpp"
+#include "game/player/Player.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/session/GameScene.hpp"
+#include "game/ui/TimeCountDown.hpp"
+
+LevelRun::LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording) {
+    engine::Platform::SetHeadless(true);
+    engine::Platform::SetForceOffline(true);
+    engine::Prefs::Open({});
+    AppUtils::Seed(seed);
+    RegisterGameComponents();
+    runtime_.AddSystem(&physics_);
+    if (recording) {
+        player_ = std::make_unique<engine::InputPlayer>(runtime_, *recording);
+    } else {
+        runtime_.AddSystem(&keys_);
+    }
+    uiEvents_ = std::make_unique<engine::EventSystem>(runtime_);
+    GameManager::selectedLevel = level;
+    runtime_.scenes().LoadSceneAsync("GAME");
+}
+
+LevelRun::~LevelRun() {
+    uiEvents_.reset();
+    player_.reset();
+    runtime_.RemoveSystem(&keys_);
+    runtime_.RemoveSystem(&physics_);
+}
+
+void LevelRun::KeyFeed::OnPhase(engine::FramePhase phase) {
+    if (phase != engine::FramePhase::Input) return;
+    engine::Input::BeginFrame();
+    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
+        const bool want = (next >> k) & 1u;
+        if (want == (((held_ >> k) & 1u) != 0)) continue;
+        if (want) {
+            engine::Input::PressKey(static_cast<engine::Key>(k));
+        } else {
+            engine::Input::ReleaseKey(static_cast<engine::Key>(k));
+        }
+    }
+    held_ = next;
+}
+
+void LevelRun::Step(std::uint32_t keys) {
+    keys_.next = keys;
+    runtime_.Step();
+    ++frames_;
+}
+
+LevelRun::End LevelRun::end() const { return SessionEnd(); }
+
+LevelRun::End LevelRun::SessionEnd() {
+    GameScene* game = GameManager::game.Get();
+    if (!game) return End::NONE;
+    switch (game->state) {
+        case GameState::WIN: return End::WIN;
+        case GameState::GAME_OVER: {
+            TimeCountDown* timer = game->textTime.Get();
+            return timer && timer->GetRemainTime() <= 0 ? End::TIMEOUT : End::GAME_OVER;
+        }
+        default: return End::NONE;
+    }
+}
+
+bool LevelRun::Playing() const {
+    GameScene* game = GameManager::game.Get();
+    return game && game->state == GameState::PLAY;
+}
+
+LevelRun::Result LevelRun::result() const { return SessionResult(frames_); }
+
+LevelRun::Result LevelRun::SessionResult(long long frames) {
+    Result r;
+    r.end = SessionEnd();
+    r.frames = frames;
+    if (GameScene* game = GameManager::game.Get()) {
+        r.score = game->score;
+        r.coins = game->coin;
+        // A lost attempt earns no star, whatever its counters say.
+        if (r.end == End::WIN) {
+            r.stars = GameScene::NumStar(game->numCoin, game->numCollectedCoin, game->numEnemy, game->numKilledStarEnemy);
+        }
+    }
+    return r;
+}
+
+bool LevelRun::HeroPosition(engine::Vec2& position) const {
+    GameScene* game = GameManager::game.Get();
+    Player* hero = game ? game->player.Get() : nullptr;
+    if (!hero) return false;
+    position = hero->transform().position().XY();
+    return true;
+}
+
+std::string LevelRun::ResultLine(int level, const Result& result) {
+    const char* end = "UNFINISHED";
+    switch (result.end) {
+        case End::WIN: end = "WIN"; break;
+        case End::GAME_OVER: end = "GAME_OVER"; break;
+        case End::TIMEOUT: end = "TIMEOUT"; break;
+        case End::NONE: break;
+    }
+    return "level " + std::to_string(level) + ": " + end + " score " + std::to_string(result.score) + " coins " +
+           std::to_string(result.coins) + " stars " + std::to_string(result.stars) + " frames " +
+           std::to_string(result.frames);
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/input/InputRecorder.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/ui/EventSystem.hpp"
+
+// One attempt at a level, played headless in this process frame by frame with the keys given for
+// each frame: the simulation that replays, the level check and the replay planner drive. It
+// expects a fresh process (class-wide game state untouched), keeps the player data in memory
+// and seeds the game's random numbers, so the same level, seed and keys give the same attempt.
+class LevelRun {
+public:
+    enum class End { NONE, WIN, GAME_OVER, TIMEOUT };
+    struct Result {
+        End end = End::NONE;
+        int score = 0;
+        int coins = 0;
+        int stars = 0;
+        long long frames = 0;
+    };
+
+    // How long after the end of its inputs a replay may take to finish (a jump still in the air,
+    // the hero's fall after a hit) before it counts as unfinished.
+    static constexpr long long GRACE_FRAMES = 600;
+
+    // With a recording, its level and seed are played and Step's keys are ignored.
+    LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording = nullptr);
+    ~LevelRun();
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    // One frame with these keys held (bit k: engine::Key k).
+    void Step(std::uint32_t keys = 0);
+    // The recording being played back has been played to its end.
+    bool RecordingFinished() const { return player_ && player_->finished(); }
+    End end() const;
+    // The session is playing (the get-ready sequence is over and the attempt not ended).
+    bool Playing() const;
+    Result result() const;
+    // Where the hero is (its world position), or nothing known yet.
+    bool HeroPosition(engine::Vec2& position) const;
+    long long frames() const { return frames_; }
+
+    // "level N: WIN score S coins C stars K frames F"
+    static std::string ResultLine(int level, const Result& result);
+    // How the running level session stands, wherever it runs: its end (TIMEOUT when the level
+    // timer ran out) and its counters after `frames` frames; stars only for a win.
+    static End SessionEnd();
+    static Result SessionResult(long long frames);
+
+private:
+    class KeyFeed : public engine::RuntimeSystem {
+    public:
+        void OnPhase(engine::FramePhase phase) override;
+        std::uint32_t next = 0;
+
+    private:
+        std::uint32_t held_ = 0;
+    };
+
+    engine::Runtime runtime_;
+    engine::PhysicsWorld physics_;
+    KeyFeed keys_;
+    std::unique_ptr<engine::InputPlayer> player_;
+    // After the input source, so that the interface sees the pointer events of the same frame.
+    std::unique_ptr<engine::EventSystem> uiEvents_;
+    long long frames_ = 0;
+};

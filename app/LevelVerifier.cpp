@@ -1,0 +1,91 @@
+#include "app/LevelVerifier.hpp"
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <ostream>
+#include <string>
+
+#include "app/LevelRun.hpp"
+#include "engine/input/InputRecording.hpp"
+
+namespace {
+
+// The line of one level, played in this (forked) process.
+std::string Verify(const std::filesystem::path& replays, int level) {
+    const std::filesystem::path file = replays / ("Level" + std::to_string(level) + ".replay");
+    std::string error;
+    const auto recording = engine::InputRecording::Load(file, error);
+    if (!recording) return "level " + std::to_string(level) + ": FAILED " + file.string() + ": " + error;
+    if (recording->level != level) {
+        return "level " + std::to_string(level) + ": FAILED " + file.string() + " is of level " +
+               std::to_string(recording->level);
+    }
+    LevelRun run(level, recording->seed, &*recording);
+    while (run.end() == LevelRun::End::NONE && run.frames() < recording->frames + LevelRun::GRACE_FRAMES) run.Step();
+    return LevelRun::ResultLine(level, run.result());
+}
+
+struct Child {
+    int level;
+    pid_t pid;
+    FILE* output;
+};
+
+}  // namespace
+
+namespace LevelVerifier {
+
+int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel, std::ostream& out) {
+    int passed = 0, failed = 0;
+    std::deque<Child> running;
+    auto finish = [&](Child& c) {
+        std::string line;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, c.output)) line += buffer;
+        std::fclose(c.output);
+        int status = 0;
+        waitpid(c.pid, &status, 0);
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        if (line.empty()) line = "level " + std::to_string(c.level) + ": FAILED the check crashed";
+        const bool won = line.find(": WIN ") != std::string::npos && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        (won ? passed : failed) += 1;
+        out << line << "\n" << std::flush;
+    };
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+        if (static_cast<int>(running.size()) >= std::max(1, parallel)) {
+            finish(running.front());
+            running.pop_front();
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            out << "level " << level << ": FAILED no pipe\n";
+            ++failed;
+            continue;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string line = Verify(replays, level) + "\n";
+            const bool ok = write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
+            _exit(ok ? 0 : 1);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            out << "level " << level << ": FAILED no process\n";
+            ++failed;
+            continue;
+        }
+        running.push_back({level, pid, fdopen(fds[0], "r")});
+    }
+    for (Child& c : running) finish(c);
+    out << passed << " passed, " << failed << " failed\n";
+    return failed;
+}
+
+}  // namespace LevelVerifier

@@ -1,0 +1,318 @@
+#include "app/ReplayPlanner.hpp"
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "app/LevelRun.hpp"
+#include "engine/input/Input.hpp"
+
+namespace {
+
+constexpr std::uint32_t Bit(engine::Key key) { return 1u << static_cast<int>(key); }
+constexpr std::uint32_t RIGHT = Bit(engine::Key::Right);
+constexpr std::uint32_t LEFT = Bit(engine::Key::Left);
+constexpr std::uint32_t JUMP = Bit(engine::Key::Up);
+constexpr std::uint32_t DOWN = Bit(engine::Key::Down);
+constexpr std::uint32_t FIRE = Bit(engine::Key::Fire);
+
+// A key pattern over a stretch: the keys held on frame f of it. A "press" lets go on the first
+// frame so that the key goes down on the second one even when it was held before.
+struct Pattern {
+    std::uint32_t hold;     // held on every frame
+    std::uint32_t pressed;  // let go on frame 0, held from frame 1
+    std::uint32_t Keys(int f) const { return hold | (f == 0 ? 0u : pressed); }
+};
+
+// The patterns a step chooses among; fire is pressed in each, it only matters when the hero can
+// shoot.
+constexpr std::array<Pattern, 10> ACTIONS{{
+    {RIGHT, FIRE},
+    {RIGHT, JUMP | FIRE},
+    {RIGHT | JUMP, FIRE},
+    {0, FIRE},
+    {0, JUMP | FIRE},
+    {JUMP, FIRE},
+    {LEFT, FIRE},
+    {LEFT, JUMP | FIRE},
+    {LEFT | JUMP, FIRE},
+    {0, DOWN},
+}};
+// The ways of going on after a pattern, to judge whether it leads anywhere.
+constexpr std::array<Pattern, 4> CONTINUATIONS{{
+    {RIGHT, 0},
+    {RIGHT, JUMP},
+    {0, 0},
+    {LEFT, 0},
+}};
+
+constexpr double WON = 1e9;
+constexpr double DEAD = -1e9;
+
+// What one forked trial reports: the hero's x at its end, or WON / DEAD plus the x reached.
+struct Trial {
+    double value = DEAD;
+};
+
+bool ReadAll(int fd, void* data, size_t size) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = read(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+double Value(const LevelRun& run) {
+    engine::Vec2 hero;
+    const double x = run.HeroPosition(hero) ? hero.x : 0;
+    switch (run.end()) {
+        case LevelRun::End::WIN: return WON + x;
+        case LevelRun::End::GAME_OVER:
+        case LevelRun::End::TIMEOUT: return DEAD + x;
+        case LevelRun::End::NONE: break;
+    }
+    return x;
+}
+
+// Plays the pattern then the continuation in a forked copy of the game; the copy reports its
+// value through a pipe and exits without any clean-up of the shared state.
+struct Fork {
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+Fork StartTrial(LevelRun& run, const Pattern& action, const Pattern& continuation, int segment, int lookahead) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        Trial trial;
+        for (int f = 0; f < segment && run.end() == LevelRun::End::NONE; ++f) run.Step(action.Keys(f));
+        for (int f = 0; f < lookahead && run.end() == LevelRun::End::NONE; ++f) run.Step(continuation.Keys(f));
+        trial.value = Value(run);
+        WriteAll(fds[1], &trial, sizeof trial);
+        _exit(0);
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+Trial FinishTrial(const Fork& f) {
+    Trial trial;
+    if (f.pid < 0) return trial;
+    if (!ReadAll(f.fd, &trial, sizeof trial)) trial.value = DEAD;
+    close(f.fd);
+    waitpid(f.pid, nullptr, 0);
+    return trial;
+}
+
+// How a search ended.
+enum class Outcome : int { WIN = 0, STUCK = 1, FAILED = 2 };
+
+struct SearchReport {
+    Outcome outcome = Outcome::FAILED;
+    int stuckStep = 0;         // the steps before this one lead nowhere: revise the one before it
+    std::vector<int> actions;  // the pattern chosen at each step
+    std::vector<std::uint32_t> keys;
+};
+
+// The value of each pattern at the run's current point: the best of its continuations, the
+// trials run `parallel` at a time.
+std::vector<double> Judge(LevelRun& run, const std::vector<int>& candidates, const ReplayPlanner::Settings& s) {
+    struct Pending {
+        size_t candidate;
+        Fork fork;
+    };
+    std::vector<double> values(candidates.size(), DEAD - 1);
+    std::vector<Pending> running;
+    auto collect = [&](Pending& p) {
+        values[p.candidate] = std::max(values[p.candidate], FinishTrial(p.fork).value);
+    };
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        for (const Pattern& continuation : CONTINUATIONS) {
+            if (static_cast<int>(running.size()) >= std::max(1, s.parallel)) {
+                collect(running.front());
+                running.erase(running.begin());
+            }
+            running.push_back({c, StartTrial(run, ACTIONS[static_cast<size_t>(candidates[c])], continuation,
+                                             s.segmentFrames, s.lookaheadFrames)});
+        }
+    }
+    for (Pending& p : running) collect(p);
+    return values;
+}
+
+// Replays the chosen steps from the start of a fresh attempt, then searches on from there.
+SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& chosen,
+                    const std::map<int, std::set<int>>& bans) {
+    SearchReport report;
+    LevelRun run(s.level, s.seed);
+    auto play = [&](std::uint32_t keys) {
+        run.Step(keys);
+        report.keys.push_back(keys);
+    };
+    // Nothing to choose while the level gets ready.
+    while (!run.Playing() && run.end() == LevelRun::End::NONE && run.frames() < 60 * 30) play(0);
+    if (!run.Playing()) return report;
+    for (int a : chosen) {
+        for (int f = 0; f < s.segmentFrames; ++f) play(ACTIONS[static_cast<size_t>(a)].Keys(f));
+        report.actions.push_back(a);
+    }
+    engine::Vec2 hero;
+    double best = run.HeroPosition(hero) ? hero.x : 0;
+    int bestStep = static_cast<int>(report.actions.size());
+    constexpr int STALL_STEPS = 40;
+    while (run.frames() < s.maxFrames) {
+        if (run.end() == LevelRun::End::WIN) {
+            report.outcome = Outcome::WIN;
+            return report;
+        }
+        const int step = static_cast<int>(report.actions.size());
+        std::vector<int> candidates;
+        const auto banned = bans.find(step);
+        for (int a = 0; a < static_cast<int>(ACTIONS.size()); ++a) {
+            if (banned == bans.end() || !banned->second.count(a)) candidates.push_back(a);
+        }
+        if (run.end() != LevelRun::End::NONE || candidates.empty()) {
+            report.outcome = Outcome::STUCK;
+            report.stuckStep = step;
+            return report;
+        }
+        const std::vector<double> values = Judge(run, candidates, s);
+        const size_t pick = static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+        if (values[pick] <= DEAD / 2) {
+            report.outcome = Outcome::STUCK;
+            report.stuckStep = step;
+            return report;
+        }
+        const int action = candidates[pick];
+        for (int f = 0; f < s.segmentFrames && run.end() == LevelRun::End::NONE; ++f) {
+            play(ACTIONS[static_cast<size_t>(action)].Keys(f));
+        }
+        report.actions.push_back(action);
+        const double x = run.HeroPosition(hero) ? hero.x : 0;
+        if (x > best + 0.5) {
+            best = x;
+            bestStep = step + 1;
+        } else if (step + 1 - bestStep > STALL_STEPS) {
+            report.outcome = Outcome::STUCK;
+            report.stuckStep = bestStep + 1;
+            return report;
+        }
+    }
+    report.outcome = Outcome::STUCK;
+    report.stuckStep = bestStep + 1;
+    return report;
+}
+
+// Runs one search in a forked copy of this (still untouched) process, so that every search
+// starts from the same fresh game.
+std::optional<SearchReport> SearchInFork(const ReplayPlanner::Settings& s, const std::vector<int>& chosen,
+                                         const std::map<int, std::set<int>>& bans) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        const SearchReport r = Search(s, chosen, bans);
+        const int head[3] = {static_cast<int>(r.outcome), r.stuckStep, static_cast<int>(r.actions.size())};
+        const auto frames = static_cast<std::uint64_t>(r.keys.size());
+        const bool ok = WriteAll(fds[1], head, sizeof head) &&
+                        WriteAll(fds[1], r.actions.data(), r.actions.size() * sizeof(int)) &&
+                        WriteAll(fds[1], &frames, sizeof frames) &&
+                        WriteAll(fds[1], r.keys.data(), r.keys.size() * sizeof(std::uint32_t));
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    SearchReport r;
+    int head[3];
+    std::uint64_t frames = 0;
+    bool ok = ReadAll(fds[0], head, sizeof head);
+    if (ok) {
+        r.outcome = static_cast<Outcome>(head[0]);
+        r.stuckStep = head[1];
+        r.actions.resize(static_cast<size_t>(std::max(0, head[2])));
+        ok = ReadAll(fds[0], r.actions.data(), r.actions.size() * sizeof(int)) && ReadAll(fds[0], &frames, sizeof frames);
+    }
+    if (ok) {
+        r.keys.resize(frames);
+        ok = ReadAll(fds[0], r.keys.data(), r.keys.size() * sizeof(std::uint32_t));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!ok) return std::nullopt;
+    return r;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint32_t>> ReplayPlanner::Plan(const Settings& settings, std::string& log) {
+    std::vector<int> chosen;
+    std::map<int, std::set<int>> bans;
+    for (int attempt = 0; attempt <= settings.maxBacktracks; ++attempt) {
+        const std::optional<SearchReport> report = SearchInFork(settings, chosen, bans);
+        if (!report) {
+            log += "level " + std::to_string(settings.level) + ": the search process failed\n";
+            return std::nullopt;
+        }
+        if (report->outcome == Outcome::WIN) return report->keys;
+        if (report->outcome == Outcome::FAILED) {
+            log += "level " + std::to_string(settings.level) + ": the level never started playing\n";
+            return std::nullopt;
+        }
+        // Back up: ban the choice before the dead end, and earlier ones when a step has no
+        // choice left.
+        chosen = report->actions;
+        int k = std::min(report->stuckStep, static_cast<int>(chosen.size()));
+        while (k > 0) {
+            const int step = k - 1;
+            for (auto it = bans.begin(); it != bans.end();) it = it->first > step ? bans.erase(it) : std::next(it);
+            bans[step].insert(chosen[static_cast<size_t>(step)]);
+            chosen.resize(static_cast<size_t>(step));
+            if (bans[step].size() < ACTIONS.size()) break;
+            --k;
+        }
+        if (k == 0) {
+            log += "level " + std::to_string(settings.level) + ": no way through found\n";
+            return std::nullopt;
+        }
+        log += "level " + std::to_string(settings.level) + ": backing up to step " + std::to_string(k - 1) + " (" +
+               std::to_string(report->keys.size()) + " frames tried)\n";
+    }
+    log += "level " + std::to_string(settings.level) + ": gave up after " + std::to_string(settings.maxBacktracks) +
+           " backtracks\n";
+    return std::nullopt;
+}

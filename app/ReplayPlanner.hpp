@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Plans a replay that finishes a level by playing the deterministic simulation forward: for each
+// short stretch of time it tries a handful of key patterns, each followed by a few ways of going
+// on, in forked copies of the running game, and keeps the pattern that takes the hero furthest
+// right without dying. When every pattern dies or the hero stops getting anywhere it backs up a
+// stretch and bans what it chose there.
+class ReplayPlanner {
+public:
+    struct Settings {
+        int level = 1;
+        std::uint64_t seed = 1;
+        int segmentFrames = 10;    // one planning step
+        int lookaheadFrames = 45;  // how far each way of going on is played
+        int maxFrames = 250 * 60 + 600;
+        int maxBacktracks = 300;
+        int parallel = 1;  // forked copies run at once
+    };
+
+    // The keys held on every frame up to the win (bit k: engine::Key k), or nothing when no way
+    // through was found; progress lines go to `log`.
+    static std::optional<std::vector<std::uint32_t>> Plan(const Settings& settings, std::string& log);
+};

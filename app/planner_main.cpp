@@ -1,0 +1,55 @@
+// bricklands-planner: writes a replay that finishes a level, found by playing the game forward.
+//   bricklands-planner --level N --out replays/LevelN.replay [--seed S] [--parallel P]
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "app/ReplayPlanner.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/input/InputRecording.hpp"
+
+int main(int argc, char** argv) {
+    ReplayPlanner::Settings settings;
+    settings.parallel = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    std::string out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        try {
+            if (flag == "--level") settings.level = std::stoi(value);
+            else if (flag == "--seed") settings.seed = std::stoull(value);
+            else if (flag == "--parallel") settings.parallel = std::stoi(value);
+            else if (flag == "--out") out = value;
+            else {
+                std::cerr << "bricklands-planner: unknown option " << flag << "\n";
+                return 2;
+            }
+        } catch (const std::exception&) {
+            std::cerr << "bricklands-planner: " << flag << " needs a number, not \"" << value << "\"\n";
+            return 2;
+        }
+    }
+    if (out.empty() || settings.level < 1) {
+        std::cerr << "usage: bricklands-planner --level N --out FILE [--seed S] [--parallel P]\n";
+        return 2;
+    }
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    std::string log;
+    const auto keys = ReplayPlanner::Plan(settings, log);
+    std::cerr << log;
+    if (!keys) return 1;
+    engine::InputRecording recording;
+    recording.level = settings.level;
+    recording.seed = settings.seed;
+    recording.frames = static_cast<long long>(keys->size());
+    for (size_t f = 0; f < keys->size(); ++f) {
+        if (f == 0 || (*keys)[f] != (*keys)[f - 1]) recording.changes.push_back({static_cast<long long>(f), (*keys)[f], {}});
+    }
+    if (!recording.Save(out)) {
+        std::cerr << "bricklands-planner: cannot write " << out << "\n";
+        return 1;
+    }
+    std::cout << "level " << settings.level << ": planned " << keys->size() << " frames into " << out << "\n";
+    return 0;
+}
