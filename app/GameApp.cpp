@@ -32,7 +32,6 @@
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 
 namespace {
 // Options whose features come with later parts of the game.
@@ -110,11 +109,12 @@ int RunGame(const GameOptions& options) {
                                               : static_cast<std::uint64_t>(AppUtils::CurrentTimeMiliseconds());
     AppUtils::Seed(seed);
     // Recorded and replayed attempts start from a fresh player kept in memory (no boosters in
-    // stock, no progress), so they play alike anywhere and never touch the player's own save.
+    // stock, no progress), as the level check plays them, so they play alike anywhere and never
+    // touch a saved player.
     const bool attempt = replay || !options.record.empty();
-    const std::filesystem::path dataDir = !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
-                                          : attempt                 ? std::filesystem::path()
-                                                                    : engine::DefaultDataDir();
+    const std::filesystem::path dataDir = attempt                   ? std::filesystem::path()
+                                          : !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
+                                                                     : engine::DefaultDataDir();
     engine::Prefs::Open(dataDir);
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
@@ -139,7 +139,10 @@ int RunGame(const GameOptions& options) {
     std::unique_ptr<engine::SdlInputSystem> input;
     if (render && !renderer.IsHeadless()) {
         MapScreen(renderer);
-        input = std::make_unique<engine::SdlInputSystem>(runtime, engine::InputBindings::LoadOrCreate(dataDir.empty() ? engine::DefaultDataDir() : dataDir));
+        // The player's key bindings, also while an attempt is recorded.
+        const std::filesystem::path bindings =
+            !options.dataDir.empty() ? std::filesystem::path(options.dataDir) : engine::DefaultDataDir();
+        input = std::make_unique<engine::SdlInputSystem>(runtime, engine::InputBindings::LoadOrCreate(bindings));
         engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
         input->SetEventListener([&renderer](const SDL_Event& e) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MapScreen(renderer);

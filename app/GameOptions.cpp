@@ -108,7 +108,7 @@ std::string GameOptions::Help() {
            "                        exit 0 on a win, 1 otherwise, 2 on a broken or foreign file;\n"
            "                        TIMEOUT: the level timer ran out, or the inputs ended first\n"
            "                        (recorded and replayed attempts start from a fresh player kept in\n"
-           "                        memory unless --data-dir is given)\n"
+           "                        memory; --data-dir does not apply to them)\n"
            "  --screenshot FILE.png write a picture of the last frame\n"
            "  --verify-levels       play every level's replay headless and report\n"
            "  --log-level LEVEL     debug, info, warning, error or none\n"

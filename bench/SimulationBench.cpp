@@ -57,13 +57,15 @@ engine::Vec2 PadCentre(const char* name) {
 void SimulateLargestLevel(benchmark::State& state) {
     const auto previousLevel = engine::Log::Level();
     engine::Log::SetLevel(engine::LogLevel::None);
+    const bool wasOffline = engine::Platform::IsForceOffline();
     engine::Platform::SetHeadless(true);
-    engine::Platform::SetForceOffline(true);
+    engine::Platform::SetForceOffline(true);  // no server thread beside the frames
     const fs::path assets = fs::path(BRICKLANDS_SOURCE_DIR) / "assets";
     engine::Resources::SetRoot(assets);
     const int level = LargestLevel(assets);
     if (level == 0) {
         state.SkipWithError("no level files");
+        engine::Platform::SetForceOffline(wasOffline);
         return;
     }
     RegisterGameComponents();
@@ -128,6 +130,7 @@ void SimulateLargestLevel(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(dataDir, ec);
     engine::Resources::SetRoot({});
+    engine::Platform::SetForceOffline(wasOffline);
     engine::Log::SetLevel(previousLevel);
 }
 BENCHMARK(SimulateLargestLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

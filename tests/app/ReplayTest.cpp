@@ -25,8 +25,8 @@ public:
             const fs::path to = dir_.path() / name;
             if (name == "levels") {
                 fs::create_directories(to);
-                fs::copy_file(SOURCE / "tests/fixtures/levels/ReplayRun.tmj", to / "Level1.tmj");
-                fs::copy_file(SOURCE / "tests/fixtures/levels/ReplayPit.tmj", to / "Level2.tmj");
+                fs::copy_file(SOURCE / "tests/fixtures/levels/replay/Run.tmj", to / "Level1.tmj");
+                fs::copy_file(SOURCE / "tests/fixtures/levels/replay/Pit.tmj", to / "Level2.tmj");
             } else if (name == "music" || name == "sounds") {
                 fs::create_directory_symlink(entry.path(), to);  // big, and read as plain files
             } else {

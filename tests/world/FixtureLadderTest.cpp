@@ -113,7 +113,6 @@ TEST_F(FixtureLadderTest, AFallingPlatformWaitsThenFallsFromTwoGainingFiveAndNev
 }
 
 TEST_F(FixtureLadderTest, AFallenPlatformIsRemovedBelowTheScreenAndSetsItsRiderDownFirst) {
-    const bool riding = HeroRidesSurfaces();
     Ladder* ladder = MakeLadder(Type::FALL, {0, 0, 0});
     Player* hero = MakeHero({-6, 0, 0});
     Step();
@@ -121,12 +120,10 @@ TEST_F(FixtureLadderTest, AFallenPlatformIsRemovedBelowTheScreenAndSetsItsRiderD
     Step();
     ASSERT_TRUE(hero->inLadder);
     engine::Weak<engine::GameObject> platform = ladder->gameObject();
-    if (!riding) hero->transform().SetParent(&ladder->transform());  // as the real hero is carried
     Steps(FramesIn(1));
     EXPECT_TRUE(platform) << "still on screen";
     Steps(FramesIn(0.4));
     EXPECT_FALSE(platform) << "gone below the bottom edge (world y -5.625 with this camera)";
-    if (!riding) GTEST_SKIP() << "setting the rider down is the hero's InLadder, not written yet";
     ASSERT_TRUE(game->player) << "the rider is not removed with it";
     EXPECT_FALSE(game->player->inLadder);
 }
@@ -212,7 +209,6 @@ TEST_F(FixtureLadderTest, BrushingAnotherPlatformDoesNotTakeTheHeroOffTheOneItSt
 }
 
 TEST_F(FixtureLadderTest, MovingAndFallingPlatformsCarryTheHeroAndASeesawDoesNot) {
-    if (!HeroRidesSurfaces()) GTEST_SKIP() << "carrying is the hero's InLadder, not written yet";
     struct Case {
         Type type;
         bool carried;

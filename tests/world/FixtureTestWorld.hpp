@@ -61,30 +61,6 @@ protected:
         o->AddComponent<engine::Rigidbody2D>();
         return o->AddComponent<Kind>();
     }
-    // Whether Player::HitByEnemy is the real one yet (a big hero hurt gets small); the hero's
-    // contacts are written on another branch, so the tests of what hurts it wait for them.
-    bool HeroCanBeHurt() {
-        engine::GameObject* probe = runtime->CreateObject("Probe");
-        Player* hero = probe->AddComponent<Player>();
-        hero->isBig = true;
-        hero->HitByEnemy();
-        const bool hurt = !hero->isBig;
-        runtime->Destroy(probe);
-        Step();
-        return hurt;
-    }
-    // Whether Player::InLadder carries the hero as a child of the surface yet.
-    bool HeroRidesSurfaces() {
-        engine::GameObject* probe = runtime->CreateObject("Probe");
-        Player* hero = probe->AddComponent<Player>();
-        engine::GameObject* surface = runtime->CreateObject("ProbeSurface");
-        hero->InLadder(true, surface, true);
-        const bool rides = probe->transform().parent() == &surface->transform();
-        runtime->Destroy(surface);
-        runtime->Destroy(probe);
-        Step();
-        return rides;
-    }
     // A copy of the shipped template of a level object kind, at `at`.
     engine::GameObject* Place(const std::string& kind, engine::Vec3 at, const std::string& name = "") {
         engine::GameObject* o = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind);
