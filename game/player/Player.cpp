@@ -51,7 +51,7 @@ BaseButton* FindButton(const char* name) {
 void Player::Awake() {
     BaseSprite::Awake();
     character = GetComponent<engine::CharacterController2D>();
-    if (!character) engine::Log::Error("Player: no CharacterController2D on " + gameObject()->name + "; it moves without collisions");
+    if (!character) engine::Log::Error("Player: no CharacterController2D on " + gameObject()->name + "; it cannot move");
     animator = GetComponent<engine::Animator>();
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
     btnMoveRight = FindButton("ButtonMoveRight");
@@ -138,6 +138,7 @@ void Player::UpdatePlay(GameScene& game) {
         LandVerticalSpeed(game, velocity.x, onGround);
     }
     Move();
+    launched = false;
     const engine::CollisionState& contact = character ? character->collisionState : engine::CollisionState{};
     if (contact.below) {
         velocity.y = 0;
@@ -186,7 +187,7 @@ void Player::LandVerticalSpeed(const GameScene& game, float vx, bool onGround) {
             numFrameUpSpeedJump = 0;
             velocity.y = velocityY + dRatioXToJump * std::fabs(vx);
         }
-        velocity.y += game.gravity * dt;
+        if (!launched) velocity.y += game.gravity * dt;
     }
     velocity.y = std::max(velocity.y, game.minVelocityY);
 }
@@ -199,12 +200,7 @@ void Player::Fall(const GameScene& game) {
 void Player::Move() {
     const float dt = engine::Time::deltaTime();
     const engine::Vec2 displacement{velocity.x * dt, velocity.y * dt};
-    if (auto* c = character.Get()) {
-        c->Move(displacement);
-    } else {
-        const engine::Vec3 p = transform().position();
-        transform().SetPosition({p.x + displacement.x, p.y + displacement.y, p.z});
-    }
+    if (auto* c = character.Get()) c->Move(displacement);
 }
 
 bool Player::OnGround() const {

@@ -146,6 +146,8 @@ private:
     engine::RoutineId bubbleRoutine = 0;
     engine::Tween blinkTween;
     bool warnedNoCastle = false;
+    // A trampoline's launch is moved at its full speed on its own frame.
+    bool launched = false;
     // The hidden brick last struck through its sensor, and the frame: shown around the hero's
     // head, its box touches the hero at once, which is not a second strike.
     engine::Weak<BaseBrick> shownBrick;

@@ -88,4 +88,8 @@ void Player::InLadder(bool inLadderValue, engine::GameObject* ladder, bool chang
     ApplyScale();
 }
 
-void Player::PlayerJumpInTrampoline(float velocityYValue) { velocity.y = velocityYValue; }
+void Player::PlayerJumpInTrampoline(float velocityYValue) {
+    velocity.y = velocityYValue;
+    isTouchJump = false;  // not a held jump: gravity slows it from the next frame
+    launched = true;
+}

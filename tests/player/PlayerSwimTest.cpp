@@ -158,18 +158,20 @@ TEST_F(PlayerPlatformTest, ASurfaceThatDoesNotCarryLeavesTheParentAlone) {
 }
 
 TEST_F(PlayerPlatformTest, ATrampolineLaunchIsSlowedByGravityFromTheNextFrame) {
-    Frames(3);
+    PlaceHero(START_X, 2.5f, 3);
+    Press(engine::Key::Up);  // a held jump does not override the launch
     player->PlayerJumpInTrampoline(20);
-    EXPECT_EQ(player->velocity.y, 20);
+    EXPECT_FALSE(player->isTouchJump);
+    const float y0 = HeroPos().y;
     std::vector<float> speeds;
     for (int i = 0; i < 3; ++i) {
         Frame();
         speeds.push_back(player->velocity.y);
     }
-    EXPECT_NEAR(speeds[0], 19.5f, 1e-4);
-    EXPECT_NEAR(speeds[1], 19.0f, 1e-4);
-    EXPECT_NEAR(speeds[2], 18.5f, 1e-4);
-    EXPECT_FALSE(player->isTouchJump);
+    EXPECT_NEAR(HeroPos().y - y0, (20 + 19.5f + 19) * FRAME, 1e-3);
+    EXPECT_FLOAT_EQ(speeds[0], 20) << "the launch frame itself";
+    EXPECT_NEAR(speeds[1], 19.5f, 1e-4);
+    EXPECT_NEAR(speeds[2], 19, 1e-4);
 }
 
 }  // namespace

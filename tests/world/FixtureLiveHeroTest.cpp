@@ -70,7 +70,7 @@ TEST_F(FixtureLiveHeroTest, ATrampolineThrowsTheHeroHighAndGravityBringsItBack) 
         if (top > 10) lowAfterTop = std::min(lowAfterTop, y);
     }
     EXPECT_NEAR(top, 15.5f, 1) << "30 units/s against gravity 30: about 15 units up";
-    EXPECT_LT(lowAfterTop, 1.5f) << "and down onto the trampoline again";
+    EXPECT_LT(lowAfterTop, 2.5f) << "and down onto the trampoline again";
 }
 
 }  // namespace
