@@ -6,7 +6,9 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/core/PrefabLoader.hpp"
+#include "game/ui/SoundManager.hpp"
 #include "game/world/BrickCoin.hpp"
+#include "game/world/MusicArea.hpp"
 #include "game/world/Skill.hpp"
 #include "player/PlayerFixture.hpp"
 
@@ -280,6 +282,22 @@ TEST_F(PlayerContactTest, OneStrikeOfAHiddenCoinBrickGivesOneCoin) {
     Press(Key::Up);
     Frames(30);
     EXPECT_EQ(game->coin, 2) << "the next jump strikes it again";
+}
+
+TEST_F(PlayerContactTest, AMusicZonePlaysItsMusicOnceWhileTheHeroIsInside) {
+    SoundManager::ClearState();
+    ASSERT_NE(engine::PrefabLoader::Instantiate("Prefabs/GameMusic"), nullptr);
+    Frames(3);
+    engine::GameObject* zone = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/MusicArea");
+    ASSERT_NE(zone, nullptr);
+    zone->transform().localPosition = HeroPos();
+    zone->GetComponent<MusicArea>()->music = ESound::MUSIC_GAME_3;
+    Frames(3);
+    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME_3);
+    SoundManager::PlayMusic(ESound::MUSIC_GAME_1);  // something else took over
+    Frame();
+    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME_3) << "back while the hero stays";
+    SoundManager::ClearState();
 }
 
 TEST_F(PlayerContactTest, FiringNeedsTheShootingFormAndDryLand) {
