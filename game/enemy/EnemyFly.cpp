@@ -44,8 +44,9 @@ void EnemyFly::MoveToStep(int stepIndex) {
     tween = leg->tween;
     const int next = leg->next;
     tween.OnComplete([this, next] { MoveToStep(next); });
-    transform().localScale = {leg->rightward ? normalScale.x : -normalScale.x, normalScale.y,
-                              transform().localScale.z};
+    // It faces its leg by `direct` too, so that a turn on the way mirrors it until the next leg.
+    direct = leg->rightward ? 1 : -1;
+    ApplyFacing();
 }
 
 // Knocked out of the air: it falls as it flew, not turned over.

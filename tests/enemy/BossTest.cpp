@@ -53,6 +53,14 @@ TEST_F(BossTest, ABossDrawnInALevel) {
     EXPECT_EQ(boss->totalBlood, 4);
 }
 
+TEST_F(BossTest, AHeroLandingOnItTakesOneHitPointAndBounces) {
+    Boss& boss = Woken("Boss", {{0, 20, 0}, {60, 20, 0}});
+    Player& landing = DroppedHero(boss.transform().position() + Vec3{0.5f, 2, 0});
+    EXPECT_TRUE(Bounced(landing, 1));
+    EXPECT_EQ(boss.blood, 9);
+    EXPECT_FALSE(IsHurt(landing));
+}
+
 struct HitCase {
     const char* name;
     std::function<void(Boss&, Player&)> hit;
@@ -213,14 +221,30 @@ INSTANTIATE_TEST_SUITE_P(Facings, BossShotTest,
                                            ShotCase{"FlyingLeft", {{60, 20, 0}, {0, 20, 0}}, -15}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(BossTest, AShotHurtsTheHeroItMeetsAndGoes) {
+struct ShotHitCase {
+    const char* name;
+    bool star, blinking, hurt;
+};
+
+class BossShotHitTest : public BossTest, public ::testing::WithParamInterface<ShotHitCase> {};
+
+// A shot that meets the hero goes; it hurts one without the star that is not blinking.
+TEST_P(BossShotHitTest, AShotMeetingTheHeroGoes) {
+    hero.isStar = GetParam().star;
+    hero.isNotDie = GetParam().blinking;
     Boss2Bullet& shot = Place<Boss2Bullet>("Boss2Bullet", {-3, 2, 0});
     Frames(1);
     shot.Fire(1);
     Seconds(0.3);
-    EXPECT_TRUE(IsHurt(hero));
+    EXPECT_EQ(IsHurt(hero), GetParam().hurt);
     EXPECT_EQ(Count<Boss2Bullet>(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Heroes, BossShotHitTest,
+                         ::testing::Values(ShotHitCase{"Plain", false, false, true},
+                                           ShotHitCase{"WithStar", true, false, false},
+                                           ShotHitCase{"Blinking", false, true, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BossTest, FiresNothingWhilePaused) {
     Woken("Boss2", {{0, 20, 0}, {60, 20, 0}});

@@ -75,7 +75,22 @@ public:
         game->player = &hero;
         return hero;
     }
+    // A big hero let go at `at`, over nothing, to fall onto what lies below.
+    Player& DroppedHero(engine::Vec3 at) {
+        Player& hero = Place<Player>("Player", at);
+        hero.isBig = true;
+        game->player = &hero;
+        return hero;
+    }
     static bool IsHurt(const Player& hero) { return !hero.isBig; }
+    // Steps until the hero bounces up, at most `seconds`; whether it did.
+    bool Bounced(const Player& hero, double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            Frames(1);
+            if (hero.velocity.y > 0) return true;
+        }
+        return false;
+    }
 
     // Builds tests/fixtures/levels/bosses/<name>.tmj as the game builds its levels.
     engine::GameObject& BuildLevel(const std::string& name) {

@@ -245,14 +245,6 @@ TEST_F(PlantTest, NeitherFallsNorLeavesByTheScreensBottom) {
     EXPECT_FALSE(plant.died);
 }
 
-TEST_F(PlantTest, LandingOnItHurtsTheHero) {
-    Player& hero = Hero({5, 4, 0});
-    Frames(1);
-    plant.PlayerJumpOnTop(hero);
-    EXPECT_TRUE(IsHurt(hero));
-    EXPECT_FALSE(plant.died);
-}
-
 TEST_F(PlantTest, ABulletKillsItAndItSinksBackInOneSecond) {
     Seconds(3.5);  // risen some way
     ASSERT_GT(plant.transform().position().y, 2.1f);
@@ -337,18 +329,6 @@ TEST_F(SnowmanTest, ThrowsEveryTwoAndAHalfSecondsTowardsTheHero) {
     EXPECT_NEAR(throws[2] - throws[1], 2.5, 1.5 / 60);
 }
 
-TEST_F(SnowmanTest, LandingOnItSquashesIt) {
-    Player& hero = Hero({20, 1.5f, 0});
-    Frames(1);
-    snowman.PlayerJumpOnTop(hero);
-    EXPECT_TRUE(snowman.died);
-    EXPECT_EQ(snowman.animator->currentState(), "NguoiTuyetDie");
-    EXPECT_EQ(game->score, 100);
-    EXPECT_FALSE(IsHurt(hero));
-    Seconds(1.05);
-    EXPECT_EQ(Count<EnemyNguoiTuyet>(), 0);
-}
-
 class SnowballTest : public LevelEnemyFixture {
 protected:
     TuyetBullet& Throw(int direct) {
@@ -415,5 +395,35 @@ INSTANTIATE_TEST_SUITE_P(Heroes, SnowballHitTest,
                                            SnowballHitCase{"WithStar", true, false, false},
                                            SnowballHitCase{"Blinking", false, true, false}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+struct LandingCase {
+    const char* kind;
+    bool bounces, hurts, squashed;
+};
+
+class LandingTest : public LevelEnemyFixture, public ::testing::WithParamInterface<LandingCase> {};
+
+// The hero comes down on it: a plant hurts, a snowman is squashed, a cannon is a mere block.
+TEST_P(LandingTest, TheHeroLandsOnIt) {
+    Wall({5, 9, 0}, {4, 1});
+    Enemy& enemy = Place<Enemy>(GetParam().kind, {5, 10, 0});
+    Frames(1);
+    Player& hero = DroppedHero(enemy.transform().position() + Vec3{0, 1.6f, 0});
+    EXPECT_EQ(Bounced(hero, 1), GetParam().bounces);
+    EXPECT_EQ(IsHurt(hero), GetParam().hurts);
+    EXPECT_EQ(enemy.died, GetParam().squashed);
+    EXPECT_EQ(game->score, GetParam().squashed ? 100 : 0);
+    if (!GetParam().squashed) return;
+    EXPECT_EQ(enemy.animator->currentState(), "NguoiTuyetDie");
+    EXPECT_FALSE(enemy.GetCollider2D()->enabled());
+    Seconds(1.05);
+    EXPECT_EQ(Count<Enemy>(), 0) << "gone a second after";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LandingTest,
+                         ::testing::Values(LandingCase{"EnemyFlower", true, true, false},
+                                           LandingCase{"EnemyNguoiTuyet", true, false, true},
+                                           LandingCase{"EnemyCannon", false, false, false}),
+                         [](const auto& test) { return std::string(test.param.kind); });
 
 }  // namespace

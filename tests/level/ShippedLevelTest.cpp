@@ -77,6 +77,7 @@ const BoxCollider2D* GroundUnder(Runtime& runtime, Vec3 at) {
 // their tags, routes become waypoint markers, and every tenth level marks its boss arena.
 TEST(ShippedLevelTest, HeroGroundZonesRoutesAndArenasAreWhatTheGameReads) {
     SetUpLevelLoading();
+    RegisterGameComponents();
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();

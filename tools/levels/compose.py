@@ -43,17 +43,20 @@ class Layout:
     # --- drawing ---
 
     def put(self, x, y, ch):
-        if 0 <= y < HEIGHT:
-            self.cells[(x, y)] = ch
+        if not 0 <= y < HEIGHT:
+            return
+        if self.cells.get((x, y), ".") in "#B=" and ch not in "#B=":
+            raise ValueError("level %d: %r would cut into the ground at %d, %d" % (self.number, ch, x, y))
+        self.cells[(x, y)] = ch
 
     def free(self, x, y):
         return self.cells.get((x, y), ".") in ".:;"
 
     def column(self, top):
-        """One column of ground up to top (None: a pit)."""
+        """One column of ground up to top (None: a pit); in the sky, a cloud bank two thick."""
         x = self.x
         if top is not None:
-            for y in range(0, top):
+            for y in range(max(0, top - 2) if self.theme == "sky" else 0, top):
                 self.put(x, y, "#")
         self.tops.append(top)
         self.x += 1
@@ -99,8 +102,9 @@ class Layout:
 
     def start(self, n=10):
         # the camera starts centred on the hero: half a screen of ground to its left
-        s = self.ground(n + 8, BASE)
-        self.put(s + 11, BASE, "P")
+        base = BASE + 2 if self.theme == "sky" else BASE  # clouds float over open sky
+        s = self.ground(n + 8, base)
+        self.put(s + 11, base, "P")
 
     def flat(self, n, enemies="", coins=0, bricks=None):
         """Plain ground with walkers spread over its right part and a brick row above."""
@@ -140,8 +144,8 @@ class Layout:
         if coins and w >= 2:
             for k in range(w):
                 self.put(s + k, self.top + 2 + (1 if 0 < k < w - 1 else 0), "o")
-        for k in range(fish):
-            self.put(s + 1 + k * 2, self.top - 2 if water else 0, "y")
+        for x in range(s + 1, s + w, 2)[:fish]:  # listed, not painted: the water stays whole
+            self.add("EnemyCaChim", x, max(0, self.top - 2))
         return s
 
     def step(self, dy, n=4, enemies=""):
@@ -278,13 +282,12 @@ class Layout:
         return s
 
     def cannon(self, reach=14):
+        """A cannon on the ground: its balls fly at the hero's height, to be jumped."""
         s = self.ground(8)
         x = s + 6
-        for y in range(self.top, self.top + 2):
-            self.put(x, y, "B")
         for k in range(3):
-            self.put(s + 1 + k, self.top + 2, "o")
-        self.add("EnemyCannon", x, self.top + 2, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
+            self.put(s + 1 + k, self.top + 3, "o")
+        self.add("EnemyCannon", x, self.top, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
         return s
 
     def fly_patrol(self, n=10):
@@ -308,7 +311,7 @@ class Layout:
         for k in range(3):
             self.put(s + n // 2 - 1 + k, self.top + 5, "o")
         if dart:
-            self.add("EnemyFlyCa", s + n - 3, self.top + 7, path=self.path([(0, 0), (0, -5)]))
+            self.add("EnemyFlyCa", s + n - 3, self.top + 7, path=self.path([(0, 0), (0, -6)]))
         return s
 
     def ghosts(self, n=12, count=2):
@@ -320,7 +323,8 @@ class Layout:
     def bombs(self, n=10, count=2):
         s = self.flat(n)
         for k in range(count):
-            self.put(s + 3 + k * 4, self.top + 2 + (k % 2), "q")
+            # low ones to jump over, high ones that catch a careless jump
+            self.put(s + 3 + k * 4, self.top + 1 + (k % 2) * 2, "q")
             self.put(s + 5 + k * 4, self.top + 1, "o")
         return s
 
@@ -370,7 +374,7 @@ class Layout:
         for x in list(range(s + 3, s + 7)) + list(range(s + 18, s + 22)):
             self.put(x, BASE + 3, "=")
         for k, cls in enumerate(kinds):
-            y = 8 - k * 2
+            y = 7 - k * 2  # under the castle ceiling, over the stomping ledges
             self.add(cls, s + 20, y, bossId=k + 1, blood=blood, ignoreStar=True,
                      path=self.path([(0, 0), (-8, 1), (-16, 0), (-8, -2)]))
         self.put(s + 1, BASE + 1, "?")
@@ -424,7 +428,9 @@ class Layout:
             rows.append("".join(self.cells.get((x, y), ".") for x in range(width)))
         pace = 2 + round(max(0.0, self.d - 0.4) * 1.5, 1)  # walkers quicken in the last half
         out = ["# Level %d" % self.number, "name: %s" % self.name, "theme: %s" % self.theme,
-               "music: %s" % MUSIC[self.theme]] + (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else []) + ["grid:"] + rows + ["end", "objects:"] + self.objects
+               "music: %s" % MUSIC[self.theme]]
+        out += (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else [])
+        out += ["grid:"] + rows + ["end", "objects:"] + self.objects
         return "\n".join(out) + "\n"
 
 
