@@ -8,18 +8,17 @@
 #include <optional>
 #include <thread>
 
-#include "app/AttemptResult.hpp"
 #include "app/DialogByName.hpp"
-#include "app/ScratchDataDir.hpp"
+#include "app/LevelRun.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/InputBindings.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/input/InputRecorder.hpp"
 #include "engine/input/ScreenMapping.hpp"
 #include "engine/input/SdlInputSystem.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -33,7 +32,6 @@
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 
 namespace {
 // Options whose features come with later parts of the game.
@@ -42,14 +40,26 @@ void WarnUnavailable(const GameOptions& o) {
     if (o.verifyLevels) say("--verify-levels");
 }
 
-// After a replay's last input the game runs on this long for the attempt to end (a jump still
-// in the air, the hero's fall after a hit) before the replay counts as unfinished.
-constexpr long long REPLAY_GRACE_FRAMES = 5 * 60;
+// A replay is over when its attempt has ended, or when the attempt has not ended GRACE_FRAMES
+// after the last recorded frame.
+bool ReplayOver(const engine::InputRecording& replay, long long frames) {
+    return LevelRun::SessionEnd() != LevelRun::End::NONE || frames >= replay.frames + LevelRun::GRACE_FRAMES;
+}
 
-// The end of the running attempt, once the session has reached it.
-std::optional<AttemptResult> AttemptEnd(long long frames) {
-    const GameScene* session = GameManager::game.Get();
-    return session ? AttemptResult::Ended(*session, frames) : std::nullopt;
+// Prints how the replayed attempt ended; an attempt that did not end ran out of time. The exit
+// code: 0 for a win, 1 otherwise.
+int ReportReplay(int level, long long frames) {
+    LevelRun::Result result = LevelRun::SessionResult(frames);
+    if (result.end == LevelRun::End::NONE) result.end = LevelRun::End::TIMEOUT;
+    std::cout << LevelRun::ResultLine(level, result) << std::endl;
+    return result.end == LevelRun::End::WIN ? 0 : 1;
+}
+
+// Headless, a replay plays in the same simulation as the level check and the replay planner.
+int PlayReplayHeadless(const engine::InputRecording& replay, long long frameCap) {
+    LevelRun run(replay.level, replay.seed, &replay);
+    while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap)) run.Step();
+    return ReportReplay(replay.level, run.frames());
 }
 
 // Keeps the pointer mapping of the event pump in step with the window's letterbox.
@@ -75,8 +85,9 @@ int RunGame(const GameOptions& options) {
     WarnUnavailable(options);
     engine::Platform::SetDevelopmentBuild(options.dev);
     engine::Platform::SetHeadless(options.headless);
-    // A replay plays the same way only without a server, whose answers come when they come.
-    engine::Platform::SetForceOffline(options.offline || !options.replay.empty());
+    // An attempt plays the same way again only without a server, whose answers come when they come.
+    const bool attempt = !options.replay.empty() || !options.record.empty();
+    engine::Platform::SetForceOffline(options.offline || attempt);
     // A replay must be of the level asked for, and whole; a recording keeps the run's seed.
     std::optional<engine::InputRecording> replay;
     if (!options.replay.empty()) {
@@ -92,31 +103,31 @@ int RunGame(const GameOptions& options) {
             return 2;
         }
     }
+    if (replay && options.headless && options.screenshot.empty()) return PlayReplayHeadless(*replay, options.frames);
     const int playedLevel = replay ? replay->level : options.level;
     const std::uint64_t seed = replay          ? replay->seed
                                : options.seed ? *options.seed
                                               : static_cast<std::uint64_t>(AppUtils::CurrentTimeMiliseconds());
     AppUtils::Seed(seed);
-    // Recorded and replayed attempts start from a fresh player (no boosters in stock, no progress),
-    // so they play alike anywhere and never spend or change the player's own save.
-    std::optional<ScratchDataDir> scratch;
-    if (options.dataDir.empty() && (replay || !options.record.empty())) {
-        scratch.emplace();
-        if (scratch->path().empty()) {
-            std::cerr << "bricklands: cannot make a fresh data folder for the attempt; give one with --data-dir\n";
-            return 2;
-        }
-    }
-    const std::filesystem::path dataDir = !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
-                                          : scratch                 ? scratch->path()
-                                                                    : engine::DefaultDataDir();
+    // Recorded and replayed attempts start from a fresh player kept in memory (no boosters in
+    // stock, no progress), as the level check plays them, so they play alike anywhere and never
+    // touch a saved player.
+    const std::filesystem::path dataDir = attempt                   ? std::filesystem::path()
+                                          : !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
+                                                                     : engine::DefaultDataDir();
     engine::Prefs::Open(dataDir);
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
     engine::Runtime runtime;
+    // The world of trigger contacts and of the character mover the level's objects move with.
     engine::PhysicsWorld physics;
     runtime.AddSystem(&physics);
+    struct DetachPhysics {
+        engine::Runtime& runtime;
+        engine::PhysicsWorld& physics;
+        ~DetachPhysics() { runtime.RemoveSystem(&physics); }
+    } detachPhysics{runtime, physics};
     // A window, or headless an off-screen frame when a picture was asked for.
     engine::Renderer renderer;
     std::unique_ptr<engine::RenderSystem> render;
@@ -128,7 +139,10 @@ int RunGame(const GameOptions& options) {
     std::unique_ptr<engine::SdlInputSystem> input;
     if (render && !renderer.IsHeadless()) {
         MapScreen(renderer);
-        input = std::make_unique<engine::SdlInputSystem>(runtime, engine::InputBindings::LoadOrCreate(options.dataDir.empty() ? engine::DefaultDataDir() : dataDir));
+        // The player's key bindings, also while an attempt is recorded.
+        const std::filesystem::path bindings =
+            !options.dataDir.empty() ? std::filesystem::path(options.dataDir) : engine::DefaultDataDir();
+        input = std::make_unique<engine::SdlInputSystem>(runtime, engine::InputBindings::LoadOrCreate(bindings));
         engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
         input->SetEventListener([&renderer](const SDL_Event& e) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MapScreen(renderer);
@@ -161,9 +175,8 @@ int RunGame(const GameOptions& options) {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Runtime::FIXED_DELTA));
     auto next = Clock::now();
     long long frames = 0;
-    long long inputsEndedAt = -1;
-    std::optional<AttemptResult> result;
-    while (!runtime.QuitRequested() && (options.frames < 0 || frames < options.frames) && !result) {
+    while (!runtime.QuitRequested() && (options.frames < 0 || frames < options.frames) &&
+           !(replay && ReplayOver(*replay, frames))) {
         if (input && input->minimised()) {
             // In the background the game holds still, as a phone's game does.
             input->PumpEvents();
@@ -177,17 +190,8 @@ int RunGame(const GameOptions& options) {
         // The asked-for dialog opens over the first scene once it is there.
         if (frames == 0 && !options.dialog.empty()) DialogByName::Make(options.dialog)->Show();
         ++frames;
-        if (player) {
-            result = AttemptEnd(frames);
-            if (!result && player->finished()) {
-                if (inputsEndedAt < 0) inputsEndedAt = frames;
-                if (frames - inputsEndedAt >= REPLAY_GRACE_FRAMES) {
-                    result = AttemptResult::Unfinished(GameManager::game.Get(), playedLevel, frames);
-                }
-            }
-        }
         // The recording ends with the attempt; headless there is nothing more to play.
-        if (recorder && AttemptEnd(frames)) {
+        if (recorder && LevelRun::SessionEnd() != LevelRun::End::NONE) {
             recorded = recorder->recording();
             recorder.reset();
             if (options.headless) break;
@@ -207,8 +211,5 @@ int RunGame(const GameOptions& options) {
         std::cerr << "bricklands: cannot write the recording " << options.record << "\n";
     }
     engine::AudioSystem::Close();
-    if (!player) return 0;
-    if (!result) result = AttemptResult::Unfinished(GameManager::game.Get(), playedLevel, frames);
-    std::cout << result->Line() << std::endl;
-    return result->end == AttemptResult::End::WIN ? 0 : 1;
+    return replay ? ReportReplay(playedLevel, frames) : 0;
 }

@@ -77,7 +77,11 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         error = std::string(o.replay.empty() ? "--record" : "--replay") + " plays the GAME scene, not " + o.scene;
         return std::nullopt;
     }
-    if (!o.record.empty() && o.level == 0 && o.replay.empty()) {
+    if (!o.record.empty() && !o.replay.empty()) {
+        error = "--record and --replay cannot be used together";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && o.level == 0) {
         error = "--record needs --level N: an attempt is recorded from the start of its level";
         return std::nullopt;
     }
@@ -97,13 +101,14 @@ std::string GameOptions::Help() {
            "  --offline             behave as if the device had no network (no server connection)\n"
            "  --server URL          the game server (http://host:port or ws://host:port/socket.io/)\n"
            "  --seed N              seed of the game's random numbers (a replay uses its recorded one)\n"
-           "  --record FILE         write the inputs of each frame of the attempt at --level N\n"
+           "  --record FILE         write the inputs of each frame of the attempt at --level N, up to\n"
+           "                        its end\n"
            "  --replay FILE         play recorded inputs back (with --headless [--level N]) and print\n"
            "                        level N: WIN|GAME_OVER|TIMEOUT score S coins C stars K frames F\n"
            "                        exit 0 on a win, 1 otherwise, 2 on a broken or foreign file;\n"
            "                        TIMEOUT: the level timer ran out, or the inputs ended first\n"
-           "                        recordings and replays keep their saves in a fresh folder\n"
-           "                        unless --data-dir is given\n"
+           "                        (recorded and replayed attempts start from a fresh player kept in\n"
+           "                        memory; --data-dir does not apply to them)\n"
            "  --screenshot FILE.png write a picture of the last frame\n"
            "  --verify-levels       play every level's replay headless and report\n"
            "  --log-level LEVEL     debug, info, warning, error or none\n"

@@ -57,7 +57,9 @@ void LevelRun::Step(std::uint32_t keys) {
     ++frames_;
 }
 
-LevelRun::End LevelRun::end() const {
+LevelRun::End LevelRun::end() const { return SessionEnd(); }
+
+LevelRun::End LevelRun::SessionEnd() {
     GameScene* game = GameManager::game.Get();
     if (!game) return End::NONE;
     switch (game->state) {
@@ -75,14 +77,19 @@ bool LevelRun::Playing() const {
     return game && game->state == GameState::PLAY;
 }
 
-LevelRun::Result LevelRun::result() const {
+LevelRun::Result LevelRun::result() const { return SessionResult(frames_); }
+
+LevelRun::Result LevelRun::SessionResult(long long frames) {
     Result r;
-    r.end = end();
-    r.frames = frames_;
+    r.end = SessionEnd();
+    r.frames = frames;
     if (GameScene* game = GameManager::game.Get()) {
         r.score = game->score;
         r.coins = game->coin;
-        r.stars = GameScene::NumStar(game->numCoin, game->numCollectedCoin, game->numEnemy, game->numKilledStarEnemy);
+        // A lost attempt earns no star, whatever its counters say.
+        if (r.end == End::WIN) {
+            r.stars = GameScene::NumStar(game->numCoin, game->numCollectedCoin, game->numEnemy, game->numKilledStarEnemy);
+        }
     }
     return r;
 }

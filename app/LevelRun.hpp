@@ -24,6 +24,10 @@ public:
         long long frames = 0;
     };
 
+    // How long after the end of its inputs a replay may take to finish (a jump still in the air,
+    // the hero's fall after a hit) before it counts as unfinished.
+    static constexpr long long GRACE_FRAMES = 600;
+
     // With a recording, its level and seed are played and Step's keys are ignored.
     LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording = nullptr);
     ~LevelRun();
@@ -44,6 +48,10 @@ public:
 
     // "level N: WIN score S coins C stars K frames F"
     static std::string ResultLine(int level, const Result& result);
+    // How the running level session stands, wherever it runs: its end (TIMEOUT when the level
+    // timer ran out) and its counters after `frames` frames; stars only for a win.
+    static End SessionEnd();
+    static Result SessionResult(long long frames);
 
 private:
     class KeyFeed : public engine::RuntimeSystem {

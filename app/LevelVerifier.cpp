@@ -15,9 +15,6 @@
 
 namespace {
 
-// How long after the end of its inputs a replay may take to finish (the flag slide).
-constexpr long long GRACE_FRAMES = 600;
-
 // The line of one level, played in this (forked) process.
 std::string Verify(const std::filesystem::path& replays, int level) {
     const std::filesystem::path file = replays / ("Level" + std::to_string(level) + ".replay");
@@ -29,7 +26,7 @@ std::string Verify(const std::filesystem::path& replays, int level) {
                std::to_string(recording->level);
     }
     LevelRun run(level, recording->seed, &*recording);
-    while (run.end() == LevelRun::End::NONE && run.frames() < recording->frames + GRACE_FRAMES) run.Step();
+    while (run.end() == LevelRun::End::NONE && run.frames() < recording->frames + LevelRun::GRACE_FRAMES) run.Step();
     return LevelRun::ResultLine(level, run.result());
 }
 

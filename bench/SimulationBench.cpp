@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -20,6 +22,7 @@
 #include "game/framework/BaseScene.hpp"
 #include "game/framework/EventManager.hpp"
 #include "game/session/GameManager.hpp"
+#include "game/player/Player.hpp"
 #include "game/session/GameScene.hpp"
 
 namespace {
@@ -50,17 +53,19 @@ engine::Vec2 PadCentre(const char* name) {
 
 // One headless frame of the level scene on the largest level, the hero running right on the
 // right pad with a jump tapped twice a second, as a player's thumbs would. An attempt that ends
-// (a fall, the flag) starts again, outside the clock.
+// (a fall, an enemy, the flag) starts again from a fresh scene, outside the clock.
 void SimulateLargestLevel(benchmark::State& state) {
     const auto previousLevel = engine::Log::Level();
     engine::Log::SetLevel(engine::LogLevel::None);
+    const bool wasOffline = engine::Platform::IsForceOffline();
     engine::Platform::SetHeadless(true);
-    engine::Platform::SetForceOffline(true);
+    engine::Platform::SetForceOffline(true);  // no server thread beside the frames
     const fs::path assets = fs::path(BRICKLANDS_SOURCE_DIR) / "assets";
     engine::Resources::SetRoot(assets);
     const int level = LargestLevel(assets);
     if (level == 0) {
         state.SkipWithError("no level files");
+        engine::Platform::SetForceOffline(wasOffline);
         return;
     }
     RegisterGameComponents();
@@ -75,6 +80,8 @@ void SimulateLargestLevel(benchmark::State& state) {
     engine::Prefs::Open(dataDir);
     {
         engine::Runtime runtime;
+        engine::PhysicsWorld physics;
+        runtime.AddSystem(&physics);
         engine::EventSystem events(runtime);
         GameManager::selectedLevel = level;
         runtime.scenes().LoadSceneAsync("GAME");
@@ -90,6 +97,8 @@ void SimulateLargestLevel(benchmark::State& state) {
         const engine::Vec2 right = PadCentre("ButtonMoveRight");
         const engine::Vec2 jump = PadCentre("ButtonJump");
         long long frames = 0;
+        int attempts = 1;
+        float furthest = 0;
         for (auto _ : state) {
             const long long f = frames++;
             frame([&] {
@@ -98,20 +107,30 @@ void SimulateLargestLevel(benchmark::State& state) {
                 if (f % 30 == 12) engine::Input::TouchUp(1, jump);
             });
             GameScene* session = GameManager::game.Get();
+            if (const Player* hero = session ? session->player.Get() : nullptr) {
+                furthest = std::max(furthest, hero->transform().position().x);
+            }
             if (session && (session->state == GameState::GAME_OVER || session->state == GameState::WIN)) {
                 state.PauseTiming();
-                session->RestartGame(false);
+                ++attempts;
+                runtime.scenes().LoadSceneAsync("GAME");
+                frames = 0;
                 getReady();
                 state.ResumeTiming();
             }
         }
-        state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        state.counters["frames_per_second"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["attempts"] = attempts;
+        state.counters["furthest_x"] = furthest;
         state.SetLabel("Level" + std::to_string(level));
+        runtime.RemoveSystem(&physics);
     }
     engine::Prefs::Close();
     std::error_code ec;
     fs::remove_all(dataDir, ec);
     engine::Resources::SetRoot({});
+    engine::Platform::SetForceOffline(wasOffline);
     engine::Log::SetLevel(previousLevel);
 }
 BENCHMARK(SimulateLargestLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

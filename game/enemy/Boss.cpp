@@ -1,7 +1,6 @@
 #include "game/enemy/Boss.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/EnemyRoute.hpp"
 #include "game/enemy/EnemySession.hpp"
@@ -28,9 +27,7 @@ void Boss::Start() {
 }
 
 void Boss::Walk() {
-    if (died) return;
-    PlayState(bossFlapAnim);
-    currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
+    WalkWith(bossFlapAnim);
 }
 
 void Boss::Run() {
@@ -108,4 +105,6 @@ bool Boss::EnemyDie(int directDie) {
     return Enemy::EnemyDie(directDie);
 }
 
-void Boss::EventGamePause(GamePauseEvent& event) { EnemySession::FreezeTween(event, tween); }
+void Boss::EventGamePause(GamePauseEvent& event) {
+    EnemySession::FreezeTween(event, tween);
+}

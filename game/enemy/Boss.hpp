@@ -18,7 +18,7 @@ class Boss : public Enemy {
 public:
     static constexpr float BLINK_ALPHA = 0.5f;
     static constexpr double BLINK_FADE_TIME = 0.3;  // seconds of one fade
-    static constexpr int BLINK_FADES = 5;  // back and forth: 1.5 s in all
+    static constexpr int BLINK_FADES = 5;           // back and forth: 1.5 s in all
     static constexpr int WORN_DOWN_SCORE = 1000;
 
     std::int32_t bossId = 0;

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
-#include "engine/render/Animator.hpp"
 #include "game/enemy/Boss2Bullet.hpp"
 #include "game/enemy/EnemySession.hpp"
 
@@ -14,7 +13,8 @@ constexpr double FIRE_POSE_TIME = 1;  // seconds
 void Boss2::Run() {
     if (died || running) return;
     Boss::Run();
-    if (!bulletPos) engine::Log::Error("Boss2: " + gameObject()->name + " has no bulletPos; it fires from its middle");
+    if (!bulletPos)
+        engine::Log::Error("Boss2: " + gameObject()->name + " has no bulletPos; it fires from its middle");
     StartRoutine(BossFire());
     PlayState("BossRun");
 }

@@ -27,8 +27,10 @@ void Boss2Bullet::Update() {
     }
 }
 
+// The star keeps the hero safe from shots as from every enemy; the shot goes all the same.
 void Boss2Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!Enemy::InPlay() || other.gameObject()->tag != "Player") return;
-    if (Player* hero = other.gameObject()->GetComponentInParent<Player>()) hero->HitByEnemy();
+    Player* hero = other.gameObject()->GetComponentInParent<Player>();
+    if (hero && !hero->isStar) hero->HitByEnemy();
     engine::Runtime::Current().Destroy(gameObject());
 }

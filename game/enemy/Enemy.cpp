@@ -1,7 +1,5 @@
 #include "game/enemy/Enemy.hpp"
 
-#include <string>
-
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/CharacterController2D.hpp"
@@ -44,7 +42,9 @@ void Enemy::Update() {
     if (runEffectDie) StepDieEffect();
 }
 
-void Enemy::OnTriggerEnter2D(engine::Collider2D& other) { ReactToEnemy(other); }
+void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
+    ReactToEnemy(other);
+}
 
 void Enemy::Run() {
     if (died || running) return;
@@ -56,9 +56,13 @@ void Enemy::Run() {
     }
 }
 
-void Enemy::Pause() { running = false; }
+void Enemy::Pause() {
+    running = false;
+}
 
-void Enemy::Walk() { WalkWith(WALK_STATE); }
+void Enemy::Walk() {
+    WalkWith(WALK_STATE);
+}
 
 void Enemy::PlayerJumpOnTop(Player&) {}
 
@@ -70,7 +74,9 @@ void Enemy::EnemyDieByOutScreen() {
     KillOneEnemy();
 }
 
-void Enemy::EnemyHitBullet(int directDie) { EnemyDie(directDie); }
+void Enemy::EnemyHitBullet(int directDie) {
+    EnemyDie(directDie);
+}
 
 bool Enemy::EnemyDie(int directDie) {
     if (died) return false;
@@ -190,7 +196,9 @@ bool Enemy::InPlay() {
     return game && game->state == GameState::PLAY;
 }
 
-bool Enemy::IsPausing(const GamePauseEvent& evt) { return evt.pause && InPlay(); }
+bool Enemy::IsPausing(const GamePauseEvent& evt) {
+    return evt.pause && InPlay();
+}
 
 bool Enemy::IsResuming(const GamePauseEvent& evt) {
     const GameScene* game = GameManager::game.Get();
@@ -245,4 +253,6 @@ void Enemy::PlayState(std::string_view state) {
     if (auto* anim = animator.Get()) anim->Play(state);
 }
 
-void Enemy::Remove() { engine::Runtime::Current().Destroy(gameObject()); }
+void Enemy::Remove() {
+    engine::Runtime::Current().Destroy(gameObject());
+}

@@ -1,12 +1,11 @@
 #include "game/enemy/EnemyCa.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/render/Animator.hpp"
 #include "game/enemy/EnemyBubbles.hpp"
 #include "game/enemy/EnemyRoute.hpp"
+#include "game/enemy/EnemySession.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
-#include "game/enemy/EnemySession.hpp"
 #include "game/player/Player.hpp"
 
 void EnemyCa::Awake() {
@@ -27,9 +26,7 @@ void EnemyCa::Update() {
 }
 
 void EnemyCa::Walk() {
-    if (died) return;
-    PlayState("EnemyCaSwim");
-    currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
+    WalkWith("EnemyCaSwim");
 }
 
 void EnemyCa::Run() {
@@ -52,7 +49,8 @@ void EnemyCa::MoveToStep(int stepIndex) {
     tween = leg->tween;
     const int next = leg->next;
     tween.OnComplete([this, next] { MoveToStep(next); });
-    transform().localScale = {leg->rightward ? normalScale.x : -normalScale.x, normalScale.y, transform().localScale.z};
+    transform().localScale = {leg->rightward ? normalScale.x : -normalScale.x, normalScale.y,
+                              transform().localScale.z};
 }
 
 void EnemyCa::PlayerJumpOnTop(Player& player) {
@@ -67,4 +65,6 @@ bool EnemyCa::EnemyDie(int directDie) {
 
 void EnemyCa::ChangeDirect(EnemyChangeDirect*) {}
 
-void EnemyCa::EventGamePause(GamePauseEvent& event) { EnemySession::FreezeTween(event, tween); }
+void EnemyCa::EventGamePause(GamePauseEvent& event) {
+    EnemySession::FreezeTween(event, tween);
+}

@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/render/Animator.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
@@ -13,7 +12,7 @@ namespace {
 // Its arcs are slow: a fraction of the level gravity pulls it back.
 constexpr float LEAP_GRAVITY_RATIO = 0.3f;
 constexpr float REST_SPREAD_X = 2;  // units either side of its start
-constexpr double REST_TIME = 2;  // seconds in the water between leaps
+constexpr double REST_TIME = 2;     // seconds in the water between leaps
 // The dead fish is removed this far below the screen's bottom edge.
 constexpr float REMOVE_BELOW_SCREEN_Y = -5;
 }  // namespace
@@ -49,7 +48,8 @@ void EnemyCaChim::Leap(float gravity, float dt) {
     if (!waitingToJump) currentVelocity.y += gravity * dt;
     engine::Transform& t = transform();
     if (t.position().y < startPos.y) {
-        t.SetPosition({startPos.x + AppUtils::RandomFloat(-REST_SPREAD_X, REST_SPREAD_X), startPos.y, t.position().z});
+        t.SetPosition(
+            {startPos.x + AppUtils::RandomFloat(-REST_SPREAD_X, REST_SPREAD_X), startPos.y, t.position().z});
         currentVelocity = {};
         waitingToJump = true;
         StopAllRoutines();
@@ -60,7 +60,8 @@ void EnemyCaChim::Leap(float gravity, float dt) {
 
 engine::Routine EnemyCaChim::WaitToJump() {
     co_await engine::Wait(REST_TIME);
-    currentVelocity = {velocityJump.x * AppUtils::RandomFloat(0.8f, 1.2f), velocityJump.y * AppUtils::RandomFloat(0.8f, 1.2f), 0};
+    currentVelocity = {velocityJump.x * AppUtils::RandomFloat(0.8f, 1.2f),
+                       velocityJump.y * AppUtils::RandomFloat(0.8f, 1.2f), 0};
     waitingToJump = false;
 }
 

@@ -78,5 +78,7 @@ void EnemyCannon::OnTriggerEnter2D(engine::Collider2D&) {}
 void EnemyCannon::PlayerCollision(Player&) {}
 void EnemyCannon::PlayerJumpOnTop(Player&) {}
 void EnemyCannon::EnemyHitBullet(int) {}
-bool EnemyCannon::EnemyDie(int) { return false; }
+bool EnemyCannon::EnemyDie(int) {
+    return false;
+}
 void EnemyCannon::ChangeDirect(EnemyChangeDirect*) {}

@@ -19,7 +19,8 @@ void RegisterEnemyComponents(engine::ComponentRegistry& registry) {
         .Field("ignoreStar", &Enemy::ignoreStar)
         .Field("walkVelocity", &Enemy::walkVelocity)
         .Field("followEnemyList", &Enemy::followEnemyList);
-    registry.Register<EnemyChangeDirect>("EnemyChangeDirect").Field("clearAble", &EnemyChangeDirect::clearAble);
+    registry.Register<EnemyChangeDirect>("EnemyChangeDirect")
+        .Field("clearAble", &EnemyChangeDirect::clearAble);
 
     registry.Register<EnemyNam>("EnemyNam").Base("Enemy");
     registry.Register<EnemyRuaGai>("EnemyRuaGai").Base("Enemy");

@@ -50,7 +50,9 @@ void EnemyEch::Run() {
     currentVelocity = {};
 }
 
-void EnemyEch::PlayerJumpOnTop(Player&) { SquashDie("EchDie"); }
+void EnemyEch::PlayerJumpOnTop(Player&) {
+    SquashDie("EchDie");
+}
 
 engine::Routine EnemyEch::JumpTimer() {
     co_await engine::Wait(JUMP_WAIT);

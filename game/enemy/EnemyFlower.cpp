@@ -1,7 +1,6 @@
 #include "game/enemy/EnemyFlower.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/render/Animator.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/GamePauseEvent.hpp"
@@ -59,9 +58,13 @@ bool EnemyFlower::EnemyDie(int) {
     PlayState(animDie);
     sequence.Kill();
     const engine::Vec3 at = transform().position();
-    engine::Tween::Move(transform(), {at.x, normalPos.y, at.z}, DIE_SINK_TIME).OnComplete([this] { Remove(); });
+    engine::Tween::Move(transform(), {at.x, normalPos.y, at.z}, DIE_SINK_TIME).OnComplete([this] {
+        Remove();
+    });
     KillOneEnemy();
     return true;
 }
 
-void EnemyFlower::EventGamePause(GamePauseEvent& event) { EnemySession::FreezeTween(event, sequence); }
+void EnemyFlower::EventGamePause(GamePauseEvent& event) {
+    EnemySession::FreezeTween(event, sequence);
+}

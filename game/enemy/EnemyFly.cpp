@@ -1,7 +1,6 @@
 #include "game/enemy/EnemyFly.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/render/Animator.hpp"
 #include "game/enemy/EnemyRoute.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/framework/GamePauseEvent.hpp"
@@ -25,9 +24,7 @@ void EnemyFly::Update() {
 }
 
 void EnemyFly::Walk() {
-    if (died) return;
-    PlayState("EnemyFlyFlap");
-    currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
+    WalkWith("EnemyFlyFlap");
 }
 
 void EnemyFly::Run() {
@@ -47,7 +44,9 @@ void EnemyFly::MoveToStep(int stepIndex) {
     tween = leg->tween;
     const int next = leg->next;
     tween.OnComplete([this, next] { MoveToStep(next); });
-    transform().localScale = {leg->rightward ? normalScale.x : -normalScale.x, normalScale.y, transform().localScale.z};
+    // It faces its leg by `direct` too, so that a turn on the way mirrors it until the next leg.
+    direct = leg->rightward ? 1 : -1;
+    ApplyFacing();
 }
 
 // Knocked out of the air: it falls as it flew, not turned over.
@@ -66,4 +65,6 @@ bool EnemyFly::EnemyDie(int directDie) {
     return Enemy::EnemyDie(directDie);
 }
 
-void EnemyFly::EventGamePause(GamePauseEvent& event) { EnemySession::FreezeTween(event, tween); }
+void EnemyFly::EventGamePause(GamePauseEvent& event) {
+    EnemySession::FreezeTween(event, tween);
+}

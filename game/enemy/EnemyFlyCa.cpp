@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/render/Animator.hpp"
 #include "game/enemy/EnemyBubbles.hpp"
 #include "game/enemy/EnemyRoute.hpp"
 #include "game/enemy/EnemySession.hpp"
@@ -13,7 +12,7 @@
 #include "game/player/Player.hpp"
 
 namespace {
-constexpr double STAY_AT_END = 1;  // seconds at moveTo
+constexpr double STAY_AT_END = 1;    // seconds at moveTo
 constexpr double STAY_AT_START = 2;  // seconds back at moveFrom
 }  // namespace
 
@@ -36,14 +35,13 @@ void EnemyFlyCa::Start() {
     if (moveFrom && moveTo) {
         transform().SetPosition(moveFrom->transform().position());
     } else {
-        engine::Log::Error("EnemyFlyCa: " + gameObject()->name + " needs moveFrom and moveTo; it never darts");
+        engine::Log::Error("EnemyFlyCa: " + gameObject()->name +
+                           " needs moveFrom and moveTo; it never darts");
     }
 }
 
 void EnemyFlyCa::Walk() {
-    if (died) return;
-    PlayState("EnemyFlyCaRun");
-    currentVelocity = {walkVelocity.x * direct, walkVelocity.y, 0};
+    WalkWith("EnemyFlyCaRun");
 }
 
 void EnemyFlyCa::Run() {
@@ -93,4 +91,6 @@ bool EnemyFlyCa::EnemyDie(int directDie) {
     return Enemy::EnemyDie(directDie);
 }
 
-void EnemyFlyCa::EventGamePause(GamePauseEvent& event) { EnemySession::FreezeTween(event, sequence); }
+void EnemyFlyCa::EventGamePause(GamePauseEvent& event) {
+    EnemySession::FreezeTween(event, sequence);
+}

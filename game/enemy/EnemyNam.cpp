@@ -1,3 +1,5 @@
 #include "game/enemy/EnemyNam.hpp"
 
-void EnemyNam::PlayerJumpOnTop(Player&) { SquashDie("NamDie"); }
+void EnemyNam::PlayerJumpOnTop(Player&) {
+    SquashDie("NamDie");
+}

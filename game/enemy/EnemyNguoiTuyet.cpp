@@ -2,14 +2,13 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/PrefabLoader.hpp"
-#include "engine/render/Animator.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/enemy/TuyetBullet.hpp"
 #include "game/player/Player.hpp"
 
 namespace {
 constexpr double THROW_POSE_TIME = 0.5;  // seconds from the throw pose to the snowball
-constexpr double THROW_INTERVAL = 2;  // seconds between the snowball and the next pose
+constexpr double THROW_INTERVAL = 2;     // seconds between the snowball and the next pose
 // Placed standing on its ground, it starts a little above so that it settles onto it once woken.
 constexpr float START_RAISE = 1;
 }  // namespace
@@ -40,7 +39,8 @@ engine::Routine EnemyNguoiTuyet::Throw() {
             if (!died && InPlay()) {
                 PlayState("NguoiTuyetIdle");
                 const engine::GameObject* hand = firePos.Get();
-                engine::GameObject* ball = hand ? engine::PrefabLoader::Instantiate(bullet, transform().parent()) : nullptr;
+                engine::GameObject* ball =
+                    hand ? engine::PrefabLoader::Instantiate(bullet, transform().parent()) : nullptr;
                 if (ball) {
                     ball->transform().SetPosition(hand->transform().position());
                     if (auto* snowball = ball->GetComponent<TuyetBullet>()) snowball->Fire(direct);

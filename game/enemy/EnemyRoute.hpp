@@ -32,12 +32,14 @@ enum class Frame { WORLD, LOCAL };
 
 // Starts the leg from waypoint `stepIndex` to the next one (NextStep), at `speed` units per second
 // with the default ease; nullopt when a marker of the leg no longer exists.
-std::optional<Leg> StartLeg(engine::Transform& mover, const std::vector<engine::Weak<engine::GameObject>>& moveSteps,
-                            int stepIndex, int& moveStepDirect, float speed, Frame frame);
+std::optional<Leg> StartLeg(engine::Transform& mover,
+                            const std::vector<engine::Weak<engine::GameObject>>& moveSteps, int stepIndex,
+                            int& moveStepDirect, float speed, Frame frame);
 
 // Marker objects, beside `owner` under its parent, for route points given in the level's frame
 // (the points of a polyline drawn with the enemy's class); world points outside a level.
-std::vector<engine::Weak<engine::GameObject>> MakeMarkers(engine::Transform& owner, const std::vector<engine::Vec3>& points);
+std::vector<engine::Weak<engine::GameObject>> MakeMarkers(engine::Transform& owner,
+                                                          const std::vector<engine::Vec3>& points);
 
 // The route has at least two markers and all of them still exist; otherwise logs why, naming the
 // kind and the object, and the enemy stays where it is.

@@ -21,7 +21,9 @@ void EnemyRua::OnTriggerEnter2D(engine::Collider2D& other) {
     }
 }
 
-void EnemyRua::Walk() { WalkWith("EnemyRuaRun"); }
+void EnemyRua::Walk() {
+    WalkWith("EnemyRuaRun");
+}
 
 void EnemyRua::PlayerJumpOnTop(Player& player) {
     if (died) return;

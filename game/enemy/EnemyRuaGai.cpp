@@ -2,7 +2,9 @@
 
 #include "game/player/Player.hpp"
 
-void EnemyRuaGai::Walk() { WalkWith("RuaGaiRun"); }
+void EnemyRuaGai::Walk() {
+    WalkWith("RuaGaiRun");
+}
 
 void EnemyRuaGai::PlayerJumpOnTop(Player& player) {
     if (!died) player.HitByEnemy();

@@ -14,8 +14,10 @@ Player* Hero() {
 }
 
 void FreezeTween(const GamePauseEvent& event, engine::Tween& tween) {
-    if (Enemy::IsPausing(event) && tween.IsPlaying()) tween.Pause();
-    else if (Enemy::IsResuming(event) && !tween.IsPlaying()) tween.Play();
+    if (Enemy::IsPausing(event) && tween.IsPlaying())
+        tween.Pause();
+    else if (Enemy::IsResuming(event) && !tween.IsPlaying())
+        tween.Play();
 }
 
 float ScreenY(engine::Vec3 world) {

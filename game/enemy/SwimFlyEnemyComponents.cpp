@@ -13,7 +13,9 @@ void RegisterSwimFlyEnemyComponents(engine::ComponentRegistry& registry) {
         .Field("waypoints", &EnemyCa::waypoints)
         .Field("moveStepDirect", &EnemyCa::moveStepDirect)
         .Field("swimBubble", &EnemyCa::swimBubble);
-    registry.Register<EnemyCaChim>("EnemyCaChim").Base("Enemy").Field("velocityJump", &EnemyCaChim::velocityJump);
+    registry.Register<EnemyCaChim>("EnemyCaChim")
+        .Base("Enemy")
+        .Field("velocityJump", &EnemyCaChim::velocityJump);
     registry.Register<EnemyFly>("EnemyFly")
         .Base("Enemy")
         .Field("moveSteps", &EnemyFly::moveSteps)

@@ -20,7 +20,8 @@ constexpr float HERO_HIT_DIVISOR = 10;
 void TuyetBullet::Fire(int direct) {
     SoundManager::PlaySound(ESound::SNOWMAN);
     if (direct == -1) {
-        velocity = {-velocity.x * AppUtils::RandomFloat(0.8f, 1.2f), velocity.y * AppUtils::RandomFloat(0.6f, 1.2f), 0};
+        velocity = {-velocity.x * AppUtils::RandomFloat(0.8f, 1.2f),
+                    velocity.y * AppUtils::RandomFloat(0.6f, 1.2f), 0};
     }
     firing = true;
     destroy = false;

@@ -17,6 +17,7 @@ class GameObject;
 class SpriteRenderer;
 class Transform;
 }  // namespace engine
+class BaseBrick;
 class BaseButton;
 class GameScene;
 
@@ -85,8 +86,8 @@ public:
     CollisionDirect GetCollisionDirect(BaseSprite& other);
     // The direction test on two boxes: the hero's (`mine`) with its vertical speed and ground
     // flag, and the other's.
-    static CollisionDirect CollisionDirectOf(const engine::Bounds& mine, const engine::Bounds& other, float velocityYNow,
-                                             bool onGround);
+    static CollisionDirect CollisionDirectOf(const engine::Bounds& mine, const engine::Bounds& other,
+                                             float velocityYNow, bool onGround);
     void EatSkill(BrickSkill::SkillType skillType, bool runEffect, bool forceChange);
     void EatCoin();
     void HitByEnemy();
@@ -145,4 +146,10 @@ private:
     engine::RoutineId bubbleRoutine = 0;
     engine::Tween blinkTween;
     bool warnedNoCastle = false;
+    // A trampoline's launch is moved at its full speed on its own frame.
+    bool launched = false;
+    // The hidden brick last struck through its sensor, and the frame: shown around the hero's
+    // head, its box touches the hero at once, which is not a second strike.
+    engine::Weak<BaseBrick> shownBrick;
+    long long shownFrame = -1;
 };

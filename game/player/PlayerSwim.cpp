@@ -28,7 +28,8 @@ void Player::SeaVerticalSpeed(const GameScene& game, bool onGround) {
         strokeRoutine = StartRoutine(SwimStroke());
     }
     if (JumpReleased()) isTouchJump = false;
-    velocity.y = std::max(velocity.y + game.gravitySea * engine::Time::deltaTime(), game.minVelocityY / SEA_FALL_DIVISOR);
+    velocity.y = std::max(velocity.y + game.gravitySea * engine::Time::deltaTime(),
+                          game.minVelocityY / SEA_FALL_DIVISOR);
     if (!onGround) ChangeState(PlayerState::SWIM);
 }
 
@@ -88,4 +89,8 @@ void Player::InLadder(bool inLadderValue, engine::GameObject* ladder, bool chang
     ApplyScale();
 }
 
-void Player::PlayerJumpInTrampoline(float velocityYValue) { velocity.y = velocityYValue; }
+void Player::PlayerJumpInTrampoline(float velocityYValue) {
+    velocity.y = velocityYValue;
+    isTouchJump = false;  // not a held jump: gravity slows it from the next frame
+    launched = true;
+}

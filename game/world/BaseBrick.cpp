@@ -28,7 +28,9 @@ void BaseBrick::Start() {
 }
 
 void BaseBrick::ReportMissing(const void* part, const char* field) const {
-    if (!part) engine::Log::Error("Brick " + gameObject()->name + ": no " + field + ", the brick goes on without it");
+    if (!part)
+        engine::Log::Error("Brick " + gameObject()->name + ": no " + field +
+                           ", the brick goes on without it");
 }
 
 void BaseBrick::DeclareEventHandlers(HandlerDeclarations& declarations) {
@@ -46,7 +48,9 @@ void BaseBrick::Reveal() {
     if (auto* sensor = hideSprite.Get()) sensor->gameObject()->SetActive(false);
 }
 
-void BaseBrick::HandlerShowHidden() { Reveal(); }
+void BaseBrick::HandlerShowHidden() {
+    Reveal();
+}
 
 void BaseBrick::PlayerHeadCollision(Player& player) {
     // A hidden brick struck from below shows itself and reacts in the same strike.
@@ -54,11 +58,15 @@ void BaseBrick::PlayerHeadCollision(Player& player) {
     HandlerPlayerHeadCollision(player);
 }
 
-bool BaseBrick::IsCollisionAblePlayer(Player& player) { return CollisionAblePlayer(player); }
+bool BaseBrick::IsCollisionAblePlayer(Player& player) {
+    return CollisionAblePlayer(player);
+}
 
 void BaseBrick::HandlerPlayerHeadCollision(Player&) {}
 
-void BaseBrick::HaveEventHandlerShowHindenBlock() { HandlerShowHidden(); }
+void BaseBrick::HaveEventHandlerShowHindenBlock() {
+    HandlerShowHidden();
+}
 
 void BaseBrick::EventShowHiddenBlock(ShowHiddenBlockEvent&) {
     const GameScene* game = GameManager::game.Get();
@@ -95,4 +103,6 @@ void BaseBrick::AddEnemyCollision(Enemy& enemy) {
     if (!slot) slot = &enemy;
 }
 
-void BaseBrick::RemoveEnemyCollision(Enemy& enemy) { dicEnemyCollision.erase(&enemy); }
+void BaseBrick::RemoveEnemyCollision(Enemy& enemy) {
+    dicEnemyCollision.erase(&enemy);
+}

@@ -13,10 +13,17 @@ class ShowHiddenBlockEvent;
 
 // The base of the bricks: a block that reacts when the hero's head strikes it from below, that may
 // start hidden, and that bumps the enemies standing on it.
+//
+// A brick's tree (assets/prefabs/LevelObjects/Brick*.json): the root tagged "Brick" on layer 9 with
+// the solid box, a body (it hops) and the brick; a child "HideSprite" tagged "HideBrick" with a
+// trigger box over the brick (the head sensor while hidden); a child "EnemyCollider" whose trigger
+// lies along the top. Coin and item bricks draw through a child "NormalBlock" (their
+// spriteRenderer, so hiding the brick hides it) and show a child "DisableBlock" drawn over it once
+// spent.
 class BaseBrick : public BaseSprite {
 public:
-    static constexpr float BUMP_HEIGHT = 0.15f;    // units
-    static constexpr double BUMP_SECONDS = 0.1;    // each way
+    static constexpr float BUMP_HEIGHT = 0.15f;  // units
+    static constexpr double BUMP_SECONDS = 0.1;  // each way
 
     engine::Weak<engine::SpriteRenderer> spriteRenderer;
     bool hide = false;

@@ -37,7 +37,8 @@ void RegisterBrickComponents(engine::ComponentRegistry& registry) {
         .Field("skill", &BrickSkill::skill)
         .Field("used", &BrickSkill::used)
         .Field("guildSkill", &BrickSkill::guildSkill);
-    registry.Register<BrickEnemyCollider>("BrickEnemyCollider").Field("baseBrick", &BrickEnemyCollider::baseBrick);
+    registry.Register<BrickEnemyCollider>("BrickEnemyCollider")
+        .Field("baseBrick", &BrickEnemyCollider::baseBrick);
     registry.Register<BreakPath>("BreakPath")
         .Field("spriteRenderer", &BreakPath::spriteRenderer)
         .Field("velocity", &BreakPath::velocity)

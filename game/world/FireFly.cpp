@@ -15,8 +15,9 @@ void FireFly::DeclareEventHandlers(HandlerDeclarations& declarations) {
 void FireFly::Start() {
     BaseBehaviour::Start();
     normalScale = transform().localScale.XY();
-    if (!MoveSteps::Usable(moveSteps, *gameObject())) return;
-    transform().SetPosition(MoveSteps::Position(moveSteps, 0));
+    stepPositions_ = MoveSteps::Positions(moveSteps, waypoints, transform().position(), *gameObject());
+    if (stepPositions_.empty()) return;
+    transform().SetPosition(stepPositions_.front());
     moveStepDirect = 1;
     StartRoutine(StartAfterDelay());
 }
@@ -27,15 +28,15 @@ engine::Routine FireFly::StartAfterDelay() {
 }
 
 void FireFly::MoveToStep(int stepIndex) {
-    const int last = static_cast<int>(moveSteps.size()) - 1;
+    const int last = static_cast<int>(stepPositions_.size()) - 1;
     if (stepIndex >= last) moveStepDirect = -1;
     else if (stepIndex == 0) moveStepDirect = 1;
     const int next = stepIndex + moveStepDirect;
     engine::Weak<FireFly> self = this;
-    tween = MoveSteps::Move(transform(), moveSteps, stepIndex, next, velocity.Length()).OnComplete([self, next] {
+    tween = MoveSteps::Move(transform(), stepPositions_, stepIndex, next, velocity.Length()).OnComplete([self, next] {
         if (FireFly* fireball = self.Get()) fireball->MoveToStep(next);
     });
-    const bool goingUp = MoveSteps::Position(moveSteps, next).y > MoveSteps::Position(moveSteps, stepIndex).y;
+    const bool goingUp = stepPositions_[static_cast<size_t>(next)].y > stepPositions_[static_cast<size_t>(stepIndex)].y;
     transform().localScale.x = normalScale.x;
     transform().localScale.y = goingUp ? normalScale.y : -normalScale.y;
 }

@@ -20,6 +20,8 @@ public:
     static constexpr float MAX_START_DELAY = 2;  // seconds
 
     std::vector<engine::Weak<engine::GameObject>> moveSteps;
+    // A polyline placement's points, used when there are no moveSteps markers.
+    std::vector<engine::Vec3> waypoints;
     engine::Vec3 velocity{2, 2, 0};  // its length is the speed, units/s
     std::int32_t moveStepDirect = 1;
     engine::Tween tween;
@@ -36,4 +38,6 @@ protected:
 
 private:
     engine::Routine StartAfterDelay();
+    // The waypoints' world positions, fixed at start.
+    std::vector<engine::Vec3> stepPositions_;
 };

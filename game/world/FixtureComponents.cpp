@@ -22,17 +22,20 @@ void RegisterFixtureComponents(engine::ComponentRegistry& registry) {
         .Field("outType", &Pipe::outType);
     registry.Register<Ladder>("Ladder")
         .Field("moveSteps", &Ladder::moveSteps)
+        .Field("waypoints", &Ladder::waypoints)
         .Field("velocity", &Ladder::velocity)
         .Field("minVelocity", &Ladder::minVelocity)
         .Field("seesawRotaionSpeed", &Ladder::seesawRotaionSpeed)
         .Field("ladderType", &Ladder::ladderType)
         .Field("ladderOb", &Ladder::ladderOb)
+        .Field("board", &Ladder::board)
         .Field("moveStepDirect", &Ladder::moveStepDirect);
     registry.Register<LadderOb>("LadderOb").Field("ladder", &LadderOb::ladder);
     registry.Register<Trampoline>("Trampoline").Field("forceVelocityY", &Trampoline::forceVelocityY);
     registry.Register<Thorny>("Thorny");
     registry.Register<FireFly>("FireFly")
         .Field("moveSteps", &FireFly::moveSteps)
+        .Field("waypoints", &FireFly::waypoints)
         .Field("velocity", &FireFly::velocity)
         .Field("moveStepDirect", &FireFly::moveStepDirect);
     registry.Register<MusicArea>("MusicArea").Field("music", &MusicArea::music);

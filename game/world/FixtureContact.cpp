@@ -34,30 +34,32 @@ Enemy* EnemyOf(const engine::Collider2D& other) {
 
 namespace MoveSteps {
 
-bool Usable(const std::vector<engine::Weak<engine::GameObject>>& steps, const engine::GameObject& who) {
-    if (steps.size() < 2) {
-        engine::Log::Error(who.name + ": needs at least two moveSteps, has " + std::to_string(steps.size()) +
-                           "; it stays where it is");
-        return false;
+std::vector<engine::Vec3> Positions(const std::vector<engine::Weak<engine::GameObject>>& markers,
+                                    const std::vector<engine::Vec3>& polyline, engine::Vec3 anchor,
+                                    const engine::GameObject& who) {
+    std::vector<engine::Vec3> out;
+    if (markers.empty()) {
+        for (const engine::Vec3& p : polyline) out.push_back(anchor + (p - polyline.front()));
     }
-    for (size_t i = 0; i < steps.size(); ++i) {
-        if (!steps[i]) {
+    for (size_t i = 0; i < markers.size(); ++i) {
+        const engine::GameObject* marker = markers[i].Get();
+        if (!marker) {
             engine::Log::Error(who.name + ": moveSteps " + std::to_string(i) + " is missing; it stays where it is");
-            return false;
+            return {};
         }
+        out.push_back(marker->transform().position());
     }
-    return true;
+    if (out.size() < 2) {
+        engine::Log::Error(who.name + ": needs at least two moveSteps or waypoints, has " + std::to_string(out.size()) +
+                           "; it stays where it is");
+        return {};
+    }
+    return out;
 }
 
-engine::Vec3 Position(const std::vector<engine::Weak<engine::GameObject>>& steps, int index) {
-    const engine::GameObject* marker = steps.at(static_cast<size_t>(index)).Get();
-    return marker ? marker->transform().position() : engine::Vec3{};
-}
-
-engine::Tween Move(engine::Transform& mover, const std::vector<engine::Weak<engine::GameObject>>& steps, int from,
-                   int to, float speed) {
-    const engine::Vec3 target = Position(steps, to);
-    const float distance = engine::Vec3::Distance(Position(steps, from), target);
+engine::Tween Move(engine::Transform& mover, const std::vector<engine::Vec3>& steps, int from, int to, float speed) {
+    const engine::Vec3 target = steps.at(static_cast<size_t>(to));
+    const float distance = engine::Vec3::Distance(steps.at(static_cast<size_t>(from)), target);
     // Without a speed it never arrives, so it stays put.
     const double duration = speed > 0 ? distance / speed : std::numeric_limits<double>::infinity();
     return engine::Tween::Move(mover, target, duration);

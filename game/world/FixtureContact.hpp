@@ -28,16 +28,17 @@ Enemy* EnemyOf(const engine::Collider2D& other);
 
 }  // namespace FixtureContact
 
-// The waypoint markers a moving fixture shuttles between (a platform, a fireball).
+// The waypoints a moving fixture shuttles between (a platform, a fireball).
 namespace MoveSteps {
 
-// At least two markers, all of them there; logs what is wrong with `who`'s markers otherwise.
-bool Usable(const std::vector<engine::Weak<engine::GameObject>>& steps, const engine::GameObject& who);
-// The world position of marker `index`.
-engine::Vec3 Position(const std::vector<engine::Weak<engine::GameObject>>& steps, int index);
-// Moves `mover` to marker `to` over the distance between markers `from` and `to` at `speed`
+// The world positions of the waypoints: the markers' when there are any, else the points of the
+// placement's polyline laid from `anchor` (where the object was placed: the polyline's first
+// point). Empty, with a log line naming `who`, unless there are at least two, all there.
+std::vector<engine::Vec3> Positions(const std::vector<engine::Weak<engine::GameObject>>& markers,
+                                    const std::vector<engine::Vec3>& polyline, engine::Vec3 anchor,
+                                    const engine::GameObject& who);
+// Moves `mover` to waypoint `to` over the distance between waypoints `from` and `to` at `speed`
 // (not from where the mover is), with the default ease.
-engine::Tween Move(engine::Transform& mover, const std::vector<engine::Weak<engine::GameObject>>& steps, int from,
-                   int to, float speed);
+engine::Tween Move(engine::Transform& mover, const std::vector<engine::Vec3>& steps, int from, int to, float speed);
 
 }  // namespace MoveSteps

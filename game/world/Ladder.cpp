@@ -43,11 +43,12 @@ void Ladder::Start() {
                                    std::to_string(moveStepDirect) + "; 1 is used");
                 moveStepDirect = 1;
             }
-            if (!MoveSteps::Usable(moveSteps, *gameObject())) return;
+            stepPositions_ = MoveSteps::Positions(moveSteps, waypoints, transform().position(), *gameObject());
+            if (stepPositions_.empty()) return;
             running = true;
             const bool fromLast = ladderType == LadderType::MOVE_STEP && moveStepDirect == -1;
-            const int first = fromLast ? static_cast<int>(moveSteps.size()) - 1 : 0;
-            surface->SetPosition(MoveSteps::Position(moveSteps, first));
+            const int first = fromLast ? static_cast<int>(stepPositions_.size()) - 1 : 0;
+            surface->SetPosition(stepPositions_[static_cast<size_t>(first)]);
             MoveToStep(first);
             return;
         }
@@ -63,7 +64,7 @@ void Ladder::Start() {
 void Ladder::MoveToStep(int stepIndex) {
     engine::Transform* surface = Surface();
     if (!surface) return;
-    const int last = static_cast<int>(moveSteps.size()) - 1;
+    const int last = static_cast<int>(stepPositions_.size()) - 1;
     int next = 0;
     if (ladderType == LadderType::MOVE_STEP) {
         next = stepIndex + moveStepDirect;
@@ -75,7 +76,7 @@ void Ladder::MoveToStep(int stepIndex) {
         if (next < 0) next = last;
     }
     engine::Weak<Ladder> self = this;
-    tween = MoveSteps::Move(*surface, moveSteps, stepIndex, next, velocity.Length()).OnComplete([self, next] {
+    tween = MoveSteps::Move(*surface, stepPositions_, stepIndex, next, velocity.Length()).OnComplete([self, next] {
         if (Ladder* platform = self.Get()) platform->MoveToStep(next);
     });
 }
@@ -105,7 +106,9 @@ void Ladder::Tilt(engine::Transform& surface) {
     const Player* hero = player.Get();
     if (!hero || !hero->inLadder) return;
     const float turn = seesawRotaionSpeed * engine::Time::deltaTime();
-    surface.localRotation += playerInLeft ? turn : -turn;
+    engine::GameObject* picture = board.Get();
+    engine::Transform& tilted = picture ? picture->transform() : surface;
+    tilted.localRotation += playerInLeft ? turn : -turn;
     playerInLeft = hero->transform().position().x < surface.position().x;
 }
 

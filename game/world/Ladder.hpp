@@ -25,6 +25,8 @@ public:
     enum class LadderType : std::int32_t { NON = 0, FALL = 1, MOVE_STEP = 2, MOVE_STEP_LOOP = 3, SEESAW = 4 };
 
     std::vector<engine::Weak<engine::GameObject>> moveSteps;
+    // A polyline placement's points, used when there are no moveSteps markers.
+    std::vector<engine::Vec3> waypoints;
     // Moving types: its length is the speed (units/s). Falling: the fall starts at its y.
     engine::Vec3 velocity{2, 2, 0};
     // Falling: the lowest vertical speed (units/s).
@@ -32,6 +34,10 @@ public:
     float seesawRotaionSpeed = 60;  // degrees per second
     LadderType ladderType = LadderType::NON;
     engine::Weak<LadderOb> ladderOb;
+    // The picture a seesaw tilts. Colliders are boxes that do not turn, so a turned surface would
+    // grow under the hero's feet and let it through: the surface stays level and its board tilts.
+    // Without a board the surface itself tilts.
+    engine::Weak<engine::GameObject> board;
     // +1 towards higher waypoint indices, -1 towards lower.
     std::int32_t moveStepDirect = 1;
     bool running = false;
@@ -57,6 +63,8 @@ protected:
 
 private:
     engine::Transform* Surface() const;
+    // The waypoints' world positions, fixed at start.
+    std::vector<engine::Vec3> stepPositions_;
     void Tilt(engine::Transform& surface);
     void Fall(engine::Transform& surface);
 };

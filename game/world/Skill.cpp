@@ -40,9 +40,15 @@ void Skill::DisplaySprite(BrickSkill::SkillType type) {
     auto* animator = GetComponent<engine::Animator>();
     if (!animator) return;
     switch (type) {
-        case BrickSkill::SkillType::BIG: animator->Play("SkillBig"); break;
-        case BrickSkill::SkillType::BULLET: animator->Play("SkillBullet"); break;
-        case BrickSkill::SkillType::STAR: animator->Play("SkillStar"); break;
+        case BrickSkill::SkillType::BIG:
+            animator->Play("SkillBig");
+            break;
+        case BrickSkill::SkillType::BULLET:
+            animator->Play("SkillBullet");
+            break;
+        case BrickSkill::SkillType::STAR:
+            animator->Play("SkillStar");
+            break;
     }
 }
 

@@ -13,7 +13,7 @@ class EnemyChangeDirect;
 // A released item: rises out of its brick; the grow item then walks and turns at turn markers.
 class Skill : public BaseBehaviour {
 public:
-    static constexpr float RISE = 1;              // units out of the brick
+    static constexpr float RISE = 1;  // units out of the brick
     static constexpr double RISE_SECONDS = 0.5;
 
     engine::Weak<engine::SpriteRenderer> spriteRenderer;

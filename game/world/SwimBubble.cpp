@@ -1,7 +1,6 @@
 #include "game/world/SwimBubble.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -19,14 +18,13 @@ void SwimBubble::Awake() {
 
 void SwimBubble::Run() {
     running = true;
-    engine::Weak<engine::GameObject> bubble = gameObject();
+    const float life = AppUtils::RandomFloat(MIN_LIFE, MAX_LIFE);
     engine::SpriteRenderer* sprite = spriteRenderer.Get();
-    if (!sprite) {
-        engine::Log::Error("SwimBubble " + gameObject()->name + ": no sprite to fade; removed at once");
-        engine::Runtime::Current().Destroy(gameObject());
-        return;
-    }
-    engine::Tween::Fade(*gameObject(), *sprite, FADED_ALPHA, AppUtils::RandomFloat(MIN_LIFE, MAX_LIFE)).OnComplete([bubble] {
+    // Without a picture there is nothing to fade, but the bubble lasts as long.
+    engine::Tween fade = sprite ? engine::Tween::Fade(*gameObject(), *sprite, FADED_ALPHA, life)
+                                : engine::Tween::Value(1, FADED_ALPHA, life, [](float) {}, gameObject());
+    engine::Weak<engine::GameObject> bubble = gameObject();
+    fade.OnComplete([bubble] {
         if (engine::GameObject* o = bubble.Get()) engine::Runtime::Current().Destroy(o);
     });
 }

@@ -45,6 +45,7 @@ TEST(GameOptions, SeedsAndAttemptsThatCannotBeReplayedAreRefused) {
                           Case{"--record a.replay", "--record needs --level N"},
                           Case{"--record a.replay --level 2 --scene HOME", "--record plays the GAME scene"},
                           Case{"--replay a.replay --scene SPLASH", "--replay plays the GAME scene"},
+                          Case{"--replay a.replay --record b.replay --level 1", "cannot be used together"},
                           Case{"--level 0", "--level needs a whole number of at least 1"}}) {
         error.clear();
         EXPECT_FALSE(GameOptions::Parse(Words(c.args), error)) << c.args;

@@ -25,8 +25,8 @@ public:
             const fs::path to = dir_.path() / name;
             if (name == "levels") {
                 fs::create_directories(to);
-                fs::copy_file(SOURCE / "tests/fixtures/levels/ReplayRun.tmj", to / "Level1.tmj");
-                fs::copy_file(SOURCE / "tests/fixtures/levels/ReplayPit.tmj", to / "Level2.tmj");
+                fs::copy_file(SOURCE / "tests/fixtures/levels/replay/Run.tmj", to / "Level1.tmj");
+                fs::copy_file(SOURCE / "tests/fixtures/levels/replay/Pit.tmj", to / "Level2.tmj");
             } else if (name == "music" || name == "sounds") {
                 fs::create_directory_symlink(entry.path(), to);  // big, and read as plain files
             } else {
@@ -46,7 +46,7 @@ struct GameRun {
     std::string log;  // standard error
 };
 
-// The level-1 and level-2 pads as the level scene lays them out (reference screen pixels).
+// The centres of the right and jump pads as the level scene lays them out (reference screen pixels).
 constexpr engine::Vec2 RIGHT_PAD{340, 200};
 constexpr engine::Vec2 JUMP_PAD{1280 - 120, 190};
 
@@ -100,48 +100,65 @@ protected:
 constexpr long long HOLD_FROM = 4 * 60;
 
 TEST_F(ReplayTest, AnAttemptEndsInAWinOrAGameOverAndSaysSoOnOneLine) {
+    // Jumping now and then clears the flag's foot and reaches the pole; running flat into the
+    // pit is a fall.
     struct Case {
         int level;
+        long long jumpEvery;
         const char* pattern;
         int exitCode;
     };
-    for (const Case& c : {Case{1, R"(level 1: WIN score [1-9][0-9]* coins 0 stars 2 frames [0-9]+)", 0},
-                          Case{2, R"(level 2: GAME_OVER score 0 coins 0 stars 0 frames [0-9]+)", 1}}) {
+    for (const Case& c : {Case{1, 45, R"(level 1: WIN score [1-9][0-9]* coins 0 stars 2 frames [0-9]+)", 0},
+                          Case{2, 0, R"(level 2: GAME_OVER score 0 coins 0 stars 0 frames [0-9]+)", 1}}) {
         SCOPED_TRACE(c.level);
-        const GameRun run = Replay(Attempt("run", c.level, 30 * 60, HOLD_FROM, 0), "--level " + std::to_string(c.level));
+        const GameRun run =
+            Replay(Attempt("run", c.level, 30 * 60, HOLD_FROM, c.jumpEvery), "--level " + std::to_string(c.level));
         EXPECT_EQ(run.exitCode, c.exitCode) << run.log;
         EXPECT_TRUE(std::regex_match(run.out, std::regex(std::string(c.pattern) + "\n"))) << run.out << run.log;
     }
 }
 
-TEST_F(ReplayTest, AnAttemptThatOutlastsItsInputsIsATimeout) {
-    // Nobody touches anything: five seconds after the last recorded frame the replay gives up.
+TEST_F(ReplayTest, TheLevelTimerOrTheEndOfTheInputsIsATimeout) {
+    // Nobody touches anything: ten seconds after the last recorded frame the replay gives up.
     const GameRun idle = Replay(Attempt("idle", 1, 60, 60, 0));
     EXPECT_EQ(idle.exitCode, 1) << idle.log;
-    EXPECT_EQ(idle.out, "level 1: TIMEOUT score 0 coins 0 stars 0 frames 360\n") << idle.log;
+    EXPECT_EQ(idle.out, "level 1: TIMEOUT score 0 coins 0 stars 0 frames 660\n") << idle.log;
+
+    // A hero who stands still through the level's 250 seconds.
+    const long long levelTime = 250 * 60;
+    const GameRun waited = Replay(Attempt("wait", 1, levelTime + 10 * 60, levelTime + 10 * 60, 0));
+    EXPECT_EQ(waited.exitCode, 1) << waited.log;
+    std::smatch frames;
+    ASSERT_TRUE(std::regex_match(waited.out, frames, std::regex("level 1: TIMEOUT score 0 coins 0 stars 0 frames ([0-9]+)\n")))
+        << waited.out;
+    EXPECT_GT(std::stoll(frames[1]), levelTime);
+    EXPECT_LT(std::stoll(frames[1]), levelTime + 10 * 60) << "ended by the timer, not by the inputs";
 }
 
-TEST_F(ReplayTest, TheSameInputsPlayTheSameWayAndRecordOnlyTheAttempt) {
-    const fs::path file = Attempt("jumpy", 1, 30 * 60, HOLD_FROM, 45);
+TEST_F(ReplayTest, TheSameInputsPlayTheSameWay) {
+    const fs::path file = Attempt("jumpy", 1, 30 * 60, HOLD_FROM, 40);
     const GameRun first = Replay(file);
     const GameRun second = Replay(file);
-    ASSERT_FALSE(first.out.empty()) << first.log;
-    EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.exitCode, 0) << first.out << first.log;
+    EXPECT_EQ(first.out, second.out);
+    // Watching it (a frame drawn for the picture) does not change how it plays.
+    const GameRun watched = Replay(file, "--screenshot " + (scratch.path() / "end.png").string());
+    EXPECT_EQ(watched.out, first.out) << watched.log;
+}
 
-    // Recording while replaying keeps the inputs up to the end of the attempt, which then plays the
-    // same way again.
-    const fs::path again = scratch.path() / "again.replay";
-    const GameRun recording = Replay(file, "--record " + again.string());
-    EXPECT_EQ(recording.out, first.out);
+// A recording keeps every frame of the attempt up to its end, here the level timer running out on
+// a hero left alone, and a replay of it ends on the same frame.
+TEST_F(ReplayTest, ARecordingEndsWithItsAttempt) {
+    const fs::path file = scratch.path() / "recorded.replay";
+    const GameRun recording = Game("--headless --level 2 --seed 77 --record " + file.string());
+    ASSERT_EQ(recording.exitCode, 0) << recording.log;
     std::string error;
-    auto recorded = engine::InputRecording::Load(again, error);
+    auto recorded = engine::InputRecording::Load(file, error);
     ASSERT_TRUE(recorded) << error;
-    std::smatch frames;
-    ASSERT_TRUE(std::regex_search(first.out, frames, std::regex("frames ([0-9]+)")));
-    EXPECT_EQ(recorded->frames, std::stoll(frames[1]));
-    EXPECT_LT(recorded->frames, 30 * 60) << "cut at the win";
-    EXPECT_EQ(recorded->seed, 1234u);
-    EXPECT_EQ(Replay(again).out, first.out);
+    EXPECT_EQ(recorded->level, 2);
+    EXPECT_EQ(recorded->seed, 77u);
+    EXPECT_GT(recorded->frames, 250 * 60);
+    EXPECT_EQ(Replay(file).out,
+              "level 2: TIMEOUT score 0 coins 0 stars 0 frames " + std::to_string(recorded->frames) + "\n");
 }
 }  // namespace

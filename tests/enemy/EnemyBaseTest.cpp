@@ -1,9 +1,10 @@
 #include <functional>
 
+#include "enemy/EnemyFixture.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "enemy/EnemyFixture.hpp"
 #include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/framework/GamePauseEvent.hpp"
 #include "game/world/BaseBrick.hpp"
 
 using namespace engine;
@@ -14,14 +15,12 @@ class EnemyBaseTest : public EnemyFixture {
 protected:
     void SetUp() override { Load("Base"); }
 
-    // A one-unit brick whose middle is at (x, y).
+    // The shipped breakable brick with its middle at (x, y).
     BaseBrick& AddBrick(float x, float y) {
-        GameObject* object = runtime->CreateObject("Brick");
-        object->tag = "Brick";
-        object->layer = 9;
-        object->transform().localPosition = {x, y, 0};
-        object->AddComponent<BoxCollider2D>();
-        return *object->AddComponent<BaseBrick>();
+        GameObject* object = PrefabLoader::Instantiate("Prefabs/LevelObjects/BrickBreak");
+        if (!object || !object->GetComponent<BaseBrick>()) throw std::runtime_error("no brick");
+        object->transform().SetPosition({x, y, 0});
+        return *object->GetComponent<BaseBrick>();
     }
 };
 
@@ -105,11 +104,11 @@ TEST_F(EnemyBaseTest, FlipAndFallThrowsTheEnemyByItsKiller) {
         {"bullet flying left", [](Enemy& e) { e.EnemyHitBullet(-1); }, -5},
         {"bullet flying right", [](Enemy& e) { e.EnemyHitBullet(1); }, 5},
         {"spikes", [](Enemy& e) { EXPECT_TRUE(e.EnemyDie(1)); }, 5},
-        {"star", [this](Enemy& e) {
-             Player& hero = AddHero({});
-             hero.isStar = true;
-             Touch(e, hero, {-0.8f, 0});
-         }, 5},
+        {"star",
+         [this](Enemy& e) {
+             TouchOnce(e, {-0.8f, 0}, 0, true);
+         },
+         5},
         {"bumped brick", [this](Enemy& e) { e.CollisionBrick(AddBrick(X(e), Y(e) - 1)); }, 5},
     };
     AddCamera({24, 5.625f, -10});
@@ -152,9 +151,9 @@ TEST_F(EnemyBaseTest, ABumpedBrickKillsWithinItsWidenedWidthElseTurnsAWalkerComi
         int directAfter;
     };
     const Case cases[] = {
-        {0, -1, true, -1},      {0.54f, -1, true, -1},  {-0.54f, 1, true, 1},
-        {0.56f, -1, false, 1},  // right of it, walking in: turns
-        {0.56f, 1, false, 1},   // right of it, walking away
+        {0, -1, true, -1},      {0.54f, -1, true, -1},
+        {-0.54f, 1, true, 1},   {0.56f, -1, false, 1},  // right of it, walking in: turns
+        {0.56f, 1, false, 1},                           // right of it, walking away
         {-0.56f, 1, false, -1}, {-0.56f, -1, false, -1},
     };
     BaseBrick& brick = AddBrick(10, 8);
@@ -170,6 +169,20 @@ TEST_F(EnemyBaseTest, ABumpedBrickKillsWithinItsWidenedWidthElseTurnsAWalkerComi
         EXPECT_EQ(enemy.direct, c.directAfter);
         EXPECT_EQ(enemy.transform().localScale.x, static_cast<float>(enemy.direct)) << "faces its way";
     }
+}
+
+TEST_F(EnemyBaseTest, AnEnemyStandingOnABrickStruckFromBelowIsThrownOff) {
+    BaseBrick& brick = AddBrick(44.5f, 5.5f);
+    Enemy& enemy = Get("Counted");
+    enemy.transform().SetPosition({44.6f, 6.5f, 0});  // on the brick
+    Frames(2);
+    Player& hero = AddHero({44.5f, 4.5f, 0});
+    hero.isBig = false;  // a small hero bumps the brick rather than breaking it
+    brick.PlayerHeadCollision(hero);
+    Frames(1);
+    EXPECT_TRUE(enemy.died);
+    EXPECT_EQ(enemy.currentVelocity.x, 5);
+    EXPECT_EQ(scene->numKilledEnemy, 1);
 }
 
 TEST_F(EnemyBaseTest, AMarkerTurnsAnEnemyWalkingInOnceAndNeverOneWalkingAway) {
@@ -232,9 +245,7 @@ TEST_F(EnemyBaseTest, HeroContactsStompHurtOrStarKillBySide) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.side);
         Enemy& enemy = Get(names[i]);
-        Player& hero = AddHero({});
-        hero.isStar = c.star;
-        Touch(enemy, hero, c.offset, c.velocityY);
+        const Contact contact = TouchOnce(enemy, c.offset, c.velocityY, c.star);
         EXPECT_EQ(enemy.died, c.died);
         EXPECT_EQ(enemy.runEffectDie, c.died && !c.squashed);
         if (c.died && !c.squashed) {
@@ -243,21 +254,15 @@ TEST_F(EnemyBaseTest, HeroContactsStompHurtOrStarKillBySide) {
         if (c.squashed) {
             EXPECT_EQ(State(enemy), "NamDie");
         }
-        EXPECT_EQ(hero.velocity.y == 6, c.bounced);
-        EXPECT_EQ(Hurt(hero), c.hurt);
-        runtime->Destroy(hero.gameObject());
-        Frames(1);
+        EXPECT_EQ(contact.velocityY == BOUNCE, c.bounced);
+        EXPECT_EQ(contact.hurt, c.hurt);
     }
-
-    Enemy& dead = Get("Leader");
-    Player& hero = AddHero({});
-    Touch(dead, hero, {-0.8f, 0});
-    EXPECT_FALSE(Hurt(hero)) << "a dead enemy hurts nobody";
+    EXPECT_FALSE(TouchOnce(Get("Leader"), {-0.8f, 0}).hurt) << "a dead enemy hurts nobody";
 }
 
 TEST_F(EnemyBaseTest, ASquashedMushroomStaysHalfFadedForASecondThenGoes) {
     Enemy& enemy = Get("Beyond");
-    Touch(enemy, AddHero({}), {0, 0.9f}, -2);
+    TouchOnce(enemy, {0, 0.9f}, -2);
     ASSERT_TRUE(enemy.died);
     EXPECT_FALSE(enemy.GetCollider2D()->enabled());
     EXPECT_FLOAT_EQ(enemy.GetComponent<SpriteRenderer>()->GetAlpha(), 0.5f);
@@ -270,6 +275,47 @@ TEST_F(EnemyBaseTest, ASquashedMushroomStaysHalfFadedForASecondThenGoes) {
     Seconds(0.2);
     EXPECT_FALSE(Exists("Beyond"));
     EXPECT_EQ(scene->numKilledEnemy, 1);
+}
+
+// GAME_PAUSE comes before the session changes state: only a pause while playing and a resume
+// while paused count.
+TEST_F(EnemyBaseTest, ThePauseRuleTellsAPauseAndAResumeFromStrayEvents) {
+    struct Case {
+        bool pause;
+        GameState state;
+        bool pausing, resuming;
+    };
+    const Case cases[] = {
+        {true, GameState::PLAY, true, false},   {false, GameState::PAUSE, false, true},
+        {true, GameState::PAUSE, false, false}, {false, GameState::PLAY, false, false},
+        {true, GameState::READY, false, false}, {false, GameState::GAME_OVER, false, false},
+        {false, GameState::WIN, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state) * 10 + (c.pause ? 1 : 0));
+        scene->state = c.state;
+        const GamePauseEvent evt(c.pause);
+        EXPECT_EQ(Enemy::IsPausing(evt), c.pausing);
+        EXPECT_EQ(Enemy::IsResuming(evt), c.resuming);
+    }
+}
+
+// The same rules through the level's own contacts: the hero's trigger meets the enemy's.
+TEST_F(EnemyBaseTest, InTheLevelTheHeroLandingOnAMushroomSquashesItAndOneWalkingIntoItIsHurt) {
+    Enemy& below = Get("Beyond");
+    Player& jumper = AddHero({X(below), 6, 0});
+    for (int frame = 0; frame < 90 && !below.died; ++frame) Frames(1);
+    EXPECT_TRUE(below.died);
+    EXPECT_EQ(State(below), "NamDie");
+    EXPECT_GT(jumper.velocity.y, 0) << "bounced off it";
+    EXPECT_FALSE(Hurt(jumper));
+
+    Enemy& walker = Get("Counted");
+    Player& stander = AddHero({X(walker) - 2.5f, 2.5f, 0});
+    walker.Run();
+    Seconds(1.5);
+    EXPECT_TRUE(Hurt(stander));
+    EXPECT_FALSE(walker.died);
 }
 
 }  // namespace

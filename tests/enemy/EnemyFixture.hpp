@@ -34,6 +34,7 @@ protected:
         physics = std::make_unique<engine::PhysicsWorld>();
         runtime->AddSystem(physics.get());
         scene = runtime->CreateObject("GameScene")->AddComponent<GameScene>();
+        scene->SetEnabled(false);  // it holds the session's state and counters; the tests drive it
         scene->state = GameState::PLAY;
     }
     ~EnemyFixture() override {
@@ -45,8 +46,10 @@ protected:
     }
 
     void Load(const std::string& map) {
-        const auto file = std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/enemies" / (map + ".tmj");
-        ASSERT_NE(engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions()), nullptr);
+        const auto file =
+            std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/enemies" / (map + ".tmj");
+        ASSERT_NE(engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions()),
+                  nullptr);
         Frames(1);  // everything starts
     }
     template <typename T = Enemy>
@@ -76,6 +79,21 @@ protected:
         enemy.PlayerCollision(hero);
     }
     static bool Hurt(const Player& hero) { return !hero.isBig; }
+    // What a contact did to a hero that is gone afterwards (left in the level, it would land on
+    // the enemy and touch it again).
+    struct Contact {
+        bool hurt;
+        float velocityY;  // after the contact: 6 is the bounce
+    };
+    Contact TouchOnce(Enemy& enemy, engine::Vec2 offset, float velocityY = 0, bool star = false) {
+        Player& hero = AddHero({});
+        hero.isStar = star;
+        Touch(enemy, hero, offset, velocityY);
+        const Contact contact{Hurt(hero), hero.velocity.y};
+        runtime->Destroy(hero.gameObject());
+        return contact;
+    }
+    static constexpr float BOUNCE = 6;  // the hero's vertical speed after landing on an enemy
     // The main camera looking at `at`; 11.25 units of the world are on screen from bottom to top.
     engine::Camera& AddCamera(engine::Vec3 at) {
         engine::GameObject* object = runtime->CreateObject("Main Camera");

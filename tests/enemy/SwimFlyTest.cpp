@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "enemy/LevelEnemyFixture.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/enemy/Boss2.hpp"
 #include "game/enemy/EnemyCa.hpp"
@@ -7,7 +8,7 @@
 #include "game/enemy/EnemyChangeDirect.hpp"
 #include "game/enemy/EnemyFly.hpp"
 #include "game/enemy/EnemyFlyCa.hpp"
-#include "enemy/LevelEnemyFixture.hpp"
+#include "game/world/SwimBubble.hpp"
 
 using engine::Vec3;
 
@@ -86,8 +87,10 @@ TEST_P(RouteTest, PausingFreezesTheRouteAndResumeContinuesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RouteTest,
-                         ::testing::Values(RouteCase{"EnemyCa", SetRoute<EnemyCa>}, RouteCase{"EnemyFly", SetRoute<EnemyFly>},
-                                           RouteCase{"Boss", SetRoute<Boss>}, RouteCase{"Boss2", SetRoute<Boss2>}),
+                         ::testing::Values(RouteCase{"EnemyCa", SetRoute<EnemyCa>},
+                                           RouteCase{"EnemyFly", SetRoute<EnemyFly>},
+                                           RouteCase{"Boss", SetRoute<Boss>},
+                                           RouteCase{"Boss2", SetRoute<Boss2>}),
                          [](const auto& test) { return std::string(test.param.kind); });
 
 class SwimFlyTest : public LevelEnemyFixture {};
@@ -131,6 +134,24 @@ TEST_F(SwimFlyTest, ARouteWithoutTwoWaypointsLeavesTheEnemyWhereItIs) {
     EXPECT_TRUE(flyer.running);
 }
 
+// Drawn in a level as polylines with their class, they take the polyline's points as their route.
+TEST_F(SwimFlyTest, RoutesDrawnInALevel) {
+    engine::GameObject& level = BuildLevel("Routes");
+    auto* flyer = level.transform().Find("Enemies/EnemyFlyPlaced")->gameObject().GetComponent<EnemyFly>();
+    auto* fish = level.transform().Find("Enemies/EnemyCaPlaced")->gameObject().GetComponent<EnemyCa>();
+    auto* darter =
+        level.transform().Find("Enemies/EnemyFlyCaPlaced")->gameObject().GetComponent<EnemyFlyCa>();
+    ASSERT_TRUE(flyer && fish && darter);
+    EXPECT_EQ(Positions(flyer->moveSteps), PathPoints(level, "Enemies", 1));
+    EXPECT_EQ(Positions(fish->moveSteps), PathPoints(level, "Enemies", 2));
+    EXPECT_EQ(Positions({darter->moveFrom, darter->moveTo}), PathPoints(level, "Enemies", 3));
+    ASSERT_EQ(flyer->moveSteps.size(), 3u);
+    Frames(1);
+    flyer->Run();
+    Seconds(2);  // 4 units at 2 units/s
+    ExpectNear(flyer->transform().position(), PathPoints(level, "Enemies", 1)[1]);
+}
+
 struct StompCase {
     const char* kind;
     bool dies;  // else the hero is hurt and the enemy goes on
@@ -138,22 +159,19 @@ struct StompCase {
 
 class StompTest : public LevelEnemyFixture, public ::testing::WithParamInterface<StompCase> {};
 
-// Landing on a flying fish or a flyer knocks it down: it falls as it was, not turned over, and
-// scores; landing on a fish or a darting fish does nothing to it.
-TEST_P(StompTest, LandingOnIt) {
+// The hero comes down on it: a flying fish or a flyer is knocked down, falls as it was, not
+// turned over, and scores; a fish or a darting fish hurts the hero. The hero bounces either way.
+TEST_P(StompTest, TheHeroLandsOnIt) {
     Enemy& enemy = Place<Enemy>(GetParam().kind, {5, 10, 0});
-    if (auto* fish = dynamic_cast<EnemyCa*>(&enemy)) fish->moveSteps = Route({{5, 10, 0}, {9, 10, 0}});
-    if (auto* flyer = dynamic_cast<EnemyFly*>(&enemy)) flyer->moveSteps = Route({{5, 10, 0}, {9, 10, 0}});
-    Player& hero = Hero({5, 11, 0});
-    Frames(1);
-    enemy.Run();
-    Frames(1);
-    enemy.PlayerJumpOnTop(hero);
+    Player& hero = DroppedHero({5, 11.5f, 0});
+    EXPECT_TRUE(Bounced(hero, 1));
     EXPECT_EQ(enemy.died, GetParam().dies);
+    EXPECT_EQ(IsHurt(hero), !GetParam().dies);
     EXPECT_EQ(game->score, GetParam().dies ? 100 : 0);
     EXPECT_EQ(game->numKilledEnemy, GetParam().dies ? 1 : 0);
     if (!GetParam().dies) return;
     EXPECT_GT(enemy.transform().localScale.y, 0) << "not turned over";
+    EXPECT_FALSE(enemy.GetCollider2D()->enabled());
     Seconds(4);
     EXPECT_EQ(Count<Enemy>(), 0) << "fallen below the screen and removed";
 }
@@ -162,6 +180,59 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StompTest,
                          ::testing::Values(StompCase{"EnemyCa", false}, StompCase{"EnemyFlyCa", false},
                                            StompCase{"EnemyCaChim", true}, StompCase{"EnemyFly", true}),
                          [](const auto& test) { return std::string(test.param.kind); });
+
+class BubbleTest : public LevelEnemyFixture, public ::testing::WithParamInterface<const char*> {
+public:
+    // The bubbles first seen during `seconds`.
+    int NewBubbles(double seconds) {
+        int made = 0;
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            Frames(1);
+            for (SwimBubble* bubble : runtime->FindObjectsOfType<SwimBubble>()) {
+                if (std::find(seen.begin(), seen.end(), bubble) != seen.end()) continue;
+                seen.emplace_back(bubble);
+                ++made;
+                EXPECT_TRUE(bubble->running);
+                EXPECT_GE(bubble->transform().localScale.x, 1);
+                EXPECT_LE(bubble->transform().localScale.x, 1.5f);
+            }
+        }
+        return made;
+    }
+    std::vector<engine::Weak<SwimBubble>> seen;
+};
+
+// Bubbles every 0.3 to 0.9 s from waking until death.
+TEST_P(BubbleTest, GivesOffBubblesFromWakingUntilItDies) {
+    Enemy& enemy = Place<Enemy>(GetParam(), {5, 10, 0});
+    if (auto* darter = dynamic_cast<EnemyFlyCa*>(&enemy)) {
+        darter->moveFrom = &Marker("From", {5, 10, 0});
+        darter->moveTo = &Marker("To", {5, 14, 0});
+    }
+    EXPECT_EQ(NewBubbles(2), 0) << "not before it is woken";
+    enemy.Run();
+    const int made = NewBubbles(9);
+    EXPECT_GE(made, 10);
+    EXPECT_LE(made, 31);
+    enemy.EnemyHitBullet(1);
+    EXPECT_EQ(NewBubbles(2), 0) << "none once dead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BubbleTest, ::testing::Values("EnemyCa", "EnemyFlyCa"));
+
+// The flyer, unlike the fish, is turned by a marker: its picture is mirrored until its next leg.
+TEST_F(SwimFlyTest, AFlyerTurnedByAMarkerFacesItsRouteAgainOnItsNextLeg) {
+    auto& flyer = Place<EnemyFly>("EnemyFly", {20, 20, 0});
+    flyer.moveSteps = Route({{0, 5, 0}, {4, 5, 0}, {8, 5, 0}});
+    Frames(1);
+    flyer.Run();
+    Seconds(0.5);
+    ASSERT_GT(flyer.transform().localScale.x, 0);
+    flyer.ChangeDirect(nullptr);
+    EXPECT_LT(flyer.transform().localScale.x, 0);
+    Seconds(2);  // on to its second leg, still rightwards
+    EXPECT_GT(flyer.transform().localScale.x, 0);
+}
 
 class BulletTest : public LevelEnemyFixture, public ::testing::WithParamInterface<const char*> {};
 
@@ -190,7 +261,8 @@ TEST_P(BulletTest, ABulletThrowsItLeftAndStopsItsMotion) {
     EXPECT_EQ(game->numKilledEnemy, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, BulletTest, ::testing::Values("EnemyCa", "EnemyCaChim", "EnemyFly", "EnemyFlyCa"));
+INSTANTIATE_TEST_SUITE_P(Kinds, BulletTest,
+                         ::testing::Values("EnemyCa", "EnemyCaChim", "EnemyFly", "EnemyFlyCa"));
 
 TEST_F(SwimFlyTest, AFlyingFishLeapsFromItsWaterLineAndRestsNearItsStart) {
     auto& fish = Place<EnemyCaChim>("EnemyCaChim", {10, 3, 0});

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/tilemap/Tilemap.hpp"
+#include "game/GameComponents.hpp"
 #include "game/world/Level.hpp"
 #include "level/LevelTestSetup.hpp"
 #include "support/LogCapture.hpp"
@@ -33,6 +34,7 @@ std::vector<std::filesystem::path> ShippedLevels() {
 // complaints may be about level object templates that are not written yet.
 TEST(ShippedLevelTest, EveryLevelBuildsWithPlayerCastleAndGround) {
     SetUpLevelLoading();
+    RegisterGameComponents();  // the templates carry the game's behaviours
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();
@@ -75,6 +77,7 @@ const BoxCollider2D* GroundUnder(Runtime& runtime, Vec3 at) {
 // their tags, routes become waypoint markers, and every tenth level marks its boss arena.
 TEST(ShippedLevelTest, HeroGroundZonesRoutesAndArenasAreWhatTheGameReads) {
     SetUpLevelLoading();
+    RegisterGameComponents();
     Resources::SetRoot(SOURCE / "assets");
     PrefabLoader::ClearCache();
     const auto levels = ShippedLevels();

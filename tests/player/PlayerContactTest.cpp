@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/PrefabLoader.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/ui/SoundManager.hpp"
+#include "game/world/BrickCoin.hpp"
+#include "game/world/MusicArea.hpp"
 #include "game/world/Skill.hpp"
 #include "player/PlayerFixture.hpp"
 
@@ -27,9 +31,17 @@ TEST(PlayerCollisionDirectTest, SideOfAContactFromTheTwoBoxes) {
     const float nan = std::nanf("");
     const Case cases[] = {
         {"falling onto it with a deep overlap is a stomp", {{0.7f, 1.1f}, {0.8f, 1}}, -5, false, Direct::TOP},
-        {"the same overlap standing on ground is a side contact", {{0.7f, 1.1f}, {0.8f, 1}}, -5, true, Direct::RIGHT},
+        {"the same overlap standing on ground is a side contact",
+         {{0.7f, 1.1f}, {0.8f, 1}},
+         -5,
+         true,
+         Direct::RIGHT},
         {"the same overlap rising is a side contact", {{-0.7f, 1.1f}, {0.8f, 1}}, 3, false, Direct::LEFT},
-        {"an overlap deeper than 1/1.2 of its height is not a stomp", {{0.3f, 0.6f}, {0.8f, 1}}, -5, false, Direct::RIGHT},
+        {"an overlap deeper than 1/1.2 of its height is not a stomp",
+         {{0.3f, 0.6f}, {0.8f, 1}},
+         -5,
+         false,
+         Direct::RIGHT},
         {"coming down just on its top", {{0.2f, 1.49f}, {0.8f, 1}}, -5, false, Direct::TOP},
         {"resting on its top", {{0.2f, 1.49f}, {0.8f, 1}}, 0, true, Direct::TOP},
         {"below it is a head hit", {{0.1f, -0.49f}, {0.8f, 1}}, 4, false, Direct::BOTTOM},
@@ -58,8 +70,12 @@ protected:
         DropSkill(type);
         Frame();
     }
-    engine::SpriteRenderer* Sprite() const { return player->gameObject()->GetComponent<engine::SpriteRenderer>(); }
-    std::string Animation() const { return player->gameObject()->GetComponent<engine::Animator>()->currentState(); }
+    engine::SpriteRenderer* Sprite() const {
+        return player->gameObject()->GetComponent<engine::SpriteRenderer>();
+    }
+    std::string Animation() const {
+        return player->gameObject()->GetComponent<engine::Animator>()->currentState();
+    }
 };
 
 TEST_F(PlayerContactTest, PowerUpsGrowTheHeroThenLetItShootAndEachScores100) {
@@ -68,8 +84,9 @@ TEST_F(PlayerContactTest, PowerUpsGrowTheHeroThenLetItShootAndEachScores100) {
         const char* name;
         T first, second;
     };
-    for (const Case& c : {Case{"two shooting items", T::BULLET, T::BULLET}, Case{"two grow items", T::BIG, T::BIG},
-                          Case{"grow then shoot", T::BIG, T::BULLET}}) {
+    for (const Case& c :
+         {Case{"two shooting items", T::BULLET, T::BULLET}, Case{"two grow items", T::BIG, T::BIG},
+          Case{"grow then shoot", T::BIG, T::BULLET}}) {
         SCOPED_TRACE(c.name);
         player->isBig = player->isBullet = false;
         player->currentScale = player->normalScale;
@@ -230,12 +247,11 @@ TEST_F(PlayerContactTest, TheHeadStrikesABrickFromBelowButNotFromTheSide) {
         PlaceHero(START_X, 2.5f, 5);
         engine::GameObject* o = MakeBox("Brick", "Brick", c.brickAt, {1, 1}, false);
         auto* brick = o->AddComponent<CountingBrick>();
-        if (c.hidden) {
-            o->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
-            engine::GameObject* sensor = MakeBox("HideSprite", "HideBrick", {0, 0}, {1, 1}, true);
-            sensor->transform().SetParent(&o->transform(), false);
-            sensor->AddComponent<BaseSprite>();
-        }
+        brick->spriteRenderer = o->AddComponent<engine::SpriteRenderer>();
+        engine::GameObject* sensor = MakeBox("HideSprite", "HideBrick", {0, 0}, {1, 1}, true);
+        sensor->transform().SetParent(&o->transform(), false);
+        brick->hideSprite = sensor->AddComponent<BaseSprite>();
+        brick->hide = c.hidden;
         Frames(2);
         if (c.brickAt.y < 3) {
             Press(Key::Right);
@@ -254,6 +270,47 @@ TEST_F(PlayerContactTest, TheHeadStrikesABrickFromBelowButNotFromTheSide) {
         runtime->Destroy(o);
         Frames(60);
     }
+}
+
+// Struck through its sensor, a hidden brick shows itself around the hero's head; touching the
+// brick it has just become is not a second strike.
+TEST_F(PlayerContactTest, OneStrikeOfAHiddenCoinBrickGivesOneCoin) {
+    PlaceHero(START_X, 2.5f, 3);
+    engine::GameObject* o = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/BrickCoin");
+    ASSERT_NE(o, nullptr);
+    o->transform().localPosition = {START_X, 4.5f, 0};
+    auto* brick = o->GetComponent<BrickCoin>();
+    brick->hide = true;
+    brick->numCoin = 3;
+    Frames(2);
+    ASSERT_FALSE(o->GetComponent<engine::BoxCollider2D>()->enabled()) << "hidden: not solid";
+    Press(Key::Up);
+    Frames(30);
+    Release(Key::Up);
+    EXPECT_EQ(game->coin, 1);
+    EXPECT_EQ(brick->numCoin, 2);
+    EXPECT_TRUE(o->GetComponent<engine::BoxCollider2D>()->enabled()) << "shown and solid";
+    EXPECT_NEAR(HeroBottom(), GROUND_TOP, 0.03f) << "fell back below it";
+    Frames(30);
+    Press(Key::Up);
+    Frames(30);
+    EXPECT_EQ(game->coin, 2) << "the next jump strikes it again";
+}
+
+TEST_F(PlayerContactTest, AMusicZonePlaysItsMusicOnceWhileTheHeroIsInside) {
+    SoundManager::ClearState();
+    ASSERT_NE(engine::PrefabLoader::Instantiate("Prefabs/GameMusic"), nullptr);
+    Frames(3);
+    engine::GameObject* zone = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/MusicArea");
+    ASSERT_NE(zone, nullptr);
+    zone->transform().localPosition = HeroPos();
+    zone->GetComponent<MusicArea>()->music = ESound::MUSIC_GAME_3;
+    Frames(3);
+    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME_3);
+    SoundManager::PlayMusic(ESound::MUSIC_GAME_1);  // something else took over
+    Frame();
+    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME_3) << "back while the hero stays";
+    SoundManager::ClearState();
 }
 
 TEST_F(PlayerContactTest, FiringNeedsTheShootingFormAndDryLand) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/PrefabLoader.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/render/Animator.hpp"
 #include "game/world/SwimBubble.hpp"
 #include "player/PlayerFixture.hpp"
@@ -16,17 +14,7 @@ namespace {
 
 class PlayerSwimTest : public PlayerFixture {
 protected:
-    PlayerSwimTest() {
-        camera->transform().localPosition.x = SEA_X;
-        // A bubble template of our own: the hero only needs something with a SwimBubble.
-        engine::PrefabLoader::AddSource("PlayerTest/", [](std::string_view, engine::Transform* parent) {
-            engine::GameObject* o = engine::Runtime::Current().CreateObject("Bubble");
-            o->transform().SetParent(parent, false);
-            o->AddComponent<SwimBubble>();
-            return o;
-        });
-        player->swimBubble = "PlayerTest/Bubble";
-    }
+    PlayerSwimTest() { camera->transform().localPosition.x = SEA_X; }
     // Into the water, standing on its floor.
     void Dive() {
         PlaceHero(SEA_X, 2.5f, 5);
@@ -50,7 +38,8 @@ TEST_F(PlayerSwimTest, ATapGivesOneWeakStroke) {
     EXPECT_NEAR(player->velocity.y, 8 / 3.5f - 6 * FRAME, 1e-4) << "2.29 units/s, then the sea's gravity";
     Release(Key::Up);
     const std::vector<float> speeds = SpeedsOver(60);
-    for (size_t i = 0; i < speeds.size(); ++i) EXPECT_LE(speeds[i], 8 / 3.5f) << "no second stroke, frame " << i;
+    for (size_t i = 0; i < speeds.size(); ++i)
+        EXPECT_LE(speeds[i], 8 / 3.5f) << "no second stroke, frame " << i;
 }
 
 TEST_F(PlayerSwimTest, HoldingJumpStrokesEveryFifthOfASecond) {
@@ -112,9 +101,8 @@ TEST_F(PlayerSwimTest, BubblesRiseWhileInWaterAndStopOutside) {
     }
     PlaceHero(SEA_X - 10, 2.5f, 2);
     EXPECT_FALSE(player->inSea);
-    const size_t count = bubbles().size();
-    Frames(60);
-    EXPECT_EQ(bubbles().size(), count);
+    Frames(150);  // longer than a bubble lives
+    EXPECT_TRUE(bubbles().empty()) << "no new bubbles out of the water";
 }
 
 TEST_F(PlayerSwimTest, JumpingOutOfTheWaterKeepsTheHeldStrokeAsARise) {
@@ -171,18 +159,20 @@ TEST_F(PlayerPlatformTest, ASurfaceThatDoesNotCarryLeavesTheParentAlone) {
 }
 
 TEST_F(PlayerPlatformTest, ATrampolineLaunchIsSlowedByGravityFromTheNextFrame) {
-    Frames(3);
+    PlaceHero(START_X, 2.5f, 3);
+    Press(engine::Key::Up);  // a held jump does not override the launch
     player->PlayerJumpInTrampoline(20);
-    EXPECT_EQ(player->velocity.y, 20);
+    EXPECT_FALSE(player->isTouchJump);
+    const float y0 = HeroPos().y;
     std::vector<float> speeds;
     for (int i = 0; i < 3; ++i) {
         Frame();
         speeds.push_back(player->velocity.y);
     }
-    EXPECT_NEAR(speeds[0], 19.5f, 1e-4);
-    EXPECT_NEAR(speeds[1], 19.0f, 1e-4);
-    EXPECT_NEAR(speeds[2], 18.5f, 1e-4);
-    EXPECT_FALSE(player->isTouchJump);
+    EXPECT_NEAR(HeroPos().y - y0, (20 + 19.5f + 19) * FRAME, 1e-3);
+    EXPECT_FLOAT_EQ(speeds[0], 20) << "the launch frame itself";
+    EXPECT_NEAR(speeds[1], 19.5f, 1e-4);
+    EXPECT_NEAR(speeds[2], 19, 1e-4);
 }
 
 }  // namespace

@@ -182,11 +182,13 @@ TEST_F(GameSceneTest, AReviveResumesAtTheCheckpointWithItsTimerScoreCoinsAndCoun
     game.GameOver(false);
     game.RestartGame(true);
     EXPECT_EQ(TextOf(game.textReady), "READY TO REVIVE!");
-    Frames(READY_FRAMES);
-
+    Frames(30);  // the level is shown
     ASSERT_TRUE(game.player);
     EXPECT_FLOAT_EQ(Hero().position().x, 24);
     EXPECT_FLOAT_EQ(Hero().position().y, 4);
+    Frames(READY_FRAMES - 30);
+
+    ASSERT_EQ(game.state, GameState::PLAY);
     EXPECT_FLOAT_EQ(game.timeMax, 123);
     EXPECT_FLOAT_EQ(game.textTime->GetRemainTime(), 123);
     EXPECT_EQ(game.score, 1200);
@@ -351,4 +353,25 @@ TEST_F(GameSceneTest, KillBossRemovesTheFirstLiveBossWithThatId) {
     EXPECT_TRUE(game.listBoss.empty());
     game.KillBoss(7);
     EXPECT_TRUE(game.listBoss.empty());
+}
+
+TEST_F(GameSceneTest, ARevivalPutsTheHeroAtTheFurthestCheckpointItPassedWithWhatItHadThere) {
+    GameScene& game = Play(1);
+    game.UpdateScore(300);
+    game.UpdateCoin(2);
+    const engine::Vec3 at = Hero().position();
+    Hero().SetPosition({24, at.y, at.z});  // past both checkpoints, out of a pipe
+    Frame();
+    ASSERT_TRUE(game.passMileStoneValue);
+    EXPECT_EQ(game.passMileStoneValue->id, 2);
+    const float timeThere = game.passMileStoneValue->currentGameTime;
+    EXPECT_GT(timeThere, 240);
+    game.UpdateScore(500);
+    game.GameOver(false);
+    game.RestartGame(true);
+    Frames(READY_FRAMES + 1);
+    EXPECT_NEAR(Hero().position().x, 20 * 1.15f + 1, 1e-3f);
+    EXPECT_EQ(game.score, 300);
+    EXPECT_EQ(game.coin, 2);
+    EXPECT_FLOAT_EQ(game.timeMax, timeThere);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/PngImage.hpp"
 #include "engine/ui/Image.hpp"
@@ -19,6 +20,9 @@
 namespace {
 class GameSceneTreeTest : public GameFixture {
 protected:
+    GameSceneTreeTest() { runtime->AddSystem(&physics); }
+    ~GameSceneTreeTest() override { runtime->RemoveSystem(&physics); }
+
     // The level scene as the player reaches it, with level 1 chosen.
     GameScene* LoadGame() {
         GameManager::selectedLevel = 1;
@@ -33,6 +37,8 @@ protected:
         auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
         return rect ? rect->GetScreenRect() : engine::ScreenRect{};
     }
+
+    engine::PhysicsWorld physics;  // the hero stands on the level's ground
 };
 
 bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
@@ -108,16 +114,12 @@ TEST_F(GameSceneTreeTest, ControlsSitUnderTheThumbs) {
         } else {
             EXPECT_GT(r.x, 1280 / 2.f);
         }
-        const auto* picture = o->GetComponentInChildren<engine::Image>(true);
-        bool seeThrough = true;
-        for (engine::Image* image : o->GetComponentsInChildren<engine::Image>(true)) {
-            if (image->sprite().empty()) continue;
-            picture = image;
-            seeThrough = image->color.a < 1;
+        const engine::Image* picture = nullptr;
+        for (const engine::Image* image : o->GetComponentsInChildren<engine::Image>(true)) {
+            if (!image->sprite().empty()) picture = image;
         }
-        ASSERT_NE(picture, nullptr);
-        EXPECT_FALSE(picture->sprite().empty()) << "a picture on the pad";
-        EXPECT_TRUE(seeThrough);
+        ASSERT_NE(picture, nullptr) << "a picture on the pad";
+        EXPECT_LT(picture->color.a, 1.f) << "see-through";
         for (const Pad& other : pads) {
             if (&other == &pad) continue;
             EXPECT_FALSE(Overlap(r, RectOf(other.name))) << other.name;
@@ -152,8 +154,9 @@ TEST_F(GameSceneTreeTest, CameraFramesTheLevelAndWakesWhatComesIntoView) {
     EXPECT_GE(b.Max().y, at.y + halfHeight);
 }
 
-// A picture of the level scene once the get-ready banner has gone, with the boss bar half full:
-// every picture it names is in the atlas.
+// A picture of the first level once the get-ready sequence is over (the session hides the loading
+// overlay and the banner it was given), with the boss bar half full: every picture the tree names
+// is in the atlas.
 TEST_F(GameSceneTreeTest, HeadUpDisplayIsDrawn) {
     HeadlessScreen screen(*runtime, data.path());
     ASSERT_TRUE(screen.opened());
@@ -161,8 +164,8 @@ TEST_F(GameSceneTreeTest, HeadUpDisplayIsDrawn) {
     ASSERT_NE(session, nullptr);
     LogCapture log;
     Frames(4 * 60);
-    Named("ViewLoading")->SetActive(false);
-    Named("ViewReady")->SetActive(false);
+    EXPECT_FALSE(Named("ViewLoading")->activeInHierarchy());
+    EXPECT_FALSE(Named("ViewReady")->activeInHierarchy());
     Named("ViewBossBlood")->SetActive(true);
     session->bossBloodProgress->fillAmount = 0.5f;
     const auto file = screen.RequestShot("game-hud.png");

@@ -22,6 +22,8 @@ protected:
 TEST_F(SessionCameraTest, TheCameraFollowsForwardOnlyGlidingWhenCloseAndJumpingWhenFarBehind) {
     GameScene& game = Play(1);
     ASSERT_TRUE(game.player);
+    PutHero(CameraX() + 14);  // clear of the first enemy
+    Frame();
     const float start = CameraX();
     const float y = game.mainCamera->transform().position().y;
 

@@ -62,6 +62,7 @@ protected:
         runtime->AddSystem(physics.get());
         RegisterKinds();
         BaseScene::initAll = true;  // the start-up chain is the framework's business
+        User::remoteSender = [](const MessageOut&) {};  // no server here
         engine::PrefabLoader::AddSource("Prefabs/SessionObjects/", [](std::string_view path, engine::Transform* parent) {
             const std::string name(path.substr(std::string_view("Prefabs/SessionObjects/").size()));
             auto text = engine::Resources::ReadText(Folder() / "objects" / (name + ".json"));
@@ -73,6 +74,7 @@ protected:
                                         });
     }
     ~SessionFixture() override {
+        User::remoteSender = nullptr;
         runtime->RemoveSystem(physics.get());
         physics.reset();
         LevelLoader::RegisterLevelLoader();

@@ -118,8 +118,8 @@ struct EdgeCase {
 };
 
 const EdgeCase EDGES[] = {
-    {"LeftEdge", 4.0f, false},   {"RightEdge", 5.0f, false}, {"JustInsideLeft", 4.01f, true},
-    {"JustInsideRight", 4.99f, true}, {"Middle", 4.5f, true},  {"Outside", 5.3f, false},
+    {"LeftEdge", 4.0f, false},        {"RightEdge", 5.0f, false}, {"JustInsideLeft", 4.01f, true},
+    {"JustInsideRight", 4.99f, true}, {"Middle", 4.5f, true},     {"Outside", 5.3f, false},
 };
 
 class BrickEdgeCases : public BrickHiddenTest, public ::testing::WithParamInterface<EdgeCase> {};

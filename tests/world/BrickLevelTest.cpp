@@ -38,7 +38,8 @@ protected:
 
 TEST_F(BrickLevelTest, EveryKindAndItsPlacementFieldsComeFromTheMap) {
     LogCapture log;
-    const auto file = std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/bricks/Bricks.tmj";
+    const auto file =
+        std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/bricks/Bricks.tmj";
     ASSERT_NE(engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions()), nullptr);
     Frames(1);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
@@ -76,7 +77,8 @@ TEST_F(BrickLevelTest, EveryKindAndItsPlacementFieldsComeFromTheMap) {
         ASSERT_NE(brick.spriteRenderer.Get(), nullptr) << name;
         ASSERT_NE(brick.hideSprite.Get(), nullptr) << name;
         EXPECT_EQ(brick.hideSprite->gameObject()->tag, "HideBrick") << name;
-        EXPECT_EQ(brick.hideSprite->GetCollider2D()->bounds().center, brick.GetCollider2D()->bounds().center) << name;
+        EXPECT_EQ(brick.hideSprite->GetCollider2D()->bounds().center, brick.GetCollider2D()->bounds().center)
+            << name;
         auto* sensor = brick.GetComponentInChildren<BrickEnemyCollider>();
         ASSERT_NE(sensor, nullptr) << name;
         EXPECT_EQ(sensor->baseBrick.Get(), &brick) << name;
@@ -85,8 +87,9 @@ TEST_F(BrickLevelTest, EveryKindAndItsPlacementFieldsComeFromTheMap) {
     }
     // Coin and item bricks start on their normal picture.
     using Block = engine::Weak<engine::GameObject>;
-    const std::pair<Block, Block> blocks[] = {
-        {coin.normalBlock, coin.disableBlock}, {star.normalBlock, star.disableBlock}, {fire.normalBlock, fire.disableBlock}};
+    const std::pair<Block, Block> blocks[] = {{coin.normalBlock, coin.disableBlock},
+                                              {star.normalBlock, star.disableBlock},
+                                              {fire.normalBlock, fire.disableBlock}};
     for (const auto& [normal, disable] : blocks) {
         ASSERT_TRUE(normal && disable);
         EXPECT_TRUE(normal->activeSelf());
@@ -121,7 +124,8 @@ TEST_F(BrickLevelTest, TemplatesBuildCleanly) {
     };
     LogCapture log;
     for (const Template& t : templates) {
-        engine::GameObject* o = engine::PrefabLoader::Instantiate(std::string("Prefabs/LevelObjects/") + t.name);
+        engine::GameObject* o =
+            engine::PrefabLoader::Instantiate(std::string("Prefabs/LevelObjects/") + t.name);
         ASSERT_NE(o, nullptr) << t.name;
         EXPECT_TRUE(t.hasKind(*o)) << t.name;
     }

@@ -32,7 +32,8 @@ protected:
         return runtime->FindObjectsOfType<BreakPath>();
     }
     void ClearPieces() {
-        for (BreakPath* piece : runtime->FindObjectsOfType<BreakPath>()) runtime->Destroy(piece->gameObject());
+        for (BreakPath* piece : runtime->FindObjectsOfType<BreakPath>())
+            runtime->Destroy(piece->gameObject());
         Frames(1);
     }
     engine::GameObject* level = nullptr;

@@ -17,7 +17,9 @@ protected:
         Frames(1);
     }
     static void MoveAway(Enemy& enemy) { enemy.transform().localPosition = {20, 20, 0}; }
-    void MoveOnTop(Enemy& enemy) { enemy.transform().localPosition = brick->transform().position() + Vec3{0, 1, 0}; }
+    void MoveOnTop(Enemy& enemy) {
+        enemy.transform().localPosition = brick->transform().position() + Vec3{0, 1, 0};
+    }
     BaseBrick* brick = nullptr;
 };
 
@@ -79,8 +81,10 @@ TEST_F(BrickSensorTest, BumpSkipsEnemiesThatWentMeanwhile) {
     auto leave = [this, first, second](BumpedEnemy& self) {
         brick->RemoveEnemyCollision(*first);
         brick->RemoveEnemyCollision(*second);
-        if (&self == first) runtime->Destroy(second->gameObject());
-        else runtime->Destroy(first->gameObject());
+        if (&self == first)
+            runtime->Destroy(second->gameObject());
+        else
+            runtime->Destroy(first->gameObject());
     };
     first->onBump = leave;
     second->onBump = leave;

@@ -55,6 +55,9 @@ TEST_P(BrickItemCases, ReleasesTheItemThatRisesAndThenMayBeEaten) {
     EXPECT_EQ(brick->skillType, c.item) << "the brick's kind stays changed";
     EXPECT_EQ(item->GetComponent<engine::Animator>()->currentState(), c.animation);
     EXPECT_FALSE(item->eatAble);
+    item->DisplaySprite(static_cast<SkillType>(7));
+    EXPECT_EQ(item->GetComponent<engine::Animator>()->currentState(), c.animation)
+        << "an unknown kind changes nothing";
 
     Frames(29);
     EXPECT_FALSE(item->eatAble) << "still rising";
@@ -112,9 +115,9 @@ struct TurnCase {
 
 // The marker stands at x = 5.
 const TurnCase TURNS[] = {
-    {"RightBeforeTheMarker", 1, 4.6f, true, true},  {"RightPastTheMarker", 1, 5.4f, true, false},
-    {"RightOnTheMarker", 1, 5.0f, true, true},      {"LeftBeforeTheMarker", -1, 5.4f, true, true},
-    {"LeftPastTheMarker", -1, 4.6f, true, false},   {"LeftOnTheMarker", -1, 5.0f, true, true},
+    {"RightBeforeTheMarker", 1, 4.6f, true, true}, {"RightPastTheMarker", 1, 5.4f, true, false},
+    {"RightOnTheMarker", 1, 5.0f, true, true},     {"LeftBeforeTheMarker", -1, 5.4f, true, true},
+    {"LeftPastTheMarker", -1, 4.6f, true, false},  {"LeftOnTheMarker", -1, 5.0f, true, true},
     {"NoMarkerAlwaysTurns", 1, 5.4f, false, true},
 };
 
@@ -135,7 +138,8 @@ TEST_P(SkillTurnCases, TurnsOnlyBeforeTheMarker) {
     const int direct = c.turns ? -c.direct : c.direct;
     EXPECT_EQ(item->direct, direct);
     EXPECT_EQ(item->velocity.x, 2.0f * static_cast<float>(direct));
-    EXPECT_EQ(item->transform().localScale, Vec3(0.8f * static_cast<float>(direct), 0.9f, 1)) << "faces its way";
+    EXPECT_EQ(item->transform().localScale, Vec3(0.8f * static_cast<float>(direct), 0.9f, 1))
+        << "faces its way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SkillTurnCases, ::testing::ValuesIn(TURNS),

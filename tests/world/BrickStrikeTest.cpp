@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Runtime.hpp"
+#include "game/ui/GameSoundPrefab.hpp"
+#include "game/ui/Sound.hpp"
 #include "game/world/BrickBreak.hpp"
 #include "game/world/BrickCoin.hpp"
 #include "game/world/BrickSkill.hpp"
@@ -26,7 +28,17 @@ protected:
         Frames(2);
         return brick;
     }
+    // The game's sound player, to hear what a strike plays.
+    void HearSounds() {
+        sounds = engine::PrefabLoader::Instantiate("Prefabs/GameMusic")->GetComponent<GameSoundPrefab>();
+        Frames(1);
+    }
+    bool Playing(ESound id) const {
+        auto it = sounds->audioMap.find(id);
+        return it != sounds->audioMap.end() && it->second && it->second->audio->IsPlaying();
+    }
     BumpedEnemy* enemy = nullptr;
+    GameSoundPrefab* sounds = nullptr;
 };
 
 struct StrikeCase {
@@ -35,7 +47,7 @@ struct StrikeCase {
     bool big;
     int numCoin;
     bool used;
-    bool bumps;      // the brick hops and the enemy on it is hit
+    bool bumps;  // the brick hops and the enemy on it is hit
     bool breaks;
     int score;
     int coins;
@@ -58,11 +70,14 @@ TEST_P(BrickStrikeCases, ReactsByKind) {
     hero->isBig = c.big;
     BaseBrick* brick = Ready(c.kind, c.numCoin, c.used);
     ASSERT_NE(brick, nullptr);
+    HearSounds();
     ASSERT_EQ(brick->dicEnemyCollision.size(), 1u) << "the enemy stands on the brick";
     engine::Weak<BaseBrick> alive = brick;
 
     brick->PlayerHeadCollision(*hero);
     EXPECT_EQ(enemy->bumps, c.bumps || c.breaks ? 1 : 0);
+    EXPECT_EQ(Playing(ESound::DAP_DAU_KO_VO_GACH), c.bumps);
+    EXPECT_EQ(Playing(ESound::BRICK_BREAK), c.breaks);
     Frames(3);
     if (c.breaks) {
         EXPECT_FALSE(alive);
@@ -70,7 +85,8 @@ TEST_P(BrickStrikeCases, ReactsByKind) {
         ASSERT_TRUE(alive);
         EXPECT_EQ(brick->transform().localPosition.y > 5.5f, c.bumps);
         Frames(12);
-        EXPECT_EQ(brick->transform().localPosition, Vec3(4.5f, 5.5f, 0)) << "a bump always comes back to the start";
+        EXPECT_EQ(brick->transform().localPosition, Vec3(4.5f, 5.5f, 0))
+            << "a bump always comes back to the start";
     }
     EXPECT_EQ(game->score, c.score);
     EXPECT_EQ(game->numCollectedCoin, c.coins);
@@ -163,7 +179,8 @@ TEST_F(BrickStrikeTest, CoinBrickDrawsAboveItsCoinsUntilTheLastTimerEnds) {
     Frames(18);  // 0.3 s: the first timer still runs
     brick->PlayerHeadCollision(*hero);
     Frames(18);  // 0.6 s after the first hit, 0.3 s after the second
-    EXPECT_EQ(brick->spriteRenderer->sortingOrder, BrickCoin::SORTING_ORDER_HIT) << "the first timer was cut short";
+    EXPECT_EQ(brick->spriteRenderer->sortingOrder, BrickCoin::SORTING_ORDER_HIT)
+        << "the first timer was cut short";
     Frames(14);
     EXPECT_EQ(brick->spriteRenderer->sortingOrder, normal);
     EXPECT_FALSE(brick->tween.IsActive());

@@ -54,7 +54,6 @@ TEST_F(FixtureHazardTest, SpikesKillAnyEnemyThatTouchesThemThrowingItRight) {
 }
 
 TEST_F(FixtureHazardTest, SpikesAndFireballsHurtTheHero) {
-    if (!HeroCanBeHurt()) GTEST_SKIP() << "the hero's HitByEnemy is not written yet";
     struct Case {
         const char* kind;
         Vec3 heroAt;

@@ -100,9 +100,11 @@ TEST_F(FixtureLadderTest, AFallingPlatformWaitsThenFallsFromTwoGainingFiveAndNev
     Steps(FramesIn(1) - 1);
     EXPECT_NEAR(ladder->velocity.y, -7, 1e-3f);
     EXPECT_NEAR(SurfaceAt(*ladder).y, -4.54f, 0.02f);
-    EXPECT_FALSE(ladder->IsPlayerIn()) << "the hero was left behind";
-    Steps(FramesIn(0.5));
-    EXPECT_NEAR(ladder->velocity.y, -9.5f, 1e-3f) << "still gaining";
+    hero->transform().SetPosition({-6, 50, 0});  // jumps off
+    Step();
+    EXPECT_FALSE(ladder->IsPlayerIn());
+    Steps(FramesIn(0.5) - 1);
+    EXPECT_NEAR(ladder->velocity.y, -9.5f, 1e-3f) << "still gaining without the hero";
     Steps(FramesIn(1));
     EXPECT_FLOAT_EQ(ladder->velocity.y, -10);
     const float y = SurfaceAt(*ladder).y;
@@ -111,7 +113,6 @@ TEST_F(FixtureLadderTest, AFallingPlatformWaitsThenFallsFromTwoGainingFiveAndNev
 }
 
 TEST_F(FixtureLadderTest, AFallenPlatformIsRemovedBelowTheScreenAndSetsItsRiderDownFirst) {
-    const bool riding = HeroRidesSurfaces();
     Ladder* ladder = MakeLadder(Type::FALL, {0, 0, 0});
     Player* hero = MakeHero({-6, 0, 0});
     Step();
@@ -119,12 +120,10 @@ TEST_F(FixtureLadderTest, AFallenPlatformIsRemovedBelowTheScreenAndSetsItsRiderD
     Step();
     ASSERT_TRUE(hero->inLadder);
     engine::Weak<engine::GameObject> platform = ladder->gameObject();
-    if (!riding) hero->transform().SetParent(&ladder->transform());  // as the real hero is carried
     Steps(FramesIn(1));
     EXPECT_TRUE(platform) << "still on screen";
     Steps(FramesIn(0.4));
     EXPECT_FALSE(platform) << "gone below the bottom edge (world y -5.625 with this camera)";
-    if (!riding) GTEST_SKIP() << "setting the rider down is the hero's InLadder, not written yet";
     ASSERT_TRUE(game->player) << "the rider is not removed with it";
     EXPECT_FALSE(game->player->inLadder);
 }
@@ -133,25 +132,27 @@ TEST_F(FixtureLadderTest, ASeesawTiltsTowardsTheHerosSideAndTurnsBackWhenItCross
     Ladder* ladder = MakeLadder(Type::SEESAW, {0, 0, 0});
     Player* hero = MakeHero({-6, 0, 0});
     Steps(10);
-    EXPECT_EQ(ladder->ladderOb->transform().localRotation, 0) << "still without the hero";
+    EXPECT_EQ(ladder->board->transform().localRotation, 0) << "still without the hero";
 
     StandOn(*hero, {0, 0, 0}, -0.6f);
     Step();
     ASSERT_TRUE(ladder->IsPlayerIn());
     Steps(FramesIn(0.5));
-    const float tilted = ladder->ladderOb->transform().localRotation;
+    const float tilted = ladder->board->transform().localRotation;
     EXPECT_NEAR(tilted, 60 * (0.5f + 1.0f / 60), 0.01f) << "counter-clockwise at 60 degrees/s, left side down";
 
     hero->transform().localPosition.x = 0.6f;
     Step();  // the side is read after this frame's tilt
-    const float turning = ladder->ladderOb->transform().localRotation;
+    const float turning = ladder->board->transform().localRotation;
     Steps(FramesIn(0.25));
-    EXPECT_NEAR(ladder->ladderOb->transform().localRotation, turning - 15, 0.01f) << "clockwise now";
+    EXPECT_NEAR(ladder->board->transform().localRotation, turning - 15, 0.01f) << "clockwise now";
+
+    EXPECT_EQ(ladder->ladderOb->transform().localRotation, 0) << "the surface under the hero stays level";
 
     game->state = GameState::PAUSE;
-    const float paused = ladder->ladderOb->transform().localRotation;
+    const float paused = ladder->board->transform().localRotation;
     Steps(10);
-    EXPECT_EQ(ladder->ladderOb->transform().localRotation, paused);
+    EXPECT_EQ(ladder->board->transform().localRotation, paused);
 }
 
 TEST_F(FixtureLadderTest, OnlyAHeroLandingOnTopIsTakenOn) {
@@ -210,7 +211,6 @@ TEST_F(FixtureLadderTest, BrushingAnotherPlatformDoesNotTakeTheHeroOffTheOneItSt
 }
 
 TEST_F(FixtureLadderTest, MovingAndFallingPlatformsCarryTheHeroAndASeesawDoesNot) {
-    if (!HeroRidesSurfaces()) GTEST_SKIP() << "carrying is the hero's InLadder, not written yet";
     struct Case {
         Type type;
         bool carried;

@@ -36,7 +36,8 @@ protected:
         MakeSession();
     }
 
-    // The hero: a 0.8 x 1 box tagged "Player" with its mover, standing free at `at`.
+    // The hero: a 0.8 x 1 box tagged "Player" with its mover, at `at`. It is held: its own
+    // steps are off, so it stays where the test puts it; contacts and its operations still work.
     Player* MakeHero(engine::Vec3 at) {
         engine::GameObject* o = runtime->CreateObject("Player");
         o->tag = "Player";
@@ -46,6 +47,7 @@ protected:
         auto* mover = o->AddComponent<engine::CharacterController2D>();
         Player* hero = o->AddComponent<Player>();
         hero->character = mover;
+        hero->SetEnabled(false);
         game->player = hero;
         return hero;
     }
@@ -58,30 +60,6 @@ protected:
         o->AddComponent<engine::BoxCollider2D>()->size = {0.9f, 0.9f};
         o->AddComponent<engine::Rigidbody2D>();
         return o->AddComponent<Kind>();
-    }
-    // Whether Player::HitByEnemy is the real one yet (a big hero hurt gets small); the hero's
-    // contacts are written on another branch, so the tests of what hurts it wait for them.
-    bool HeroCanBeHurt() {
-        engine::GameObject* probe = runtime->CreateObject("Probe");
-        Player* hero = probe->AddComponent<Player>();
-        hero->isBig = true;
-        hero->HitByEnemy();
-        const bool hurt = !hero->isBig;
-        runtime->Destroy(probe);
-        Step();
-        return hurt;
-    }
-    // Whether Player::InLadder carries the hero as a child of the surface yet.
-    bool HeroRidesSurfaces() {
-        engine::GameObject* probe = runtime->CreateObject("Probe");
-        Player* hero = probe->AddComponent<Player>();
-        engine::GameObject* surface = runtime->CreateObject("ProbeSurface");
-        hero->InLadder(true, surface, true);
-        const bool rides = probe->transform().parent() == &surface->transform();
-        runtime->Destroy(surface);
-        runtime->Destroy(probe);
-        Step();
-        return rides;
     }
     // A copy of the shipped template of a level object kind, at `at`.
     engine::GameObject* Place(const std::string& kind, engine::Vec3 at, const std::string& name = "") {

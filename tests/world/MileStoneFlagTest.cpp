@@ -19,8 +19,9 @@ protected:
         post->id = id;
         return post;
     }
-    // The shipped flag: pole centre at (20, 6) on ground at y 2, marks at y 8, 6.5, 5 and 3.1.
-    Flag* MakeFlag() { return Place("Flag", {20, 6, 0})->GetComponent<Flag>(); }
+    // The shipped flag on ground at y 2: a pole of 10 centred at (20, 7), marks at y 10, 8, 6
+    // and 3.1, its base block's top at 3.
+    Flag* MakeFlag() { return Place("Flag", {20, 7, 0})->GetComponent<Flag>(); }
 };
 
 TEST_F(MileStoneFlagTest, AMileStoneIsLabelledWithItsDistance) {
@@ -102,7 +103,7 @@ TEST_F(MileStoneFlagTest, TheFlagBonusComesFromTheFirstMarkBelowTheHero) {
         int bonus;
         const char* text;
     };
-    for (const Case c : {Case{9.5f, 2000, "+2,000"}, Case{7, 1500, "+1,500"}, Case{5.5f, 1000, "+1,000"},
+    for (const Case c : {Case{10.5f, 2000, "+2,000"}, Case{9, 1500, "+1,500"}, Case{7, 1000, "+1,000"},
                          Case{3.5f, 500, "+500"}}) {
         SCOPED_TRACE(c.heroY);
         Fresh();
@@ -132,7 +133,7 @@ TEST_F(MileStoneFlagTest, BelowTheLowestMarkTheFlagComesDownButThereIsNoBonusAnd
     Flag* flag = MakeFlag();
     Step();
     EXPECT_FALSE(flag->textBonus->gameObject()->activeSelf()) << "hidden from the start";
-    flag->steps.pop_back();  // lowest mark now at y 5: a hero standing on the base (y 3.5) is below it
+    flag->steps.pop_back();  // lowest mark now at y 6: a hero standing on the base (y 3.5) is below it
     game->score = 100;
     Player* hero = MakeHero({18, 3.5f, 0});
     Step();

@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SRC_DIR = os.path.join(HERE, "src")
 HEIGHT = 15
 BASE = 2  # top of the usual ground: rows y 0 and 1 are earth
+CEILING = 10  # caves and castles are closed from this row up, low enough for the camera to show
 
 MUSIC = {"overworld": "MUSIC_GAME_1", "underground": "MUSIC_GAME_2", "seafloor": "MUSIC_GAME_3",
          "snow": "MUSIC_GAME", "sky": "MUSIC_GAME_3", "castle": "MUSIC_GAME_2"}
@@ -42,17 +43,20 @@ class Layout:
     # --- drawing ---
 
     def put(self, x, y, ch):
-        if 0 <= y < HEIGHT:
-            self.cells[(x, y)] = ch
+        if not 0 <= y < HEIGHT:
+            return
+        if self.cells.get((x, y), ".") in "#B=" and ch not in "#B=":
+            raise ValueError("level %d: %r would cut into the ground at %d, %d" % (self.number, ch, x, y))
+        self.cells[(x, y)] = ch
 
     def free(self, x, y):
         return self.cells.get((x, y), ".") in ".:;"
 
     def column(self, top):
-        """One column of ground up to top (None: a pit)."""
+        """One column of ground up to top (None: a pit); in the sky, a cloud bank two thick."""
         x = self.x
         if top is not None:
-            for y in range(0, top):
+            for y in range(max(0, top - 2) if self.theme == "sky" else 0, top):
                 self.put(x, y, "#")
         self.tops.append(top)
         self.x += 1
@@ -97,8 +101,10 @@ class Layout:
     # --- pieces ---
 
     def start(self, n=10):
-        s = self.ground(n, BASE)
-        self.put(s + 3, BASE, "P")
+        # the camera starts centred on the hero: half a screen of ground to its left
+        base = BASE + 2 if self.theme == "sky" else BASE  # clouds float over open sky
+        s = self.ground(n + 8, base)
+        self.put(s + 11, base, "P")
 
     def flat(self, n, enemies="", coins=0, bricks=None):
         """Plain ground with walkers spread over its right part and a brick row above."""
@@ -116,6 +122,16 @@ class Layout:
                 self.put(x, self.top, ch)
         return s
 
+    def guided_brick(self, n=12, kind=0):
+        """An item brick with its item shown on top, as a hint; the hint goes when it is struck."""
+        s = self.ground(n)
+        guide = self.label("guide")
+        self.add("BrickSkill", s + 5, self.top + 3, (1, 1), skillType=kind, guildSkill="@" + guide)
+        self.add("Skill", s + 5, self.top + 4, label=guide, skillType=kind)
+        self.put(s + 4, self.top + 3, "b")
+        self.put(s + 6, self.top + 3, "b")
+        return s
+
     def gap(self, w, water=False, fish=0, coins=True):
         s = self.x
         for _ in range(w):
@@ -128,8 +144,8 @@ class Layout:
         if coins and w >= 2:
             for k in range(w):
                 self.put(s + k, self.top + 2 + (1 if 0 < k < w - 1 else 0), "o")
-        for k in range(fish):
-            self.put(s + 1 + k * 2, self.top - 2 if water else 0, "y")
+        for x in range(s + 1, s + w, 2)[:fish]:  # listed, not painted: the water stays whole
+            self.add("EnemyCaChim", x, max(0, self.top - 2))
         return s
 
     def step(self, dy, n=4, enemies=""):
@@ -155,7 +171,7 @@ class Layout:
                     self.put(x, y, "B")
         self.ground(2)
 
-    def ledges(self, n, enemies="", coins=True):
+    def ledges(self, n, enemies=""):
         """Floating ledges over the ground with coins and a walker kept in by turn markers."""
         s = self.ground(n)
         y = self.top + 3
@@ -163,8 +179,7 @@ class Layout:
         w = min(6, n - 4)
         for k in range(w):
             self.put(x0 + k, y, "=")
-            if coins:
-                self.put(x0 + k, y + 1, "o")
+            self.put(x0 + k, y + 1, "o")
         if enemies:
             self.put(x0 + w // 2, y + 1, enemies[0])
             self.put(x0 - 1, y + 1, "|")
@@ -267,18 +282,17 @@ class Layout:
         return s
 
     def cannon(self, reach=14):
+        """A cannon on the ground: its balls fly at the hero's height, to be jumped."""
         s = self.ground(8)
         x = s + 6
-        for y in range(self.top, self.top + 2):
-            self.put(x, y, "B")
         for k in range(3):
-            self.put(s + 1 + k, self.top + 2, "o")
-        self.add("EnemyCannon", x, self.top + 2, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
+            self.put(s + 1 + k, self.top + 3, "o")
+        self.add("EnemyCannon", x, self.top, ignoreStar=True, path=self.path([(-reach, 0), (-1, 0)]))
         return s
 
-    def fly_patrol(self, n=10, high=3):
+    def fly_patrol(self, n=10):
         s = self.flat(n)
-        self.add("EnemyFly", s + n - 2, self.top + high, path=self.path([(0, 0), (-(n - 4), 0)]))
+        self.add("EnemyFly", s + n - 2, self.top + 3, path=self.path([(0, 0), (-(n - 4), 0)]))
         return s
 
     def fly_over_gap(self, w):
@@ -297,7 +311,7 @@ class Layout:
         for k in range(3):
             self.put(s + n // 2 - 1 + k, self.top + 5, "o")
         if dart:
-            self.add("EnemyFlyCa", s + n - 3, self.top + 7, path=self.path([(0, 0), (0, -5)]))
+            self.add("EnemyFlyCa", s + n - 3, self.top + 7, path=self.path([(0, 0), (0, -6)]))
         return s
 
     def ghosts(self, n=12, count=2):
@@ -309,7 +323,8 @@ class Layout:
     def bombs(self, n=10, count=2):
         s = self.flat(n)
         for k in range(count):
-            self.put(s + 3 + k * 4, self.top + 2 + (k % 2), "q")
+            # low ones to jump over, high ones that catch a careless jump
+            self.put(s + 3 + k * 4, self.top + 1 + (k % 2) * 2, "q")
             self.put(s + 5 + k * 4, self.top + 1, "o")
         return s
 
@@ -359,7 +374,7 @@ class Layout:
         for x in list(range(s + 3, s + 7)) + list(range(s + 18, s + 22)):
             self.put(x, BASE + 3, "=")
         for k, cls in enumerate(kinds):
-            y = 8 - k * 2
+            y = 7 - k * 2  # under the castle ceiling, over the stomping ledges
             self.add(cls, s + 20, y, bossId=k + 1, blood=blood, ignoreStar=True,
                      path=self.path([(0, 0), (-8, 1), (-16, 0), (-8, -2)]))
         self.put(s + 1, BASE + 1, "?")
@@ -386,11 +401,26 @@ class Layout:
 
     # --- output ---
 
+    def decorate(self):
+        """Plants on the open ground and pillars in the castle halls, only in empty cells."""
+        for x, top in enumerate(self.tops):
+            if top is None:
+                continue
+            if self.theme == "castle":
+                if x % 12 in (5, 6):
+                    for y in range(top, CEILING):
+                        if self.free(x, y):
+                            self.put(x, y, "v")
+            elif self.theme != "sky" and self.rng.random() < 0.12 and self.free(x, top) and \
+                    self.cells.get((x, top - 1)) == "#":
+                self.put(x, top, "d")
+
     def text(self):
         width = self.x
+        self.decorate()
         if self.ceiling:
             for x in range(width):
-                for y in range(HEIGHT - 3, HEIGHT):
+                for y in range(CEILING, HEIGHT):
                     if self.free(x, y):
                         self.put(x, y, "#")
         rows = []
@@ -398,7 +428,9 @@ class Layout:
             rows.append("".join(self.cells.get((x, y), ".") for x in range(width)))
         pace = 2 + round(max(0.0, self.d - 0.4) * 1.5, 1)  # walkers quicken in the last half
         out = ["# Level %d" % self.number, "name: %s" % self.name, "theme: %s" % self.theme,
-               "music: %s" % MUSIC[self.theme]] + (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else []) + ["grid:"] + rows + ["end", "objects:"] + self.objects
+               "music: %s" % MUSIC[self.theme]]
+        out += (["pace: %g" % pace] if pace > 2 else []) + (["sea: 10"] if self.sea else [])
+        out += ["grid:"] + rows + ["end", "objects:"] + self.objects
         return "\n".join(out) + "\n"
 
 
@@ -407,7 +439,7 @@ class Layout:
 def level1(L):
     L.start(12)
     L.flat(10, bricks="c")
-    L.flat(8)
+    L.flat(6)
     L.gap(2)
     L.flat(12, bricks="b?bCb")
     L.pipe()
@@ -418,12 +450,13 @@ def level1(L):
     L.flat(16, enemies="m")
     L.flat(10, bricks=" f ")
     L.gap(2)
-    L.flat(14, enemies="mm", coins=5)
+    L.flat(12, enemies="mm", coins=5)
 
 
 def level2(L):
     L.start()
-    L.flat(12, bricks="?b c")
+    L.guided_brick()
+    L.flat(8, bricks="c")
     L.gap(2)
     L.flat(10, enemies="m")
     L.stairs(3)
@@ -475,7 +508,7 @@ def level4(L):
 
 def level5(L):
     L.start()
-    L.flat(10, bricks="?bb")
+    L.guided_brick(kind=1)
     L.pipe(flower=True)
     L.flat(10, enemies="m")
     L.trampoline()
@@ -785,6 +818,7 @@ def drawn(L):
     many = lambda: 1 + int(0.4 + d * 3 + rng.random())
     bricks = lambda: rng.choice(["b?b", "bcbcb", "bHb", "bhbCb", "?bfb", "b*b", "bCbb"] if d < 0.6
                                 else ["bcb", "bhb", "bHbb", "cbc", "b!b", "bCb"])
+
     def rise():
         """A climb or a drop onto a new ground height, one or two tiles at a time."""
         dy = rng.choice([-2, -1, 1, 2]) if 2 < L.top < 5 else (1 if L.top <= 2 else -1) * rng.choice([1, 2])

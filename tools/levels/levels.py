@@ -105,7 +105,6 @@ SIMPLE = {
     "q": ("EnemyBom", None, {}),
     "e": ("EnemyEch", None, {"maxNumJump": 3}),
     "N": ("EnemyNguoiTuyet", None, {}),
-    "y": ("EnemyCaChim", None, {}),
     "T": ("Trampoline", (1, 1), {}),
     "^": ("Thorny", (1, 1), {}),
     "|": ("EnemyChangeDirect", (1, 1), {}),
@@ -407,16 +406,17 @@ def level_music_zones(level, objects):
 
 
 def sea_cells(level):
-    """Swimming water: every cell not solid at or below the sea line; the top row its surface."""
+    """Swimming water: every cell at or below the sea line, the top row its surface. The rock is
+    painted too (the ground covers it), so that the zone is one box and the hero never passes
+    from one box of water into the next."""
     grid, line = level["grid"], level.get("sea")
     height = len(grid)
     cells = {}
     if line is None:
         return cells
     for row in range(height - line - 1, height):
-        for x, ch in enumerate(grid[row]):
-            if ch not in "#=B":
-                cells[(x, row)] = "water_top" if row == height - line - 1 else "water"
+        for x in range(len(grid[row])):
+            cells[(x, row)] = "water_top" if row == height - line - 1 else "water"
     return cells
 
 
@@ -470,8 +470,8 @@ def build_map(level):
                    "x": 0, "y": 0, "opacity": 1, "visible": True, "objects": placed})
     return {
         "compressionlevel": -1, "height": height, "width": width, "infinite": False,
-        "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.10.2",
-        "tileheight": TILE, "tilewidth": TILE, "type": "map", "version": "1.10",
+        "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.8.2",
+        "tileheight": TILE, "tilewidth": TILE, "type": "map", "version": "1.8",
         "nextlayerid": len(layers) + 1, "nextobjectid": len(objects) + 1,
         "backgroundcolor": THEMES[theme],
         "tilesets": [{"firstgid": 1, "source": "../tilesets/%s.tsj" % theme}],
@@ -743,6 +743,8 @@ def check_all(folder=LEVELS_DIR, say=print, expected=80):
 
 # --- the table ---
 
+NOT_RECORDED = "not yet recorded"  # replay times and scores come with the recorded replays
+
 def short(cls):
     return cls[5:] if cls.startswith("Enemy") else cls
 
@@ -768,6 +770,7 @@ def summary(view):
         "per_screen": count / max(1.0, length / SCREEN_WIDTH), "gap": view.widest_gap(),
         "fixtures": fixtures, "ladders": ladders,
         "sea": view_has_tag(view, "SeaCollider"),
+        "rides": any(o["props"].get("pipeOut") for o in view.of("Pipe")),
         "water": any(any(r) for r in view.water),
     }
 
@@ -796,13 +799,17 @@ def table(folder=LEVELS_DIR):
     for path in shipped(folder):
         n = level_number(os.path.basename(path))
         s = stats[n] = summary(MapView(path))
-        for key in list(s["enemies"]) + s["fixtures"] + ["Ladder " + t for t in s["ladders"]] + \
-                (["SeaCollider (swimming)"] if s["sea"] else []) + (["Water (deadly)"] if s["water"] else []):
+        kinds = list(s["enemies"]) + s["fixtures"] + ["Ladder " + t for t in s["ladders"]]
+        for key, present in (("SeaCollider (swimming)", s["sea"]), ("Water (deadly)", s["water"]),
+                             ("hidden brick", s["hidden"]), ("pipe ride (bonus room)", s["rides"])):
+            if present:
+                kinds.append(key)
+        for key in kinds:
             first.setdefault(key, n)
         enemies = ", ".join("%s %d" % (short(k), s["enemies"][k]) for k in ENEMIES if k in s["enemies"]) or "-"
-        rows.append("| %d | %s | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | not yet recorded | not yet recorded |" %
-                    (n, names.get(n, "?"), s["theme"], s["length"], enemies, s["per_screen"], s["gap"], s["coins"], s["hidden"],
-                     s["checkpoints"], s["boss"], s["music"]))
+        rows.append("| %d | %s | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | %s | %s |" %
+                    (n, names.get(n, "?"), s["theme"], s["length"], enemies, s["per_screen"], s["gap"], s["coins"],
+                     s["hidden"], s["checkpoints"], s["boss"], s["music"], NOT_RECORDED, NOT_RECORDED))
     out = ["# Levels", "",
            "Written by `tools/levels/levels.py table` from the shipped maps; do not edit by hand.",
            "The sources are `tools/levels/src/LevelNN.txt` (see `tools/levels/README.md`).", "",
@@ -812,7 +819,8 @@ def table(folder=LEVELS_DIR):
            "Checkpoints | Boss | Music | Replay time | Score |",
            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
     out += ["", "## The rise, ten levels at a time", "",
-            "| Levels | Enemies per screen (mean) | Widest gap | Mean length | Hidden bricks |", "|---|---|---|---|---|"]
+            "| Levels | Enemies per screen (mean) | Widest gap | Mean length | Hidden bricks |",
+            "|---|---|---|---|---|"]
     for first_level in range(1, max(stats) + 1, 10):
         group = [stats[k] for k in range(first_level, first_level + 10) if k in stats]
         out.append("| %d-%d | %.1f | %d | %d | %d |" % (

@@ -122,7 +122,13 @@ class BuildTest(unittest.TestCase):
         self.assertIn((14, 0), wet)         # the pit under the lift
         self.assertIn((3, 4), wet)
         self.assertNotIn((3, 5), wet)
-        self.assertNotIn((0, 1), wet)       # ground stays ground
+        self.assertEqual(len(wet), 40 * 5)  # one box of water, under the rock too
+
+    def test_the_pace_speeds_up_the_walkers_only(self):
+        data = build(GOOD.replace("music: MUSIC_GAME_1", "music: MUSIC_GAME_1\npace: 2.5"))
+        view = view_of(data, self.tmp.name)
+        self.assertEqual(view.of("EnemyNam")[0]["props"], {"walkVelocity": "2.5,0"})
+        self.assertNotIn("walkVelocity", view.of("BrickSkill")[0]["props"])
 
     def test_the_output_does_not_change_between_runs(self):
         self.assertEqual(json.dumps(build(GOOD)), json.dumps(self.data))

@@ -1,0 +1,93 @@
+// Enemy benchmark: frames of a long flat level in which N mushrooms, built from the shipped
+// template, walk back and forth between turn markers under gravity, headless. The cost per
+// enemy should stay flat as N grows.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/PrefabLoader.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/physics/BoxCollider2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/GameComponents.hpp"
+#include "game/enemy/Enemy.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/session/GameScene.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Each enemy has a cell of its own, a marker at either end, so it turns there and meets nobody.
+constexpr float CELL = 3;
+
+struct WalkingField {
+    std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
+    std::unique_ptr<PhysicsWorld> world = std::make_unique<PhysicsWorld>();
+
+    explicit WalkingField(int enemies) {
+        rt->AddSystem(world.get());
+        // The session the enemies read; kept inactive so that it does not run the start-up chain.
+        GameObject* session = rt->CreateObject("GameScene");
+        session->SetActive(false);
+        GameScene* scene = session->AddComponent<GameScene>();
+        scene->state = GameState::PLAY;
+        GameManager::game = scene;
+
+        GameObject* camera = rt->CreateObject("Main Camera");
+        camera->tag = "MainCamera";
+        camera->transform().localPosition = {0, 5.625f, -10};
+        camera->AddComponent<Camera>();
+
+        const float length = CELL * static_cast<float>(enemies);
+        GameObject* ground = rt->CreateObject("Ground");
+        ground->layer = 9;
+        ground->transform().localPosition = {length / 2, 1, 0};
+        ground->AddComponent<BoxCollider2D>()->size = {length + 2, 2};
+
+        for (int i = 0; i <= enemies; ++i) {
+            GameObject* marker = PrefabLoader::Instantiate("Prefabs/LevelObjects/EnemyChangeDirect");
+            marker->transform().localPosition = {CELL * static_cast<float>(i), 2.5f, 0};
+        }
+        for (int i = 0; i < enemies; ++i) {
+            GameObject* enemy = PrefabLoader::Instantiate("Prefabs/LevelObjects/EnemyNam");
+            enemy->transform().localPosition = {CELL * (static_cast<float>(i) + 0.5f), 2.5f, 0};
+        }
+        rt->Step();  // everything starts
+        for (Enemy* enemy : rt->FindObjectsOfType<Enemy>()) enemy->Run();
+        for (int i = 0; i < 120; ++i) rt->Step();  // settled on the ground, turning
+    }
+    ~WalkingField() {
+        rt->RemoveSystem(world.get());
+        rt.reset();
+        GameManager::game.Reset();
+    }
+};
+
+void BM_FrameWithEnemies(benchmark::State& state) {
+    const auto previousLevel = Log::Level();
+    Log::SetLevel(LogLevel::Error);
+    Resources::SetRoot(std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "assets");
+    RegisterGameComponents();
+    const int enemies = static_cast<int>(state.range(0));
+    {
+        WalkingField field(enemies);
+        for (auto _ : state) field.rt->Step();
+        state.counters["frames/s"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["ns_per_enemy"] = benchmark::Counter(
+            static_cast<double>(state.iterations()) * enemies,
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+        state.counters["alive"] = static_cast<double>(field.rt->FindObjectsOfType<Enemy>().size());
+    }
+    Resources::SetRoot({});
+    Log::SetLevel(previousLevel);
+}
+BENCHMARK(BM_FrameWithEnemies)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
