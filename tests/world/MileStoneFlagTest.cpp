@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ui/SoundManager.hpp"
 #include "game/world/Flag.hpp"
 #include "game/world/MileStone.hpp"
 #include "world/FixtureTestWorld.hpp"
@@ -144,6 +146,52 @@ TEST_F(MileStoneFlagTest, BelowTheLowestMarkTheFlagComesDownButThereIsNoBonusAnd
     EXPECT_EQ(game->state, GameState::PLAY);
     EXPECT_EQ(game->score, 100);
     EXPECT_FALSE(flag->textBonus->gameObject()->activeSelf());
+}
+
+// The game's sound player on a silent mixer that records what it plays, for one test.
+struct RecordedSounds {
+    RecordedSounds() {
+        engine::AudioSystem::Reset();
+        engine::AudioSystem::Open(engine::AudioBackend::Silent);
+        SoundManager::ClearState();
+        SoundManager::InitSound();
+        engine::PrefabLoader::Instantiate("Prefabs/GameMusic");
+    }
+    ~RecordedSounds() {
+        SoundManager::ClearState();
+        engine::AudioSystem::Reset();
+    }
+};
+
+// When each sound was played, in frames, by the clip's name.
+std::vector<long long> PlayedFrames(const std::string& clip) {
+    std::vector<long long> frames;
+    for (const engine::PlayedSound& played : engine::AudioSystem::Played()) {
+        if (played.clip.find(clip) != std::string::npos) frames.push_back(played.frame);
+    }
+    return frames;
+}
+
+TEST_F(MileStoneFlagTest, TheCheckpointChimesAfterItsPulseAndTheFlagAsItIsTouched) {
+    RecordedSounds sounds;
+    MakeMileStone(1, 5);
+    MakeFlag();
+    Player* hero = MakeHero({4, 3, 0});
+    Steps(2);
+
+    hero->transform().localPosition.x = 6;
+    Step();
+    const long long passed = engine::Time::frameCount();
+    Steps(FramesIn(0.4) + 2);
+    const std::vector<long long> chime = PlayedFrames("sounds/MILESTONE");
+    ASSERT_EQ(chime.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(chime[0] - passed), FramesIn(0.4), 2) << "after the 0.3 s swell and 0.1 s shrink";
+
+    hero->transform().localPosition = {19.5f, 9, 0};
+    Step();
+    const std::vector<long long> flag = PlayedFrames("sounds/KEO_CO");
+    ASSERT_EQ(flag.size(), 1u);
+    EXPECT_EQ(flag[0], engine::Time::frameCount());
 }
 
 TEST_F(MileStoneFlagTest, TheFlagReactsOnlyToTheHeroInPlay) {
