@@ -49,6 +49,8 @@ WIDTH_LIMIT = 400
 LEVEL_TIME = 250.0      # seconds on the level timer
 CAREFUL_PACE = 1.5      # tiles per second of a player who stops, waits and fights
 SCREEN_WIDTH = 20       # tiles the camera shows across
+MAX_GAP = 5             # tiles a running jump clears, at a stretch
+MAX_CLIMB = 4           # tiles a held jump rises onto
 
 THEMES = {
     "overworld": "#6b8cff",
@@ -584,7 +586,7 @@ class MapView:
         """Columns a platform crosses: a gap there is ridden over, not jumped."""
         out = set()
         for o in self.of("Ladder"):
-            xs = [p[0] for p in o["path"]] if o["path"] else [o["box"][0], o["box"][2]]
+            xs = [p[0] for p in o["path"]] or ([o["box"][0], o["box"][2]] if o["box"] else [o["at"][0]])
             out |= set(range(int(min(xs) - 1.5), int(math.ceil(max(xs) + 1.5))))
         return out
 
@@ -599,6 +601,28 @@ class MapView:
             run = 0 if footing else run + 1
             best = max(best, run)
         return best
+
+    def surface(self, x):
+        """The height a walker stands at in column x: the top of the highest solid run under
+        the ceiling rows; None over a pit."""
+        tops = [y + 1 for y in range(min(self.height, 10)) if self.solid[y][x] and
+                (y + 1 >= self.height or not self.solid[y + 1][x])]
+        return max(tops) if tops else None
+
+    def walls(self):
+        """Solid climbs higher than a jump (column x, rise) with no trampoline or lift before them."""
+        helpers = [int(o["at"][0]) for o in self.of("Trampoline")]
+        helpers += [int(p[0]) for o in self.of("Ladder") for p in o["path"]]
+        out, last = [], None
+        for x in range(self.width):
+            here = self.surface(x)
+            if here is not None and last is not None and here - last > MAX_CLIMB and \
+                    all(self.solid[y][x] for y in range(last, here)) and \
+                    not any(x - 10 <= h <= x for h in helpers):
+                out.append((x, here - last))
+            if here is not None:
+                last = here
+        return out
 
 
 def template_names(folder=TEMPLATES_DIR):
@@ -698,6 +722,10 @@ def check_map(view, number):
             moving = cls != "Ladder" or o["props"].get("ladderType") in (2, 3)
             if moving and len(o["path"]) < 2:
                 err("%s without a route of two points or more" % cls, o)
+    if view.widest_gap() > MAX_GAP:
+        err("a gap of %d tiles with no platform: %d is the widest fair jump" % (view.widest_gap(), MAX_GAP))
+    for x, rise in view.walls():
+        err("a climb of %d tiles at x %d with no trampoline or lift: %d is the highest jump" % (rise, x, MAX_CLIMB))
     templates = template_names()
     missing = sorted({o["cls"] for o in view.objects if o["cls"]} - templates)
     if missing:
