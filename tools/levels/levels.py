@@ -51,6 +51,7 @@ CAREFUL_PACE = 1.5      # tiles per second of a player who stops, waits and figh
 SCREEN_WIDTH = 20       # tiles the camera shows across
 MAX_GAP = 5             # tiles a running jump clears, at a stretch
 MAX_CLIMB = 4           # tiles a held jump rises onto
+VIEW_TOP = 11.0         # the camera shows the rows up to about 11.5 (its centre at 6)
 
 THEMES = {
     "overworld": "#6b8cff",
@@ -700,6 +701,9 @@ def check_map(view, number):
             cells = [(int(o["at"][0]), int(o["at"][1]))]
         if any(view.is_solid(x, y) for x, y in cells):
             err("%s inside solid ground" % o["cls"], o)
+    for o in view.objects:
+        if o["cls"] and o["cls"] not in ZONES and o["at"][1] > VIEW_TOP:
+            err("%s at height %.1f, above what the camera shows (%.1f)" % (o["cls"], o["at"][1], VIEW_TOP), o)
     for hero in view.named("Player"):
         x, y = int(hero["at"][0]), int(hero["at"][1])
         if not any(view.is_solid(x, y - k) for k in range(1, 3)) or view.is_solid(x, y):

@@ -178,6 +178,7 @@ class RuleTest(unittest.TestCase):
         ("lift Ladder 14 1 ladderType=MOVE_STEP path=0,0;2,0", "lift Ladder 14 1 ladderType=MOVE_STEP", 1,
          "without a route"),
         ("", "", 10, "ViewBoss"),
+        ("grid:\n........", "grid:\n.o......", 1, "above what the camera shows"),
     ]
 
     def test_the_good_level_keeps_every_rule(self):
