@@ -1,7 +1,5 @@
 #include "game/enemy/Enemy.hpp"
 
-#include <string>
-
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/CharacterController2D.hpp"
