@@ -85,8 +85,9 @@ int RunGame(const GameOptions& options) {
     WarnUnavailable(options);
     engine::Platform::SetDevelopmentBuild(options.dev);
     engine::Platform::SetHeadless(options.headless);
-    // A replay plays the same way only without a server, whose answers come when they come.
-    engine::Platform::SetForceOffline(options.offline || !options.replay.empty());
+    // An attempt plays the same way again only without a server, whose answers come when they come.
+    const bool attempt = !options.replay.empty() || !options.record.empty();
+    engine::Platform::SetForceOffline(options.offline || attempt);
     // A replay must be of the level asked for, and whole; a recording keeps the run's seed.
     std::optional<engine::InputRecording> replay;
     if (!options.replay.empty()) {
@@ -111,7 +112,6 @@ int RunGame(const GameOptions& options) {
     // Recorded and replayed attempts start from a fresh player kept in memory (no boosters in
     // stock, no progress), as the level check plays them, so they play alike anywhere and never
     // touch a saved player.
-    const bool attempt = replay || !options.record.empty();
     const std::filesystem::path dataDir = attempt                   ? std::filesystem::path()
                                           : !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
                                                                      : engine::DefaultDataDir();

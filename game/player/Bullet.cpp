@@ -63,7 +63,8 @@ void Bullet::Update() {
 
 void Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!Playing() || other.gameObject()->tag != "Enemy") return;
-    if (Enemy* enemy = other.gameObject()->GetComponentInParent<Enemy>()) enemy->EnemyHitBullet(velocity.x > 0 ? 1 : -1);
+    if (Enemy* enemy = other.gameObject()->GetComponentInParent<Enemy>())
+        enemy->EnemyHitBullet(velocity.x > 0 ? 1 : -1);
     Remove();
 }
 
@@ -77,4 +78,6 @@ bool Bullet::OnGround() const {
     return c && c->collisionState.below;
 }
 
-void Bullet::Remove() { gameObject()->runtime().Destroy(gameObject()); }
+void Bullet::Remove() {
+    gameObject()->runtime().Destroy(gameObject());
+}

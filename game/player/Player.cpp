@@ -51,7 +51,8 @@ BaseButton* FindButton(const char* name) {
 void Player::Awake() {
     BaseSprite::Awake();
     character = GetComponent<engine::CharacterController2D>();
-    if (!character) engine::Log::Error("Player: no CharacterController2D on " + gameObject()->name + "; it cannot move");
+    if (!character)
+        engine::Log::Error("Player: no CharacterController2D on " + gameObject()->name + "; it cannot move");
     animator = GetComponent<engine::Animator>();
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
     btnMoveRight = FindButton("ButtonMoveRight");
@@ -102,24 +103,37 @@ engine::Vec3 Player::GetScreenPos() const {
     return camera->WorldToScreenPoint(transform().position());
 }
 
-void Player::PlayerJumpAfterCollisionEnemy() { velocity.y = velocityY * 3 * 0.25f; }
+void Player::PlayerJumpAfterCollisionEnemy() {
+    velocity.y = velocityY * 3 * 0.25f;
+}
 
 void Player::StopJump() {
     isTouchJump = false;
     velocity.y = 0;
 }
 
-bool Player::IsFall() const { return velocity.y <= 0; }
+bool Player::IsFall() const {
+    return velocity.y <= 0;
+}
 
 void Player::Update() {
     GameScene* game = GameManager::game.Get();
     if (!game) return;
     switch (game->state) {
-        case GameState::PLAY: UpdatePlay(*game); break;
-        case GameState::READY: Fall(*game); break;
-        case GameState::WIN: UpdateWin(*game); break;
-        case GameState::GAME_OVER: UpdateDeathFall(*game); break;
-        case GameState::PAUSE: break;
+        case GameState::PLAY:
+            UpdatePlay(*game);
+            break;
+        case GameState::READY:
+            Fall(*game);
+            break;
+        case GameState::WIN:
+            UpdateWin(*game);
+            break;
+        case GameState::GAME_OVER:
+            UpdateDeathFall(*game);
+            break;
+        case GameState::PAUSE:
+            break;
     }
 }
 
@@ -128,8 +142,8 @@ void Player::UpdatePlay(GameScene& game) {
     if (Input::GetKeyDown(Key::Fire)) FireClick();
     const bool onGround = OnGround();
     // A button's press is used up when read, also in the air.
-    const bool runStart = ButtonDown(btnMoveRight) || ButtonDown(btnMoveLeft) || Input::GetKeyDown(Key::Right) ||
-                          Input::GetKeyDown(Key::Left);
+    const bool runStart = ButtonDown(btnMoveRight) || ButtonDown(btnMoveLeft) ||
+                          Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::Left);
     if (runStart && onGround) ChangeState(PlayerState::RUN);
     velocity.x = HorizontalSpeed(onGround);
     if (inSea) {
@@ -217,7 +231,8 @@ void Player::UpdateWin(GameScene& game) {
         }
     } else if (state == PlayerState::RUN_TO_CASTLE) {
         const engine::GameObject* castle = game.castle.Get();
-        const engine::BoxCollider2D* door = castle ? castle->GetComponentInChildren<engine::BoxCollider2D>(true) : nullptr;
+        const engine::BoxCollider2D* door =
+            castle ? castle->GetComponentInChildren<engine::BoxCollider2D>(true) : nullptr;
         if (!door && !warnedNoCastle) {
             // Without a castle there is nowhere to run: the level ends here.
             engine::Log::Error("Player: the level has no \"Castle\" with a collider; finishing at once");
@@ -239,7 +254,8 @@ void Player::EnterCastle(GameScene& game) {
     }
     velocity = {};
     game.ShowDialogWin();
-    if (auto* sprite = spriteRenderer.Get()) engine::Tween::Fade(*gameObject(), *sprite, 0, FADE_INTO_CASTLE_TIME);
+    if (auto* sprite = spriteRenderer.Get())
+        engine::Tween::Fade(*gameObject(), *sprite, 0, FADE_INTO_CASTLE_TIME);
 }
 
 void Player::UpdateDeathFall(const GameScene& game) {
@@ -259,7 +275,9 @@ bool Player::JumpReleased() {
     return ButtonUp(btnJump) || Input::GetKeyUp(Key::Up) || Input::GetKeyUp(Key::Jump);
 }
 
-bool Player::JumpHeld() const { return ButtonHeld(btnJump) || Input::GetKey(Key::Up) || Input::GetKey(Key::Jump); }
+bool Player::JumpHeld() const {
+    return ButtonHeld(btnJump) || Input::GetKey(Key::Up) || Input::GetKey(Key::Jump);
+}
 
 engine::Transform* Player::ParentTransform() const {
     engine::GameObject* o = parent.Get();

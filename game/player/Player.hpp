@@ -86,8 +86,8 @@ public:
     CollisionDirect GetCollisionDirect(BaseSprite& other);
     // The direction test on two boxes: the hero's (`mine`) with its vertical speed and ground
     // flag, and the other's.
-    static CollisionDirect CollisionDirectOf(const engine::Bounds& mine, const engine::Bounds& other, float velocityYNow,
-                                             bool onGround);
+    static CollisionDirect CollisionDirectOf(const engine::Bounds& mine, const engine::Bounds& other,
+                                             float velocityYNow, bool onGround);
     void EatSkill(BrickSkill::SkillType skillType, bool runEffect, bool forceChange);
     void EatCoin();
     void HitByEnemy();

@@ -40,7 +40,9 @@ T* ComponentOf(engine::Collider2D& collider) {
     return collider.gameObject()->GetComponentInParent<T>();
 }
 
-void Remove(engine::GameObject& object) { object.runtime().Destroy(&object); }
+void Remove(engine::GameObject& object) {
+    object.runtime().Destroy(&object);
+}
 }  // namespace
 
 BaseSprite::CollisionDirect Player::CollisionDirectOf(const engine::Bounds& mine, const engine::Bounds& other,
@@ -50,7 +52,8 @@ BaseSprite::CollisionDirect Player::CollisionDirectOf(const engine::Bounds& mine
     const float overlapY = (mine.size.y / 2 + other.size.y / 2) - std::fabs(my - oy);
     if (std::isnan(overlapX) || std::isnan(overlapY)) return CollisionDirect::TOP;
     // A falling hero whose middle is above the other's lands on it even with a deep overlap.
-    if (my > oy && std::fabs(overlapY) < other.size.y / 1.2f && velocityYNow < 0 && !onGround) return CollisionDirect::TOP;
+    if (my > oy && std::fabs(overlapY) < other.size.y / 1.2f && velocityYNow < 0 && !onGround)
+        return CollisionDirect::TOP;
     if (my < oy) return CollisionDirect::BOTTOM;
     if (std::fabs(overlapX) >= std::fabs(overlapY)) return CollisionDirect::TOP;
     return mx > ox ? CollisionDirect::RIGHT : CollisionDirect::LEFT;
@@ -72,18 +75,24 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
         if (Enemy* enemy = ComponentOf<Enemy>(other)) enemy->PlayerCollision(*this);
     } else if (tag == "Brick") {
         BaseBrick* brick = ComponentOf<BaseBrick>(other);
-        if (brick && brick == shownBrick.Get() && engine::Time::frameCount() - shownFrame <= FRAMES_SHOWN_BRICK_TOUCH) return;
-        if (brick && GetCollisionDirect(*brick) == CollisionDirect::BOTTOM && brick->IsCollisionAblePlayer(*this)) {
+        if (brick && brick == shownBrick.Get() &&
+            engine::Time::frameCount() - shownFrame <= FRAMES_SHOWN_BRICK_TOUCH)
+            return;
+        if (brick && GetCollisionDirect(*brick) == CollisionDirect::BOTTOM &&
+            brick->IsCollisionAblePlayer(*this)) {
             StopJump();
             brick->PlayerHeadCollision(*this);
         }
     } else if (tag == "HideBrick") {
         BaseSprite* sensor = other.gameObject()->GetComponent<BaseSprite>();
-        if (!sensor || GetCollisionDirect(*sensor) != CollisionDirect::BOTTOM || !sensor->CollisionAblePlayer(*this)) return;
+        if (!sensor || GetCollisionDirect(*sensor) != CollisionDirect::BOTTOM ||
+            !sensor->CollisionAblePlayer(*this))
+            return;
         engine::Transform* up = sensor->transform().parent();
         BaseBrick* brick = up ? up->gameObject().GetComponent<BaseBrick>() : nullptr;
         if (!brick) {
-            engine::Log::Error("Player: hidden-brick sensor " + other.gameObject()->name + " is not under a brick");
+            engine::Log::Error("Player: hidden-brick sensor " + other.gameObject()->name +
+                               " is not under a brick");
             return;
         }
         StopJump();

@@ -13,12 +13,17 @@ const char* PlayerAnimationName(PlayerState state, bool inSea, bool isStar, bool
         return state == PlayerState::IDLE ? "MiniIdle" : "MiniRun";
     }
     switch (state) {
-        case PlayerState::IDLE: return ByForm(isStar, isBullet, "StarIdle", "PinballIdle", "MiniIdle");
+        case PlayerState::IDLE:
+            return ByForm(isStar, isBullet, "StarIdle", "PinballIdle", "MiniIdle");
         case PlayerState::RUN:
-        case PlayerState::RUN_TO_CASTLE: return ByForm(isStar, isBullet, "StarRun", "PinballRun", "MiniRun");
-        case PlayerState::JUMP: return ByForm(isStar, isBullet, "StarJump", "PinballJump", "MiniJump");
+        case PlayerState::RUN_TO_CASTLE:
+            return ByForm(isStar, isBullet, "StarRun", "PinballRun", "MiniRun");
+        case PlayerState::JUMP:
+            return ByForm(isStar, isBullet, "StarJump", "PinballJump", "MiniJump");
         case PlayerState::DIE:
-        case PlayerState::FALL_WHEN_DIE: return "MiniDie";
-        default: return nullptr;
+        case PlayerState::FALL_WHEN_DIE:
+            return "MiniDie";
+        default:
+            return nullptr;
     }
 }

@@ -28,7 +28,8 @@ void Player::SeaVerticalSpeed(const GameScene& game, bool onGround) {
         strokeRoutine = StartRoutine(SwimStroke());
     }
     if (JumpReleased()) isTouchJump = false;
-    velocity.y = std::max(velocity.y + game.gravitySea * engine::Time::deltaTime(), game.minVelocityY / SEA_FALL_DIVISOR);
+    velocity.y = std::max(velocity.y + game.gravitySea * engine::Time::deltaTime(),
+                          game.minVelocityY / SEA_FALL_DIVISOR);
     if (!onGround) ChangeState(PlayerState::SWIM);
 }
 

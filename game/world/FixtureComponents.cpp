@@ -28,6 +28,7 @@ void RegisterFixtureComponents(engine::ComponentRegistry& registry) {
         .Field("seesawRotaionSpeed", &Ladder::seesawRotaionSpeed)
         .Field("ladderType", &Ladder::ladderType)
         .Field("ladderOb", &Ladder::ladderOb)
+        .Field("board", &Ladder::board)
         .Field("moveStepDirect", &Ladder::moveStepDirect);
     registry.Register<LadderOb>("LadderOb").Field("ladder", &LadderOb::ladder);
     registry.Register<Trampoline>("Trampoline").Field("forceVelocityY", &Trampoline::forceVelocityY);

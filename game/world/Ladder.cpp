@@ -106,7 +106,9 @@ void Ladder::Tilt(engine::Transform& surface) {
     const Player* hero = player.Get();
     if (!hero || !hero->inLadder) return;
     const float turn = seesawRotaionSpeed * engine::Time::deltaTime();
-    surface.localRotation += playerInLeft ? turn : -turn;
+    engine::GameObject* picture = board.Get();
+    engine::Transform& tilted = picture ? picture->transform() : surface;
+    tilted.localRotation += playerInLeft ? turn : -turn;
     playerInLeft = hero->transform().position().x < surface.position().x;
 }
 

@@ -34,6 +34,10 @@ public:
     float seesawRotaionSpeed = 60;  // degrees per second
     LadderType ladderType = LadderType::NON;
     engine::Weak<LadderOb> ladderOb;
+    // The picture a seesaw tilts. Colliders are boxes that do not turn, so a turned surface would
+    // grow under the hero's feet and let it through: the surface stays level and its board tilts.
+    // Without a board the surface itself tilts.
+    engine::Weak<engine::GameObject> board;
     // +1 towards higher waypoint indices, -1 towards lower.
     std::int32_t moveStepDirect = 1;
     bool running = false;

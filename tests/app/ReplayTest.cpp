@@ -46,7 +46,7 @@ struct GameRun {
     std::string log;  // standard error
 };
 
-// The level-1 and level-2 pads as the level scene lays them out (reference screen pixels).
+// The centres of the right and jump pads as the level scene lays them out (reference screen pixels).
 constexpr engine::Vec2 RIGHT_PAD{340, 200};
 constexpr engine::Vec2 JUMP_PAD{1280 - 120, 190};
 

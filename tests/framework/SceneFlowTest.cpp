@@ -4,6 +4,7 @@
 #include "game/framework/Constant.hpp"
 #include "game/framework/MySceneManager.hpp"
 #include "game/session/GameScene.hpp"
+#include "game/online/ConnectionManager.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
@@ -61,6 +62,7 @@ TEST_F(SceneFlowTest, LaterScenesSkipTheChainAndKeepTheInstallTime) {
     // A new process with the same data folder keeps the first value too.
     runtime.reset();
     BaseScene::initAll = false;
+    ConnectionManager::Reset();
     runtime = std::make_unique<engine::Runtime>();
     runtime->scenes().LoadSceneAsync("HOME");
     Frames(1);

@@ -58,7 +58,8 @@ TEST_F(BulletTest, AWallRemovesTheBullet) {
 TEST_F(BulletTest, AnEnemyIsHitInTheBulletsDirectionAndTheBulletGoes) {
     for (int direct : {1, -1}) {
         SCOPED_TRACE(direct);
-        engine::GameObject* o = MakeBox("Enemy", "Enemy", {START_X + 6 + 3.0f * direct, 2.5f}, {0.9f, 0.9f}, true);
+        engine::GameObject* o =
+            MakeBox("Enemy", "Enemy", {START_X + 6 + 3.0f * direct, 2.5f}, {0.9f, 0.9f}, true);
         o->layer = 0;
         o->AddComponent<engine::Rigidbody2D>();
         auto* enemy = o->AddComponent<RecordingEnemy>();

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/PrefabLoader.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "engine/core/PrefabLoader.hpp"
 #include "game/ui/SoundManager.hpp"
 #include "game/world/BrickCoin.hpp"
 #include "game/world/MusicArea.hpp"
@@ -31,9 +31,17 @@ TEST(PlayerCollisionDirectTest, SideOfAContactFromTheTwoBoxes) {
     const float nan = std::nanf("");
     const Case cases[] = {
         {"falling onto it with a deep overlap is a stomp", {{0.7f, 1.1f}, {0.8f, 1}}, -5, false, Direct::TOP},
-        {"the same overlap standing on ground is a side contact", {{0.7f, 1.1f}, {0.8f, 1}}, -5, true, Direct::RIGHT},
+        {"the same overlap standing on ground is a side contact",
+         {{0.7f, 1.1f}, {0.8f, 1}},
+         -5,
+         true,
+         Direct::RIGHT},
         {"the same overlap rising is a side contact", {{-0.7f, 1.1f}, {0.8f, 1}}, 3, false, Direct::LEFT},
-        {"an overlap deeper than 1/1.2 of its height is not a stomp", {{0.3f, 0.6f}, {0.8f, 1}}, -5, false, Direct::RIGHT},
+        {"an overlap deeper than 1/1.2 of its height is not a stomp",
+         {{0.3f, 0.6f}, {0.8f, 1}},
+         -5,
+         false,
+         Direct::RIGHT},
         {"coming down just on its top", {{0.2f, 1.49f}, {0.8f, 1}}, -5, false, Direct::TOP},
         {"resting on its top", {{0.2f, 1.49f}, {0.8f, 1}}, 0, true, Direct::TOP},
         {"below it is a head hit", {{0.1f, -0.49f}, {0.8f, 1}}, 4, false, Direct::BOTTOM},
@@ -62,8 +70,12 @@ protected:
         DropSkill(type);
         Frame();
     }
-    engine::SpriteRenderer* Sprite() const { return player->gameObject()->GetComponent<engine::SpriteRenderer>(); }
-    std::string Animation() const { return player->gameObject()->GetComponent<engine::Animator>()->currentState(); }
+    engine::SpriteRenderer* Sprite() const {
+        return player->gameObject()->GetComponent<engine::SpriteRenderer>();
+    }
+    std::string Animation() const {
+        return player->gameObject()->GetComponent<engine::Animator>()->currentState();
+    }
 };
 
 TEST_F(PlayerContactTest, PowerUpsGrowTheHeroThenLetItShootAndEachScores100) {
@@ -72,8 +84,9 @@ TEST_F(PlayerContactTest, PowerUpsGrowTheHeroThenLetItShootAndEachScores100) {
         const char* name;
         T first, second;
     };
-    for (const Case& c : {Case{"two shooting items", T::BULLET, T::BULLET}, Case{"two grow items", T::BIG, T::BIG},
-                          Case{"grow then shoot", T::BIG, T::BULLET}}) {
+    for (const Case& c :
+         {Case{"two shooting items", T::BULLET, T::BULLET}, Case{"two grow items", T::BIG, T::BIG},
+          Case{"grow then shoot", T::BIG, T::BULLET}}) {
         SCOPED_TRACE(c.name);
         player->isBig = player->isBullet = false;
         player->currentScale = player->normalScale;

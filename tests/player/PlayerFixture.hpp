@@ -74,7 +74,8 @@ protected:
         jump = MakeButton("ButtonJump");
         fire = MakeButton("ButtonFire");
 
-        const auto map = std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/player/PlayerYard.tmj";
+        const auto map =
+            std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/player/PlayerYard.tmj";
         level = engine::TiledLevelBuilder::BuildFromFile(map, nullptr, LevelLoader::BuildOptions());
         engine::GameObject* hero = runtime->Find("Player");
         player = hero ? hero->GetComponent<Player>() : nullptr;
@@ -109,8 +110,8 @@ protected:
     float HeroBottom() const { return player->GetCollider2D()->bounds().Min().y; }
 
     // A box on the solid layer at (x, y), or a trigger when `trigger`.
-    engine::GameObject* MakeBox(const std::string& name, const std::string& tag, engine::Vec2 at, engine::Vec2 size,
-                                bool trigger) {
+    engine::GameObject* MakeBox(const std::string& name, const std::string& tag, engine::Vec2 at,
+                                engine::Vec2 size, bool trigger) {
         engine::GameObject* o = runtime->CreateObject(name);
         o->tag = tag;
         o->layer = 9;

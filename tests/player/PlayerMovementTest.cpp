@@ -54,7 +54,8 @@ TEST_F(PlayerMovementTest, HeldJumpRisesAtConstantSpeedFor33FramesThenFalls) {
         const std::vector<float> held = RiseSpeeds(32);
         for (int i = 0; i < 32; ++i) EXPECT_FLOAT_EQ(held[i], 8) << "held frame " << i + 1;
         EXPECT_FALSE(player->isTouchJump) << "the hold ends on its 33rd frame";
-        EXPECT_NEAR(HeroPos().y - startY, (c.takeOffBeforeGravity - 0.5f + 32 * 8) * FRAME, 1e-3) << "about 4.4 units";
+        EXPECT_NEAR(HeroPos().y - startY, (c.takeOffBeforeGravity - 0.5f + 32 * 8) * FRAME, 1e-3)
+            << "about 4.4 units";
         Release(Key::Right);
         EXPECT_NEAR(player->velocity.y, 7.5f, 1e-4) << "gravity again on the frame after the hold";
         for (int i = 0; i < 120; ++i) {

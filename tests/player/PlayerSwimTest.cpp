@@ -38,7 +38,8 @@ TEST_F(PlayerSwimTest, ATapGivesOneWeakStroke) {
     EXPECT_NEAR(player->velocity.y, 8 / 3.5f - 6 * FRAME, 1e-4) << "2.29 units/s, then the sea's gravity";
     Release(Key::Up);
     const std::vector<float> speeds = SpeedsOver(60);
-    for (size_t i = 0; i < speeds.size(); ++i) EXPECT_LE(speeds[i], 8 / 3.5f) << "no second stroke, frame " << i;
+    for (size_t i = 0; i < speeds.size(); ++i)
+        EXPECT_LE(speeds[i], 8 / 3.5f) << "no second stroke, frame " << i;
 }
 
 TEST_F(PlayerSwimTest, HoldingJumpStrokesEveryFifthOfASecond) {

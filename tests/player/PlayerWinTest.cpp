@@ -53,7 +53,8 @@ TEST_F(PlayerWinTest, TheHeroSlidesDownThePoleHopsOffAndRunsIntoTheCastle) {
     Frames(120);
     EXPECT_EQ(HeroPos(), stop);
     EXPECT_NEAR(door->transform().position().y, 1.2f, 1e-4) << "the door slid to its height in 2 s";
-    EXPECT_FLOAT_EQ(player->gameObject()->GetComponent<engine::SpriteRenderer>()->GetAlpha(), 0) << "faded out";
+    EXPECT_FLOAT_EQ(player->gameObject()->GetComponent<engine::SpriteRenderer>()->GetAlpha(), 0)
+        << "faded out";
 }
 
 TEST_F(PlayerWinTest, WithoutACastleTheRunEndsAtOnceAndSaysWhy) {

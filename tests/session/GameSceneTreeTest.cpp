@@ -114,16 +114,12 @@ TEST_F(GameSceneTreeTest, ControlsSitUnderTheThumbs) {
         } else {
             EXPECT_GT(r.x, 1280 / 2.f);
         }
-        const auto* picture = o->GetComponentInChildren<engine::Image>(true);
-        bool seeThrough = true;
-        for (engine::Image* image : o->GetComponentsInChildren<engine::Image>(true)) {
-            if (image->sprite().empty()) continue;
-            picture = image;
-            seeThrough = image->color.a < 1;
+        const engine::Image* picture = nullptr;
+        for (const engine::Image* image : o->GetComponentsInChildren<engine::Image>(true)) {
+            if (!image->sprite().empty()) picture = image;
         }
-        ASSERT_NE(picture, nullptr);
-        EXPECT_FALSE(picture->sprite().empty()) << "a picture on the pad";
-        EXPECT_TRUE(seeThrough);
+        ASSERT_NE(picture, nullptr) << "a picture on the pad";
+        EXPECT_LT(picture->color.a, 1.f) << "see-through";
         for (const Pad& other : pads) {
             if (&other == &pad) continue;
             EXPECT_FALSE(Overlap(r, RectOf(other.name))) << other.name;

@@ -12,6 +12,7 @@
 #include "game/GameComponents.hpp"
 #include "game/framework/BaseScene.hpp"
 #include "game/framework/EventManager.hpp"
+#include "game/online/ConnectionManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
 #include "game/services/AttributionManager.hpp"
 #include "game/services/sdk/AnalyticsSdks.hpp"
@@ -33,6 +34,7 @@ protected:
         engine::Platform::SetHeadless(true);
         engine::Input::Reset();
         EventManager::Reset();
+        ConnectionManager::Reset();
         GameManager::Reset();
         AnalyticsManager::Reset();
         AttributionManager::Reset();

@@ -132,25 +132,27 @@ TEST_F(FixtureLadderTest, ASeesawTiltsTowardsTheHerosSideAndTurnsBackWhenItCross
     Ladder* ladder = MakeLadder(Type::SEESAW, {0, 0, 0});
     Player* hero = MakeHero({-6, 0, 0});
     Steps(10);
-    EXPECT_EQ(ladder->ladderOb->transform().localRotation, 0) << "still without the hero";
+    EXPECT_EQ(ladder->board->transform().localRotation, 0) << "still without the hero";
 
     StandOn(*hero, {0, 0, 0}, -0.6f);
     Step();
     ASSERT_TRUE(ladder->IsPlayerIn());
     Steps(FramesIn(0.5));
-    const float tilted = ladder->ladderOb->transform().localRotation;
+    const float tilted = ladder->board->transform().localRotation;
     EXPECT_NEAR(tilted, 60 * (0.5f + 1.0f / 60), 0.01f) << "counter-clockwise at 60 degrees/s, left side down";
 
     hero->transform().localPosition.x = 0.6f;
     Step();  // the side is read after this frame's tilt
-    const float turning = ladder->ladderOb->transform().localRotation;
+    const float turning = ladder->board->transform().localRotation;
     Steps(FramesIn(0.25));
-    EXPECT_NEAR(ladder->ladderOb->transform().localRotation, turning - 15, 0.01f) << "clockwise now";
+    EXPECT_NEAR(ladder->board->transform().localRotation, turning - 15, 0.01f) << "clockwise now";
+
+    EXPECT_EQ(ladder->ladderOb->transform().localRotation, 0) << "the surface under the hero stays level";
 
     game->state = GameState::PAUSE;
-    const float paused = ladder->ladderOb->transform().localRotation;
+    const float paused = ladder->board->transform().localRotation;
     Steps(10);
-    EXPECT_EQ(ladder->ladderOb->transform().localRotation, paused);
+    EXPECT_EQ(ladder->board->transform().localRotation, paused);
 }
 
 TEST_F(FixtureLadderTest, OnlyAHeroLandingOnTopIsTakenOn) {

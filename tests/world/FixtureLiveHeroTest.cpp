@@ -58,6 +58,17 @@ TEST_F(FixtureLiveHeroTest, AHeroLandingOnAFallingPlatformIsCarriedDownWithIt) {
     EXPECT_NEAR(hero->transform().position().y - ladder->transform().position().y, 0.75f, 0.03f) << "still on it";
 }
 
+TEST_F(FixtureLiveHeroTest, AHeroStaysOnATiltingSeesaw) {
+    Ladder* ladder = Place("Ladder", {0, 0, 0})->GetComponent<Ladder>();
+    ladder->ladderType = Ladder::LadderType::SEESAW;
+    Player* hero = LiveHero({-0.6f, 1.5f, 0});
+    Steps(FramesIn(3));
+    EXPECT_TRUE(hero->inLadder);
+    EXPECT_NEAR(hero->transform().position().y, 0.75f, 0.03f) << "still standing on it";
+    EXPECT_GT(ladder->board->transform().localRotation, 120) << "tilting all the while, left side down";
+    EXPECT_EQ(game->state, GameState::PLAY);
+}
+
 TEST_F(FixtureLiveHeroTest, ATrampolineThrowsTheHeroHighAndGravityBringsItBack) {
     Ground(0, -0.5f, 10);
     Place("Trampoline", {0, 0, 0});
