@@ -16,10 +16,6 @@ class Transform;
 // 0, 1, ..., last, ..., 1, 0, 1, ...
 namespace EnemyRoute {
 
-// The waypoint after `step` on a route of `count` waypoints; turns `moveStepDirect` back at the
-// two ends first.
-int NextStep(int step, int count, int& moveStepDirect);
-
 // One leg of the route: the tween under way, the waypoint it ends at, and whether it goes right.
 struct Leg {
     engine::Tween tween;
@@ -30,7 +26,8 @@ struct Leg {
 // and its markers then share a parent and move with it).
 enum class Frame { WORLD, LOCAL };
 
-// Starts the leg from waypoint `stepIndex` to the next one (NextStep), at `speed` units per second
+// Starts the leg from waypoint `stepIndex` to the next one, `moveStepDirect` turned back at the
+// two ends first, at `speed` units per second
 // with the default ease; nullopt when a marker of the leg no longer exists.
 std::optional<Leg> StartLeg(engine::Transform& mover,
                             const std::vector<engine::Weak<engine::GameObject>>& moveSteps, int stepIndex,

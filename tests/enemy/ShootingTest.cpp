@@ -62,6 +62,10 @@ TEST_F(CannonTest, NoBallIsFiredWhileTheGameIsPausedAndAFlyingOneStops) {
     game->state = GameState::PLAY;
     Seconds(0.5);
     EXPECT_LT(ball.transform().position().x, at.x - 4);
+    game->state = GameState::PAUSE;
+    ball.transform().SetPosition({10, -1, 0});  // below the screen: removed even while paused
+    Frames(1);
+    EXPECT_EQ(Count<CannonBullet>(), 0);
 }
 
 struct FacingCase {

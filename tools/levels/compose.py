@@ -244,7 +244,7 @@ class Layout:
             self.route("Ladder", s + 1, y, [(0, 0), (w - 3, 0)], ladderType="MOVE_STEP")
         elif kind == "LIFT":
             self.route("Ladder", s + w // 2, y, [(0, 0), (0, 4)], ladderType="MOVE_STEP")
-            self.put(s + w // 2, y + 7, "o")
+            self.put(s + w // 2, min(y + 7, 10), "o")
         elif kind == "MOVE_STEP_LOOP":
             self.route("Ladder", s + 1, y, [(0, 0), (w - 3, 0), (w - 3, 3), (0, 3)], ladderType="MOVE_STEP_LOOP")
         else:
@@ -255,6 +255,7 @@ class Layout:
         return s
 
     def trampoline(self, wall=6):
+        wall = min(wall, 9 - self.top)  # the coins over the wall stay in the camera's sight
         s = self.ground(4)
         self.add("Trampoline", s + 2, self.top, (1, 1), forceVelocityY=22.0)
         w0 = self.x
@@ -359,11 +360,12 @@ class Layout:
     def ambush(self, n=16):
         """Walkers on a shelf that wake together when the first comes into view."""
         s = self.ground(n)
+        shelf = min(self.top + 5, 9)  # in the camera's sight, and high enough to walk under
         for x in range(s + 2, s + 15):
-            self.put(x, self.top + 5, "=")
+            self.put(x, shelf, "=")
         kinds = ["EnemyNam", "EnemyRuaGai", "EnemyNhim"] if self.number > 11 else ["EnemyNam"] * 3
-        followers = [self.add(kinds[k], s + 4 + k * 4, self.top + 6, label=self.label("wave")) for k in (1, 2)]
-        self.add(kinds[0], s + 4, self.top + 6, followEnemyList=",".join("@" + f for f in followers))
+        followers = [self.add(kinds[k], s + 4 + k * 4, shelf + 1, label=self.label("wave")) for k in (1, 2)]
+        self.add(kinds[0], s + 4, shelf + 1, followEnemyList=",".join("@" + f for f in followers))
         return s
 
     def boss_arena(self, kinds, blood):

@@ -49,6 +49,9 @@ WIDTH_LIMIT = 400
 LEVEL_TIME = 250.0      # seconds on the level timer
 CAREFUL_PACE = 1.5      # tiles per second of a player who stops, waits and fights
 SCREEN_WIDTH = 20       # tiles the camera shows across
+MAX_GAP = 5             # tiles a running jump clears, at a stretch
+MAX_CLIMB = 4           # tiles a held jump rises onto
+VIEW_TOP = 11.0         # the camera shows the rows up to about 11.5 (its centre at 6)
 
 THEMES = {
     "overworld": "#6b8cff",
@@ -584,7 +587,7 @@ class MapView:
         """Columns a platform crosses: a gap there is ridden over, not jumped."""
         out = set()
         for o in self.of("Ladder"):
-            xs = [p[0] for p in o["path"]] if o["path"] else [o["box"][0], o["box"][2]]
+            xs = [p[0] for p in o["path"]] or ([o["box"][0], o["box"][2]] if o["box"] else [o["at"][0]])
             out |= set(range(int(min(xs) - 1.5), int(math.ceil(max(xs) + 1.5))))
         return out
 
@@ -599,6 +602,28 @@ class MapView:
             run = 0 if footing else run + 1
             best = max(best, run)
         return best
+
+    def surface(self, x):
+        """The height a walker stands at in column x: the top of the highest solid run under
+        the ceiling rows; None over a pit."""
+        tops = [y + 1 for y in range(min(self.height, 10)) if self.solid[y][x] and
+                (y + 1 >= self.height or not self.solid[y + 1][x])]
+        return max(tops) if tops else None
+
+    def walls(self):
+        """Solid climbs higher than a jump (column x, rise) with no trampoline or lift before them."""
+        helpers = [int(o["at"][0]) for o in self.of("Trampoline")]
+        helpers += [int(p[0]) for o in self.of("Ladder") for p in o["path"]]
+        out, last = [], None
+        for x in range(self.width):
+            here = self.surface(x)
+            if here is not None and last is not None and here - last > MAX_CLIMB and \
+                    all(self.solid[y][x] for y in range(last, here)) and \
+                    not any(x - 10 <= h <= x for h in helpers):
+                out.append((x, here - last))
+            if here is not None:
+                last = here
+        return out
 
 
 def template_names(folder=TEMPLATES_DIR):
@@ -676,6 +701,9 @@ def check_map(view, number):
             cells = [(int(o["at"][0]), int(o["at"][1]))]
         if any(view.is_solid(x, y) for x, y in cells):
             err("%s inside solid ground" % o["cls"], o)
+    for o in view.objects:
+        if o["cls"] and o["cls"] not in ZONES and o["at"][1] > VIEW_TOP:
+            err("%s at height %.1f, above what the camera shows (%.1f)" % (o["cls"], o["at"][1], VIEW_TOP), o)
     for hero in view.named("Player"):
         x, y = int(hero["at"][0]), int(hero["at"][1])
         if not any(view.is_solid(x, y - k) for k in range(1, 3)) or view.is_solid(x, y):
@@ -698,6 +726,10 @@ def check_map(view, number):
             moving = cls != "Ladder" or o["props"].get("ladderType") in (2, 3)
             if moving and len(o["path"]) < 2:
                 err("%s without a route of two points or more" % cls, o)
+    if view.widest_gap() > MAX_GAP:
+        err("a gap of %d tiles with no platform: %d is the widest fair jump" % (view.widest_gap(), MAX_GAP))
+    for x, rise in view.walls():
+        err("a climb of %d tiles at x %d with no trampoline or lift: %d is the highest jump" % (rise, x, MAX_CLIMB))
     templates = template_names()
     missing = sorted({o["cls"] for o in view.objects if o["cls"]} - templates)
     if missing:

@@ -178,6 +178,7 @@ class RuleTest(unittest.TestCase):
         ("lift Ladder 14 1 ladderType=MOVE_STEP path=0,0;2,0", "lift Ladder 14 1 ladderType=MOVE_STEP", 1,
          "without a route"),
         ("", "", 10, "ViewBoss"),
+        ("grid:\n........", "grid:\n.o......", 1, "above what the camera shows"),
     ]
 
     def test_the_good_level_keeps_every_rule(self):
@@ -208,6 +209,31 @@ class RuleTest(unittest.TestCase):
                 put(10, 2, "M")
                 put(flag, 2, "F")
                 put(flag + 4, 2, "K")
+                text = "name: n\ntheme: snow\nmusic: MUSIC_GAME\ngrid:\n" + "\n".join(rows) + "\nend\n"
+                with tempfile.TemporaryDirectory() as tmp:
+                    errors, _ = levels.check_map(view_of(build(text), tmp), 1)
+                if words:
+                    self.assertTrue(any(words in e for e in errors), errors)
+                else:
+                    self.assertEqual(errors, [])
+
+    def test_gaps_and_walls_beyond_a_jump_are_reported_unless_something_helps(self):
+        for pit, wall, helper, words in [(5, 4, "", None), (6, 0, "", "a gap of 6"),
+                                         (0, 5, "", "a climb of 5"), (0, 5, "T", None)]:
+            with self.subTest(pit=pit, wall=wall, helper=helper):
+                rows = ["." * 60 for _ in range(15)]
+                put = lambda x, y, ch: rows.__setitem__(14 - y, rows[14 - y][:x] + ch + rows[14 - y][x + 1:])
+                for x in range(60):
+                    if not 20 <= x < 20 + pit:
+                        put(x, 0, "#")
+                        put(x, 1, "#")
+                for x in range(30, 33):
+                    for y in range(2, 2 + wall):
+                        put(x, y, "#")
+                if helper:
+                    put(27, 2, helper)
+                for x, ch in ((3, "P"), (10, "M"), (50, "F"), (54, "K")):
+                    put(x, 2, ch)
                 text = "name: n\ntheme: snow\nmusic: MUSIC_GAME\ngrid:\n" + "\n".join(rows) + "\nend\n"
                 with tempfile.TemporaryDirectory() as tmp:
                     errors, _ = levels.check_map(view_of(build(text), tmp), 1)
