@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "app/DialogByName.hpp"
+#include "app/LevelVerifier.hpp"
 #include "app/LevelRun.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
@@ -28,18 +30,13 @@
 #include "game/GameComponents.hpp"
 #include "game/ui/AbstractDialogData.hpp"
 #include "game/framework/AppUtils.hpp"
+#include "game/framework/Constant.hpp"
 #include "game/online/ConnectionManager.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
 
 namespace {
-// Options whose features come with later parts of the game.
-void WarnUnavailable(const GameOptions& o) {
-    auto say = [](const char* option) { std::cerr << "bricklands: " << option << " is not available yet\n"; };
-    if (o.verifyLevels) say("--verify-levels");
-}
-
 // A replay is over when its attempt has ended, or when the attempt has not ended GRACE_FRAMES
 // after the last recorded frame.
 bool ReplayOver(const engine::InputRecording& replay, long long frames) {
@@ -70,19 +67,22 @@ void MapScreen(engine::Renderer& renderer) {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
-    engine::LogLevel level = engine::LogLevel::Info;
-    if (!engine::Log::ParseLevel(options.logLevel, level)) {
+    engine::LogLevel level = options.verifyLevels ? engine::LogLevel::Error : engine::LogLevel::Info;
+    if (!options.logLevel.empty() && !engine::Log::ParseLevel(options.logLevel, level)) {
         std::cerr << "bricklands: unknown log level \"" << options.logLevel << "\"\n";
         return 2;
     }
     engine::Log::SetLevel(level);
+    if (options.verifyLevels) {
+        const int parallel = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        return LevelVerifier::Run(options.replays, 1, Constant::MAX_LEVEL, parallel, std::cout) == 0 ? 0 : 1;
+    }
     if (!options.dialog.empty() && !DialogByName::Make(options.dialog)) {
         std::cerr << "bricklands: no dialog named \"" << options.dialog << "\"; there are:";
         for (const std::string& name : DialogByName::Names()) std::cerr << " " << name;
         std::cerr << "\n";
         return 2;
     }
-    WarnUnavailable(options);
     engine::Platform::SetDevelopmentBuild(options.dev);
     engine::Platform::SetHeadless(options.headless);
     // An attempt plays the same way again only without a server, whose answers come when they come.

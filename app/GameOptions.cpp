@@ -40,6 +40,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--offline") o.offline = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--verify-levels") o.verifyLevels = true;
+        else if (a == "--replays") { if (!value(o.replays)) return std::nullopt; }
         else if (a == "--frames") { if (!number(o.frames, 0)) return std::nullopt; }
         else if (a == "--level") { if (!number(n, 1)) return std::nullopt; o.level = static_cast<int>(n); }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; sceneGiven = true; }
@@ -110,7 +111,10 @@ std::string GameOptions::Help() {
            "                        (recorded and replayed attempts start from a fresh player kept in\n"
            "                        memory; --data-dir does not apply to them)\n"
            "  --screenshot FILE.png write a picture of the last frame\n"
-           "  --verify-levels       play every level's replay headless and report\n"
+           "  --verify-levels       play every level's replay (replays/Level<n>.replay) headless\n"
+           "                        from a fresh player; one line per level, then\n"
+           "                        \"N passed, M failed\"; exit 1 when any fails\n"
+           "  --replays DIR         where --verify-levels finds the replays (default replays)\n"
            "  --log-level LEVEL     debug, info, warning, error or none\n"
            "  --help                this text\n";
 }

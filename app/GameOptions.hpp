@@ -22,7 +22,8 @@ struct GameOptions {
     std::string replay;
     std::string record;
     std::string screenshot;
-    std::string logLevel = "info";
+    std::string logLevel;  // empty: info, or error for the level check
+    std::string replays = "replays";  // where the level check finds Level<n>.replay
 
     // Parses argv; on a bad command line returns nullopt and sets `error`.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);

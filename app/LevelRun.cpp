@@ -19,11 +19,11 @@ LevelRun::LevelRun(int level, std::uint64_t seed, const engine::InputRecording* 
     AppUtils::Seed(seed);
     RegisterGameComponents();
     runtime_.AddSystem(&physics_);
-    if (recording) {
-        player_ = std::make_unique<engine::InputPlayer>(runtime_, *recording);
-    } else {
-        runtime_.AddSystem(&keys_);
-    }
+    engine::InputRecording played;
+    played.level = level;
+    played.seed = seed;
+    replaying_ = recording != nullptr;
+    player_ = std::make_unique<engine::InputPlayer>(runtime_, replaying_ ? *recording : played);
     uiEvents_ = std::make_unique<engine::EventSystem>(runtime_);
     GameManager::selectedLevel = level;
     runtime_.scenes().LoadSceneAsync("GAME");
@@ -32,27 +32,11 @@ LevelRun::LevelRun(int level, std::uint64_t seed, const engine::InputRecording* 
 LevelRun::~LevelRun() {
     uiEvents_.reset();
     player_.reset();
-    runtime_.RemoveSystem(&keys_);
     runtime_.RemoveSystem(&physics_);
 }
 
-void LevelRun::KeyFeed::OnPhase(engine::FramePhase phase) {
-    if (phase != engine::FramePhase::Input) return;
-    engine::Input::BeginFrame();
-    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
-        const bool want = (next >> k) & 1u;
-        if (want == (((held_ >> k) & 1u) != 0)) continue;
-        if (want) {
-            engine::Input::PressKey(static_cast<engine::Key>(k));
-        } else {
-            engine::Input::ReleaseKey(static_cast<engine::Key>(k));
-        }
-    }
-    held_ = next;
-}
-
 void LevelRun::Step(std::uint32_t keys) {
-    keys_.next = keys;
+    if (!replaying_) player_->Append(keys);
     runtime_.Step();
     ++frames_;
 }

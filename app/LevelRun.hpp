@@ -28,7 +28,8 @@ public:
     // the hero's fall after a hit) before it counts as unfinished.
     static constexpr long long GRACE_FRAMES = 600;
 
-    // With a recording, its level and seed are played and Step's keys are ignored.
+    // With a recording, its level and seed are played and Step's keys are ignored; without one,
+    // the keys given to Step are recorded as they are played.
     LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording = nullptr);
     ~LevelRun();
     LevelRun(const LevelRun&) = delete;
@@ -36,8 +37,10 @@ public:
 
     // One frame with these keys held (bit k: engine::Key k).
     void Step(std::uint32_t keys = 0);
+    // What has been played so far, as a recording.
+    const engine::InputRecording& recording() const { return player_->recording(); }
     // The recording being played back has been played to its end.
-    bool RecordingFinished() const { return player_ && player_->finished(); }
+    bool RecordingFinished() const { return replaying_ && player_->finished(); }
     End end() const;
     // The session is playing (the get-ready sequence is over and the attempt not ended).
     bool Playing() const;
@@ -54,19 +57,11 @@ public:
     static Result SessionResult(long long frames);
 
 private:
-    class KeyFeed : public engine::RuntimeSystem {
-    public:
-        void OnPhase(engine::FramePhase phase) override;
-        std::uint32_t next = 0;
-
-    private:
-        std::uint32_t held_ = 0;
-    };
-
     engine::Runtime runtime_;
     engine::PhysicsWorld physics_;
-    KeyFeed keys_;
+    // Plays the recording, or the keys given to Step (appended to an empty recording).
     std::unique_ptr<engine::InputPlayer> player_;
+    bool replaying_ = false;
     // After the input source, so that the interface sees the pointer events of the same frame.
     std::unique_ptr<engine::EventSystem> uiEvents_;
     long long frames_ = 0;

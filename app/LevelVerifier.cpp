@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -25,9 +27,7 @@ std::string Verify(const std::filesystem::path& replays, int level) {
         return "level " + std::to_string(level) + ": FAILED " + file.string() + " is of level " +
                std::to_string(recording->level);
     }
-    LevelRun run(level, recording->seed, &*recording);
-    while (run.end() == LevelRun::End::NONE && run.frames() < recording->frames + LevelRun::GRACE_FRAMES) run.Step();
-    return LevelRun::ResultLine(level, run.result());
+    return LevelVerifier::Play(*recording);
 }
 
 struct Child {
@@ -36,24 +36,61 @@ struct Child {
     FILE* output;
 };
 
+// Runs `work` in a forked copy of this process; its line comes back through a pipe.
+std::optional<Child> Start(int level, const std::function<std::string()>& work) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string line = work() + "\n";
+        const bool ok = write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return std::nullopt;
+    }
+    return Child{level, pid, fdopen(fds[0], "r")};
+}
+
+// The child's line, once it has ended; a child that died without one failed.
+std::string Finish(Child& c) {
+    std::string line;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, c.output)) line += buffer;
+    std::fclose(c.output);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    if (line.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        line = "level " + std::to_string(c.level) + ": FAILED the check crashed";
+    }
+    return line;
+}
+
 }  // namespace
 
 namespace LevelVerifier {
+
+std::string Play(const engine::InputRecording& recording) {
+    LevelRun run(recording.level, recording.seed, &recording);
+    while (run.end() == LevelRun::End::NONE && run.frames() < recording.frames + LevelRun::GRACE_FRAMES) run.Step();
+    return LevelRun::ResultLine(recording.level, run.result());
+}
+
+std::string PlayInFork(const engine::InputRecording& recording) {
+    std::optional<Child> child = Start(recording.level, [&recording] { return Play(recording); });
+    return child ? Finish(*child) : "level " + std::to_string(recording.level) + ": FAILED no process";
+}
 
 int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel, std::ostream& out) {
     int passed = 0, failed = 0;
     std::deque<Child> running;
     auto finish = [&](Child& c) {
-        std::string line;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, c.output)) line += buffer;
-        std::fclose(c.output);
-        int status = 0;
-        waitpid(c.pid, &status, 0);
-        while (!line.empty() && line.back() == '\n') line.pop_back();
-        if (line.empty()) line = "level " + std::to_string(c.level) + ": FAILED the check crashed";
-        const bool won = line.find(": WIN ") != std::string::npos && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        (won ? passed : failed) += 1;
+        const std::string line = Finish(c);
+        (line.find(": WIN ") != std::string::npos ? passed : failed) += 1;
         out << line << "\n" << std::flush;
     };
     for (int level = firstLevel; level <= lastLevel; ++level) {
@@ -61,27 +98,13 @@ int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int
             finish(running.front());
             running.pop_front();
         }
-        int fds[2];
-        if (pipe(fds) != 0) {
-            out << "level " << level << ": FAILED no pipe\n";
-            ++failed;
-            continue;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const std::string line = Verify(replays, level) + "\n";
-            const bool ok = write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
-            _exit(ok ? 0 : 1);
-        }
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
+        std::optional<Child> child = Start(level, [&replays, level] { return Verify(replays, level); });
+        if (!child) {
             out << "level " << level << ": FAILED no process\n";
             ++failed;
             continue;
         }
-        running.push_back({level, pid, fdopen(fds[0], "r")});
+        running.push_back(*child);
     }
     for (Child& c : running) finish(c);
     out << passed << " passed, " << failed << " failed\n";

@@ -1,6 +1,11 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <string>
+
+namespace engine {
+struct InputRecording;
+}
 
 // Plays the replay of every level headless, each in a fresh copy of this process (fresh player
 // data and class-wide state), and prints one line per level and a last line "N passed, M
@@ -8,5 +13,9 @@
 namespace LevelVerifier {
 
 int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel, std::ostream& out);
+// The line of a recording played to its end ("level N: WIN score S ..."), in this process (which
+// must be fresh) or in a fresh forked copy of it.
+std::string Play(const engine::InputRecording& recording);
+std::string PlayInFork(const engine::InputRecording& recording);
 
 }  // namespace LevelVerifier

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/LevelVerifier.hpp"
 #include "app/ReplayPlanner.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/InputRecording.hpp"
@@ -46,10 +47,16 @@ int main(int argc, char** argv) {
     for (size_t f = 0; f < keys->size(); ++f) {
         if (f == 0 || (*keys)[f] != (*keys)[f - 1]) recording.changes.push_back({static_cast<long long>(f), (*keys)[f], {}});
     }
+    // A replay must win when it is played back on its own.
+    const std::string line = LevelVerifier::PlayInFork(recording);
+    if (line.find(": WIN ") == std::string::npos) {
+        std::cerr << "bricklands-planner: the planned attempt does not replay to a win: " << line << "\n";
+        return 1;
+    }
     if (!recording.Save(out)) {
         std::cerr << "bricklands-planner: cannot write " << out << "\n";
         return 1;
     }
-    std::cout << "level " << settings.level << ": planned " << keys->size() << " frames into " << out << "\n";
+    std::cout << line << " (" << out << ")\n";
     return 0;
 }

@@ -30,6 +30,12 @@ InputPlayer::InputPlayer(Runtime& runtime, InputRecording recording)
 
 InputPlayer::~InputPlayer() { runtime_.RemoveSystem(this); }
 
+void InputPlayer::Append(std::uint32_t keys) {
+    const std::uint32_t last = recording_.changes.empty() ? 0 : recording_.changes.back().keys;
+    if (recording_.changes.empty() || keys != last) recording_.changes.push_back({recording_.frames, keys, {}});
+    ++recording_.frames;
+}
+
 void InputPlayer::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Input) return;
     Input::BeginFrame();

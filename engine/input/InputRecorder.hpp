@@ -29,6 +29,9 @@ public:
     void OnPhase(FramePhase phase) override;
     // Every recorded frame has been played.
     bool finished() const { return played_ >= recording_.frames; }
+    // Extends the recording by one frame with these keys held (a recording made as it plays).
+    void Append(std::uint32_t keys);
+    const InputRecording& recording() const { return recording_; }
 
 private:
     Runtime& runtime_;
