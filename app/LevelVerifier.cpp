@@ -17,9 +17,13 @@
 
 namespace {
 
+constexpr const char* NO_REPLAY = "no replay yet";
+
 // The line of one level, played in this (forked) process.
 std::string Verify(const std::filesystem::path& replays, int level) {
     const std::filesystem::path file = replays / ("Level" + std::to_string(level) + ".replay");
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) return "level " + std::to_string(level) + ": " + NO_REPLAY;
     std::string error;
     const auto recording = engine::InputRecording::Load(file, error);
     if (!recording) return "level " + std::to_string(level) + ": FAILED " + file.string() + ": " + error;
@@ -86,11 +90,17 @@ std::string PlayInFork(const engine::InputRecording& recording) {
 }
 
 int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel, std::ostream& out) {
-    int passed = 0, failed = 0;
+    int passed = 0, failed = 0, missing = 0;
     std::deque<Child> running;
     auto finish = [&](Child& c) {
         const std::string line = Finish(c);
-        (line.find(": WIN ") != std::string::npos ? passed : failed) += 1;
+        if (line.find(": WIN ") != std::string::npos) {
+            ++passed;
+        } else if (line.find(NO_REPLAY) != std::string::npos) {
+            ++missing;
+        } else {
+            ++failed;
+        }
         out << line << "\n" << std::flush;
     };
     for (int level = firstLevel; level <= lastLevel; ++level) {
@@ -107,7 +117,9 @@ int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int
         running.push_back(*child);
     }
     for (Child& c : running) finish(c);
-    out << passed << " passed, " << failed << " failed\n";
+    out << passed << " passed, " << failed << " failed";
+    if (missing > 0) out << ", " << missing << " without a replay yet";
+    out << "\n";
     return failed;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -13,6 +14,9 @@
 
 #include "app/LevelRun.hpp"
 #include "engine/input/Input.hpp"
+#include "game/player/Player.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/session/GameScene.hpp"
 
 namespace {
 
@@ -126,7 +130,10 @@ Fork StartTrial(LevelRun& run, const Pattern& action, const Continuation& contin
         for (int f = 0; f < segment && run.end() == LevelRun::End::NONE; ++f) run.Step(action.Keys(f));
         for (int f = 0; f < continuation.wait && run.end() == LevelRun::End::NONE; ++f) run.Step(0);
         for (int f = 0; f < lookahead && run.end() == LevelRun::End::NONE; ++f) run.Step(continuation.then.Keys(f));
-        trial.value = Value(run);
+        // Time spent standing counts as the way a running hero would have made meanwhile, so
+        // waiting wins only over ways that die.
+        constexpr double RUN_SPEED = 5.0 / 60.0;  // units per frame
+        trial.value = Value(run) - RUN_SPEED * continuation.wait;
         WriteAll(fds[1], &trial, sizeof trial);
         _exit(0);
     }
@@ -181,8 +188,9 @@ std::vector<double> Judge(LevelRun& run, const std::vector<int>& candidates, siz
 }
 
 // The best pattern here and its value: the forward-going ones with the simple continuations
-// first, everything only when those all die.
-std::pair<int, double> Choose(LevelRun& run, const std::vector<int>& candidates, const ReplayPlanner::Settings& s) {
+// first, everything when those all die or get nowhere beyond `x`.
+std::pair<int, double> Choose(LevelRun& run, const std::vector<int>& candidates, double x,
+                              const ReplayPlanner::Settings& s) {
     auto best = [&](const std::vector<int>& among, size_t continuations) {
         const std::vector<double> values = Judge(run, among, continuations, s);
         const auto pick = static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
@@ -196,7 +204,8 @@ std::pair<int, double> Choose(LevelRun& run, const std::vector<int>& candidates,
     }
     if (!forward.empty()) {
         const auto quick = best(forward, FIRST_CONTINUATIONS);
-        if (quick.second > DEAD / 2) return quick;
+        constexpr double PROGRESS = 0.5;
+        if (quick.second > DEAD / 2 && quick.second > x + PROGRESS) return quick;
     }
     return best(candidates, CONTINUATIONS.size());
 }
@@ -237,7 +246,8 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
             report.stuckStep = step;
             return report;
         }
-        const auto [action, value] = Choose(run, candidates, s);
+        const double here = run.HeroPosition(hero) ? hero.x : 0;
+        const auto [action, value] = Choose(run, candidates, here, s);
         if (value <= DEAD / 2) {
             report.outcome = Outcome::STUCK;
             report.stuckStep = step;
@@ -248,6 +258,13 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
         }
         report.actions.push_back(action);
         const double x = run.HeroPosition(hero) ? hero.x : 0;
+        if (s.progress) {
+            const GameScene* game = GameManager::game.Get();
+            const Player* p = game ? game->player.Get() : nullptr;
+            std::fprintf(stderr, "level %d: step %d frame %lld x %.1f y %.1f pattern %d value %.1f state %d hero %d\n",
+                         s.level, step, run.frames(), x, hero.y, action, value, game ? static_cast<int>(game->state) : -1,
+                         p ? static_cast<int>(p->state) : -1);
+        }
         if (x > best + 0.5) {
             best = x;
             bestStep = step + 1;

@@ -19,6 +19,7 @@ public:
         int maxFrames = 250 * 60 + 600;
         int maxBacktracks = 300;
         int parallel = 1;  // forked copies run at once
+        bool progress = false;  // a line per step on stderr
     };
 
     // The keys held on every frame up to the win (bit k: engine::Key k), or nothing when no way

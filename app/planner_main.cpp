@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
             else if (flag == "--seed") settings.seed = std::stoull(value);
             else if (flag == "--parallel") settings.parallel = std::stoi(value);
             else if (flag == "--out") out = value;
+            else if (flag == "--progress") settings.progress = value == "1";
             else {
                 std::cerr << "bricklands-planner: unknown option " << flag << "\n";
                 return 2;
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty() || settings.level < 1) {
-        std::cerr << "usage: bricklands-planner --level N --out FILE [--seed S] [--parallel P]\n";
+        std::cerr << "usage: bricklands-planner --level N --out FILE [--seed S] [--parallel P] [--progress 1]\n";
         return 2;
     }
     engine::Log::SetLevel(engine::LogLevel::Error);

@@ -162,3 +162,28 @@ TEST_F(ReplayTest, ARecordingEndsWithItsAttempt) {
               "level 2: TIMEOUT score 0 coins 0 stars 0 frames " + std::to_string(recorded->frames) + "\n");
 }
 }  // namespace
+
+TEST_F(ReplayTest, TheLevelCheckPassesWonReplaysAndFailsBrokenOnes) {
+    // Level 1 won, level 2 a file cut short, level 3 a replay of another level, no replay beyond.
+    const fs::path replays = scratch.path() / "replays";
+    fs::create_directories(replays);
+    fs::copy_file(Attempt("won", 1, 30 * 60, HOLD_FROM, 45), replays / "Level1.replay");
+    {
+        std::ifstream in(Attempt("cut", 2, 30 * 60, HOLD_FROM, 45));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(replays / "Level2.replay") << text.substr(0, text.size() / 2);
+    }
+    fs::copy_file(Attempt("other", 4, 60, 60, 0), replays / "Level3.replay");
+
+    const GameRun check = Game("--verify-levels --replays " + replays.string());
+    EXPECT_EQ(check.exitCode, 1) << check.log;
+    std::vector<std::string> lines;
+    std::istringstream out(check.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 81u) << check.out;
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("level 1: WIN score [0-9]+ coins 0 stars 2 frames [0-9]+"))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("level 2: FAILED .*Level2.replay: .*"))) << lines[1];
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex("level 3: FAILED .*Level3.replay is of level 4"))) << lines[2];
+    EXPECT_EQ(lines[3], "level 4: no replay yet");
+    EXPECT_EQ(lines[80], "1 passed, 2 failed, 77 without a replay yet");
+}
