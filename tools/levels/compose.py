@@ -136,11 +136,11 @@ class Layout:
         s = self.x
         for _ in range(w):
             self.column(None)
-        if water:
+        if water:  # its surface a tile under the banks: only a hero that falls in touches it
             for x in range(s, s + w):
-                for y in range(0, self.top - 1):
+                for y in range(0, self.top - 2):
                     self.put(x, y, "w")
-                self.put(x, self.top - 1, "~")
+                self.put(x, max(0, self.top - 2), "~")
         if coins and w >= 2:
             for k in range(w):
                 self.put(s + k, self.top + 2 + (1 if 0 < k < w - 1 else 0), "o")
