@@ -238,6 +238,8 @@ class Layout:
 
     def platform_gap(self, w, kind="MOVE_STEP"):
         """A pit too wide to jump, crossed on a moving, falling or tilting platform."""
+        if kind == "SEESAW":
+            w = min(w, 9)  # a seesaw tips for as long as it is stood on: two of them, no more
         s = self.gap(w, coins=False)
         y = self.top - 1
         if kind == "MOVE_STEP":
@@ -599,7 +601,7 @@ def level9(L):
 def level10(L):
     L.start()
     L.flat(10, bricks="?bf")
-    L.spikes(3)
+    L.spikes(2)
     L.flat(10, enemies="gm")
     L.flat(12, enemies="t", bricks="b?b")
     L.spikes(2)
