@@ -239,7 +239,7 @@ class Layout:
     def platform_gap(self, w, kind="MOVE_STEP"):
         """A pit too wide to jump, crossed on a moving, falling or tilting platform."""
         if kind == "SEESAW":
-            w = min(w, 9)  # a seesaw tips for as long as it is stood on: two of them, no more
+            w = min(w, 7)  # a seesaw tips for as long as it is stood on: one, as a stepping stone
         s = self.gap(w, coins=False)
         y = self.top - 1
         if kind == "MOVE_STEP":
