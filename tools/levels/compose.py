@@ -136,11 +136,11 @@ class Layout:
         s = self.x
         for _ in range(w):
             self.column(None)
-        if water:
+        if water:  # its surface a tile under the banks: only a hero that falls in touches it
             for x in range(s, s + w):
-                for y in range(0, self.top - 1):
+                for y in range(0, self.top - 2):
                     self.put(x, y, "w")
-                self.put(x, self.top - 1, "~")
+                self.put(x, max(0, self.top - 2), "~")
         if coins and w >= 2:
             for k in range(w):
                 self.put(s + k, self.top + 2 + (1 if 0 < k < w - 1 else 0), "o")
@@ -238,6 +238,8 @@ class Layout:
 
     def platform_gap(self, w, kind="MOVE_STEP"):
         """A pit too wide to jump, crossed on a moving, falling or tilting platform."""
+        if kind == "SEESAW":
+            w = min(w, 7)  # a seesaw tips for as long as it is stood on: one, as a stepping stone
         s = self.gap(w, coins=False)
         y = self.top - 1
         if kind == "MOVE_STEP":
@@ -599,7 +601,7 @@ def level9(L):
 def level10(L):
     L.start()
     L.flat(10, bricks="?bf")
-    L.spikes(3)
+    L.spikes(2)
     L.flat(10, enemies="gm")
     L.flat(12, enemies="t", bricks="b?b")
     L.spikes(2)
