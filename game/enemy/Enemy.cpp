@@ -92,14 +92,7 @@ bool Enemy::EnemyDie(int directDie) {
 
 void Enemy::ChangeDirect(EnemyChangeDirect* changeDirect) {
     if (died) return;
-    if (changeDirect) {
-        // A marker turns only an enemy walking towards it, so it turns it once however long the
-        // enemy stays inside.
-        const float x = transform().position().x;
-        const float markerX = changeDirect->transform().position().x;
-        if (direct == 1 && x > markerX) return;
-        if (direct == -1 && x < markerX) return;
-    }
+    if (changeDirect && !changeDirect->Approaching(transform().position().x, direct)) return;
     direct = -direct;
     currentVelocity.x = -currentVelocity.x;
     ApplyFacing();

@@ -21,3 +21,8 @@ void EnemyChangeDirect::OnTriggerStay2D(engine::Collider2D& other) {
         if (auto* skill = object->GetComponent<Skill>()) skill->ChangeDirect(this);
     }
 }
+
+bool EnemyChangeDirect::Approaching(float x, int direct) const {
+    const float markerX = transform().position().x;
+    return !(direct == 1 && x > markerX) && !(direct == -1 && x < markerX);
+}

@@ -66,13 +66,7 @@ void Skill::Move() {
 }
 
 void Skill::ChangeDirect(EnemyChangeDirect* changeDirect) {
-    if (changeDirect) {
-        // Already past the marker in its direction of travel: no turn.
-        const float x = transform().position().x;
-        const float markerX = changeDirect->transform().position().x;
-        if (direct == 1 && x > markerX) return;
-        if (direct == -1 && x < markerX) return;
-    }
+    if (changeDirect && !changeDirect->Approaching(transform().position().x, direct)) return;
     direct = -direct;
     velocity.x = -velocity.x;
     engine::Transform& t = transform();
