@@ -250,9 +250,9 @@ class Layout:
         elif kind == "MOVE_STEP_LOOP":
             self.route("Ladder", s + 1, y, [(0, 0), (w - 3, 0), (w - 3, 3), (0, 3)], ladderType="MOVE_STEP_LOOP")
         else:
-            ladder = "FALL" if kind == "FALL" else "SEESAW"
+            tilt = {} if kind == "FALL" else {"seesawRotaionSpeed": 25.0}  # slow enough to hop off
             for x in range(s + 1, s + w - 2, 4):
-                self.add("Ladder", x, y, (3, 1), ladderType=ladder)
+                self.add("Ladder", x, y, (3, 1), ladderType=kind, **tilt)
                 self.put(x + 1, y + 3, "o")
         return s
 

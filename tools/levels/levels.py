@@ -125,7 +125,7 @@ PROPERTY_TYPES = {
     "pipeOut": "object", "moveSteps": "object", "inType": "int", "outType": "int", "ladderType": "int",
     "id": "int", "music": "int", "bossId": "int", "blood": "int", "maxNumJump": "int",
     "moveToY": "float", "distanceXToRun": "float", "timeBetweenFire": "float",
-    "forceVelocityY": "float", "velocity": "string", "walkVelocity": "string",
+    "forceVelocityY": "float", "seesawRotaionSpeed": "float", "velocity": "string", "walkVelocity": "string",
 }
 
 ENEMIES = ["EnemyNam", "EnemyRuaGai", "EnemyRua", "EnemyNhim", "EnemyCua", "EnemyMa", "EnemyBom", "EnemyEch",
