@@ -775,7 +775,22 @@ def check_all(folder=LEVELS_DIR, say=print, expected=80):
 
 # --- the table ---
 
-NOT_RECORDED = "not yet recorded"  # replay times and scores come with the recorded replays
+NOT_RECORDED = "not yet recorded"  # a level whose replay has no result in RESULTS_FILE
+# What `bricklands --verify-levels` printed for the shipped replays, one line a level.
+RESULTS_FILE = os.path.join(ROOT, "replays", "results.txt")
+RESULT_LINE = re.compile(r"level (\d+): WIN score (\d+) coins \d+ stars \d+ frames (\d+)$")
+
+
+def replay_results(path=RESULTS_FILE):
+    """{level: (seconds, score)} of the won replays, from the level check's lines."""
+    results = {}
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                m = RESULT_LINE.match(line.strip())
+                if m:
+                    results[int(m.group(1))] = (int(m.group(3)) / 60.0, int(m.group(2)))
+    return results
 
 def short(cls):
     return cls[5:] if cls.startswith("Enemy") else cls
@@ -825,9 +840,10 @@ def source_names(src=SRC_DIR):
     return names
 
 
-def table(folder=LEVELS_DIR):
+def table(folder=LEVELS_DIR, results_path=RESULTS_FILE):
     rows, first, stats = [], {}, {}
     names = source_names()
+    results = replay_results(results_path)
     for path in shipped(folder):
         n = level_number(os.path.basename(path))
         s = stats[n] = summary(MapView(path))
@@ -839,14 +855,17 @@ def table(folder=LEVELS_DIR):
         for key in kinds:
             first.setdefault(key, n)
         enemies = ", ".join("%s %d" % (short(k), s["enemies"][k]) for k in ENEMIES if k in s["enemies"]) or "-"
+        time, score = ("%.1f s" % results[n][0], str(results[n][1])) if n in results else (NOT_RECORDED, NOT_RECORDED)
         rows.append("| %d | %s | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | %s | %s |" %
                     (n, names.get(n, "?"), s["theme"], s["length"], enemies, s["per_screen"], s["gap"], s["coins"],
-                     s["hidden"], s["checkpoints"], s["boss"], s["music"], NOT_RECORDED, NOT_RECORDED))
+                     s["hidden"], s["checkpoints"], s["boss"], s["music"], time, score))
     out = ["# Levels", "",
            "Written by `tools/levels/levels.py table` from the shipped maps; do not edit by hand.",
            "The sources are `tools/levels/src/LevelNN.txt` (see `tools/levels/README.md`).", "",
            "Length is the map's width in tiles; enemies per screen count one screen as %d tiles;" % SCREEN_WIDTH,
-           "the widest gap is the widest jump: columns without footing that no platform crosses.", "",
+           "the widest gap is the widest jump: columns without footing that no platform crosses.",
+           "Replay time and score are those of the level's replay (`replays/Level<n>.replay`) as",
+           "`bricklands --verify-levels` plays it (`replays/results.txt`).", "",
            "| Level | Name | Theme | Length | Enemies | Enemies/screen | Widest gap | Coins | Hidden bricks | "
            "Checkpoints | Boss | Music | Replay time | Score |",
            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows

@@ -252,6 +252,22 @@ class RuleTest(unittest.TestCase):
         self.assertTrue(any("do not rise along x" in e for e in errors), errors)
 
 
+class ReplayResultTest(unittest.TestCase):
+    def test_only_won_replays_give_a_time_and_a_score(self):
+        lines = ["level 1: WIN score 1650 coins 17 stars 2 frames 1841",
+                 "level 2: GAME_OVER score 600 coins 4 stars 0 frames 2052",
+                 "level 3: no replay yet",
+                 "level 4: FAILED replays/Level4.replay: missing end",
+                 "79 passed, 1 failed",
+                 "level 5: WIN score 90 coins 0 stars 1 frames 600"]
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "results.txt")
+            with open(path, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            self.assertEqual(levels.replay_results(path), {1: (1841 / 60.0, 1650), 5: (10.0, 90)})
+            self.assertEqual(levels.replay_results(os.path.join(d, "none.txt")), {})
+
+
 class ShippedTest(unittest.TestCase):
     def test_sources_are_what_the_recipes_make(self):
         for n in range(1, 81):
