@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/DialogByName.hpp"
+#include "app/LevelOverview.hpp"
 #include "app/LevelVerifier.hpp"
 #include "app/LevelRun.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -73,6 +74,13 @@ int RunGame(const GameOptions& options) {
         return 2;
     }
     engine::Log::SetLevel(level);
+    if (!options.levelOverview.empty()) {
+        if (options.level < 1) {
+            std::cerr << "bricklands: --level-overview needs --level N\n";
+            return 2;
+        }
+        return LevelOverview::Write(options.level, options.levelOverview) ? 0 : 1;
+    }
     if (options.verifyLevels) {
         const int parallel = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         return LevelVerifier::Run(options.replays, 1, Constant::MAX_LEVEL, parallel, std::cout) == 0 ? 0 : 1;

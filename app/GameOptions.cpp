@@ -41,6 +41,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--replays") { if (!value(o.replays)) return std::nullopt; }
+        else if (a == "--level-overview") { if (!value(o.levelOverview)) return std::nullopt; }
         else if (a == "--frames") { if (!number(o.frames, 0)) return std::nullopt; }
         else if (a == "--level") { if (!number(n, 1)) return std::nullopt; o.level = static_cast<int>(n); }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; sceneGiven = true; }
@@ -115,6 +116,7 @@ std::string GameOptions::Help() {
            "                        from a fresh player; one line per level, then\n"
            "                        \"N passed, M failed\"; exit 1 when any fails\n"
            "  --replays DIR         where --verify-levels finds the replays (default replays)\n"
+           "  --level-overview FILE.png  draw the whole of --level N into one picture\n"
            "  --log-level LEVEL     debug, info, warning, error or none\n"
            "  --help                this text\n";
 }

@@ -23,7 +23,8 @@ struct GameOptions {
     std::string record;
     std::string screenshot;
     std::string logLevel;  // empty: info, or error for the level check
-    std::string replays = "replays";  // where the level check finds Level<n>.replay
+    std::string replays = "replays";
+    std::string levelOverview;  // draw --level N into this picture and stop  // where the level check finds Level<n>.replay
 
     // Parses argv; on a bad command line returns nullopt and sets `error`.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);

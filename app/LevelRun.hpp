@@ -48,6 +48,7 @@ public:
     // Where the hero is (its world position), or nothing known yet.
     bool HeroPosition(engine::Vec2& position) const;
     long long frames() const { return frames_; }
+    engine::Runtime& runtime() { return runtime_; }
 
     // "level N: WIN score S coins C stars K frames F"
     static std::string ResultLine(int level, const Result& result);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/input/InputRecording.hpp"
+#include "engine/render/PngImage.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -186,4 +187,20 @@ TEST_F(ReplayTest, TheLevelCheckPassesWonReplaysAndFailsBrokenOnes) {
     EXPECT_TRUE(std::regex_match(lines[2], std::regex("level 3: FAILED .*Level3.replay is of level 4"))) << lines[2];
     EXPECT_EQ(lines[3], "level 4: no replay yet");
     EXPECT_EQ(lines[80], "1 passed, 2 failed, 77 without a replay yet");
+}
+
+TEST_F(ReplayTest, ALevelOverviewIsTheWholeLevelInOnePicture) {
+    const fs::path picture = scratch.path() / "overview.png";
+    const GameRun run = Game("--level 1 --level-overview " + picture.string());
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    engine::PngImage image;
+    ASSERT_TRUE(image.Load(picture));
+    // The flat run is 40 tiles (46 units as the session draws it) by 15: a screen shows the 15
+    // rows and 26.7 units of them, so two screens side by side.
+    EXPECT_EQ(image.height(), 720);
+    EXPECT_EQ(image.width(), 2 * 1280);
+    EXPECT_GT(image.DistinctColours(), 8) << "the level's tiles and objects, not an empty sky";
+    EXPECT_FALSE(fs::exists(scratch.path() / "overview.part0.png")) << "the stretches are cleaned up";
+
+    EXPECT_EQ(Game("--level-overview " + picture.string()).exitCode, 2) << "which level?";
 }
