@@ -96,9 +96,16 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+// How far the hero got: its x, and a little for height, which is how walls and ledges are
+// climbed (and a swimmer rises) before the way on shows in x.
+double Reach(engine::Vec2 hero) {
+    constexpr double HEIGHT_WORTH = 0.3;
+    return hero.x + HEIGHT_WORTH * hero.y;
+}
+
 double Value(const LevelRun& run) {
     engine::Vec2 hero;
-    const double x = run.HeroPosition(hero) ? hero.x : 0;
+    const double x = run.HeroPosition(hero) ? Reach(hero) : 0;
     switch (run.end()) {
         case LevelRun::End::WIN: return WON + x;
         case LevelRun::End::GAME_OVER:
@@ -229,7 +236,7 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
     engine::Vec2 hero;
     double best = run.HeroPosition(hero) ? hero.x : 0;
     int bestStep = static_cast<int>(report.actions.size());
-    constexpr int STALL_STEPS = 40;
+    constexpr int STALL_STEPS = 20;
     while (run.frames() < s.maxFrames) {
         if (run.end() == LevelRun::End::WIN) {
             report.outcome = Outcome::WIN;
@@ -246,7 +253,7 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
             report.stuckStep = step;
             return report;
         }
-        const double here = run.HeroPosition(hero) ? hero.x : 0;
+        const double here = run.HeroPosition(hero) ? Reach(hero) : 0;
         const auto [action, value] = Choose(run, candidates, here, s);
         if (value <= DEAD / 2) {
             report.outcome = Outcome::STUCK;

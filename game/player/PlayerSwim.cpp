@@ -33,10 +33,12 @@ void Player::SeaVerticalSpeed(const GameScene& game, bool onGround) {
     if (!onGround) ChangeState(PlayerState::SWIM);
 }
 
+// Strokes go on only in the water: out of it the hero keeps its SWIM state until it lands, and
+// strokes there would let it climb the sky for as long as jump is held.
 engine::Routine Player::SwimStroke() {
-    while (state == PlayerState::SWIM) {
+    while (state == PlayerState::SWIM && inSea) {
         co_await engine::Wait(TIME_SWIM_STROKE);
-        if (state != PlayerState::SWIM || !JumpHeld()) co_return;
+        if (state != PlayerState::SWIM || !inSea || !JumpHeld()) co_return;
         isTouchJump = true;
         velocity.y = velocityY / STROKE_HELD_DIVISOR;
     }

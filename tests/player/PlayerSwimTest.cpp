@@ -116,6 +116,19 @@ TEST_F(PlayerSwimTest, JumpingOutOfTheWaterKeepsTheHeldStrokeAsARise) {
     EXPECT_FLOAT_EQ(player->velocity.y, 8) << "the rise rule of land";
 }
 
+TEST_F(PlayerSwimTest, HoldingJumpOutOfTheWaterIsOneRiseNotAFlight) {
+    PlaceHero(SEA_X, SEA_TOP - 0.2f, 1);
+    Press(Key::Up);
+    float highest = player->transform().position().y;
+    for (int i = 0; i < 240; ++i) {
+        Frame();
+        highest = std::max(highest, player->transform().position().y);
+    }
+    // A held jump rises about 4.4 units and coasts about 1 more; strokes stop at the surface.
+    EXPECT_LT(highest, SEA_TOP + 7) << "strokes out of the water would lift the hero for as long as jump is held";
+    EXPECT_LT(player->transform().position().y, highest - 1) << "and it comes down again";
+}
+
 class PlayerPlatformTest : public PlayerFixture {};
 
 TEST_F(PlayerPlatformTest, StandingOnAScaledSurfaceKeepsTheHerosDrawnSize) {
