@@ -55,13 +55,15 @@ struct Continuation {
     int wait;
     Pattern then;
 };
-constexpr std::array<Continuation, 6> CONTINUATIONS{{
+constexpr std::array<Continuation, 8> CONTINUATIONS{{
     {0, {RIGHT, 0}},
     {0, {RIGHT, JUMP}},
     {0, {0, 0}},
     {0, {LEFT, 0}},
     {20, {RIGHT, JUMP}},
     {45, {RIGHT, JUMP}},
+    {90, {RIGHT, JUMP}},  // a fireball's or a platform's whole round can take seconds
+    {150, {RIGHT, JUMP}},
 }};
 // How many of them a step tries first.
 constexpr size_t FIRST_CONTINUATIONS = 3;
