@@ -204,3 +204,21 @@ TEST_F(ReplayTest, ALevelOverviewIsTheWholeLevelInOnePicture) {
 
     EXPECT_EQ(Game("--level-overview " + picture.string()).exitCode, 2) << "which level?";
 }
+
+TEST_F(ReplayTest, ThePlannerFindsAWayOverThePitAndItsReplayWins) {
+    // Running flat into the pit is a fall (see above); the planner has to jump it.
+    const fs::path planned = scratch.path() / "planned.replay";
+    const std::string command = "BRICKLANDS_ASSETS=" + assets.root().string() + " " + BRICKLANDS_PLANNER +
+                                " --level 2 --parallel 2 --out " + planned.string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string said;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) said.append(buffer.data(), n);
+    ASSERT_EQ(pclose(pipe), 0) << said;
+    const GameRun replay = Replay(planned);
+    EXPECT_EQ(replay.exitCode, 0) << replay.log;
+    EXPECT_TRUE(std::regex_match(replay.out, std::regex("level 2: WIN score [0-9]+ coins 0 stars 2 frames [0-9]+\n")))
+        << replay.out;
+}
