@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/core/Behaviour.hpp"
-#include "engine/core/Routine.hpp"
 #include "game/enemy/Enemy.hpp"
 
 // The crab of the sea floor: walks under the sea's gravity, gives off bubbles, and a stomp hurts
@@ -17,8 +16,5 @@ public:
     void Move() override;
 
 private:
-    engine::Routine Bubbles();
-    // Makes one bubble beside the crab; false when the template cannot be built.
-    bool MakeBubble();
     engine::RoutineId bubbles = 0;
 };
