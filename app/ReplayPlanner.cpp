@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <random>
 #include <set>
 
 #include "app/LevelRun.hpp"
@@ -117,14 +118,15 @@ double Value(const LevelRun& run) {
     return x;
 }
 
-// Plays the pattern then the continuation in a forked copy of the game; the copy reports its
-// value through a pipe and exits without any clean-up of the shared state.
+// A trial runs in a forked copy of the game; the copy reports its value through a pipe and exits
+// without any clean-up of the shared state.
 struct Fork {
     pid_t pid = -1;
     int fd = -1;
 };
 
-Fork StartTrial(LevelRun& run, const Pattern& action, const Continuation& continuation, int segment, int lookahead) {
+template <typename Play>
+Fork StartFork(Play play) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
@@ -135,19 +137,40 @@ Fork StartTrial(LevelRun& run, const Pattern& action, const Continuation& contin
     }
     if (pid == 0) {
         close(fds[0]);
-        Trial trial;
+        const Trial trial{play()};
+        WriteAll(fds[1], &trial, sizeof trial);
+        _exit(0);
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+// The pattern, then the continuation.
+Fork StartTrial(LevelRun& run, const Pattern& action, const Continuation& continuation, int segment, int lookahead) {
+    return StartFork([&] {
         for (int f = 0; f < segment && run.end() == LevelRun::End::NONE; ++f) run.Step(action.Keys(f));
         for (int f = 0; f < continuation.wait && run.end() == LevelRun::End::NONE; ++f) run.Step(0);
         for (int f = 0; f < lookahead && run.end() == LevelRun::End::NONE; ++f) run.Step(continuation.then.Keys(f));
         // Time spent standing counts as the way a running hero would have made meanwhile, so
         // waiting wins only over ways that die.
         constexpr double RUN_SPEED = 5.0 / 60.0;  // units per frame
-        trial.value = Value(run) - RUN_SPEED * continuation.wait;
-        WriteAll(fds[1], &trial, sizeof trial);
-        _exit(0);
-    }
-    close(fds[1]);
-    return {pid, fds[0]};
+        return Value(run) - RUN_SPEED * continuation.wait;
+    });
+}
+
+// A whole sequence of patterns, a step each.
+Fork StartRollout(LevelRun& run, const std::vector<int>& actions, int segment) {
+    return StartFork([&] {
+        for (int a : actions) {
+            for (int f = 0; f < segment && run.end() == LevelRun::End::NONE; ++f) {
+                run.Step(ACTIONS[static_cast<size_t>(a)].Keys(f));
+            }
+        }
+        // Where the sequence leaves the hero must hold: a jump into a pit ends alive.
+        constexpr int SETTLE_FRAMES = 30;
+        for (int f = 0; f < SETTLE_FRAMES && run.end() == LevelRun::End::NONE; ++f) run.Step(0);
+        return Value(run);
+    });
 }
 
 Trial FinishTrial(const Fork& f) {
@@ -219,6 +242,39 @@ std::pair<int, double> Choose(LevelRun& run, const std::vector<int>& candidates,
     return best(candidates, CONTINUATIONS.size());
 }
 
+// When no single step shows a way on (a platform to wait for and ride, a fireball's gap to time, a
+// wall to climb in several jumps), random sequences of many steps are played out instead, each
+// pattern likely held for a few steps as a player holds a key; the one that ends furthest on,
+// alive, is taken whole when it gets beyond `beyond`.
+std::optional<std::vector<int>> Explore(LevelRun& run, const std::vector<int>& firstCandidates, double beyond,
+                                        std::mt19937& random, const ReplayPlanner::Settings& s) {
+    constexpr int ROLLOUTS = 64, MIN_STEPS = 6, MAX_STEPS = 36;
+    constexpr double KEEP_PATTERN = 0.7;
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::vector<std::vector<int>> rollouts(ROLLOUTS);
+    for (auto& rollout : rollouts) {
+        const int steps = MIN_STEPS + pick(MAX_STEPS - MIN_STEPS + 1);
+        rollout.push_back(firstCandidates[static_cast<size_t>(pick(static_cast<int>(firstCandidates.size())))]);
+        while (static_cast<int>(rollout.size()) < steps) {
+            const bool keep = std::uniform_real_distribution<double>(0, 1)(random) < KEEP_PATTERN;
+            rollout.push_back(keep ? rollout.back() : pick(static_cast<int>(ACTIONS.size())));
+        }
+    }
+    std::vector<double> values(rollouts.size(), DEAD - 1);
+    std::vector<std::pair<size_t, Fork>> running;
+    for (size_t r = 0; r < rollouts.size(); ++r) {
+        if (static_cast<int>(running.size()) >= std::max(1, s.parallel)) {
+            values[running.front().first] = FinishTrial(running.front().second).value;
+            running.erase(running.begin());
+        }
+        running.emplace_back(r, StartRollout(run, rollouts[r], s.segmentFrames));
+    }
+    for (auto& [r, fork] : running) values[r] = FinishTrial(fork).value;
+    const auto best = static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+    if (values[best] <= beyond) return std::nullopt;
+    return rollouts[best];
+}
+
 // Replays the chosen steps from the start of a fresh attempt, then searches on from there.
 SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& chosen,
                     const std::map<int, std::set<int>>& bans) {
@@ -257,15 +313,25 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
         }
         const double here = run.HeroPosition(hero) ? Reach(hero) : 0;
         const auto [action, value] = Choose(run, candidates, here, s);
-        if (value <= DEAD / 2) {
-            report.outcome = Outcome::STUCK;
-            report.stuckStep = step;
-            return report;
+        std::vector<int> steps{action};
+        constexpr double EXPLORE_GAIN = 2.0;  // how much further a sequence must take the hero
+        if (value <= here + EXPLORE_GAIN) {
+            std::mt19937 random(static_cast<std::uint32_t>(s.seed * 7919 + static_cast<std::uint64_t>(step) * 104729 +
+                                                           static_cast<std::uint64_t>(bans.size())));
+            if (auto sequence = Explore(run, candidates, std::max(here, value) + EXPLORE_GAIN, random, s)) {
+                steps = std::move(*sequence);
+            } else if (value <= DEAD / 2) {
+                report.outcome = Outcome::STUCK;
+                report.stuckStep = step;
+                return report;
+            }
         }
-        for (int f = 0; f < s.segmentFrames && run.end() == LevelRun::End::NONE; ++f) {
-            play(ACTIONS[static_cast<size_t>(action)].Keys(f));
+        for (int a : steps) {
+            for (int f = 0; f < s.segmentFrames && run.end() == LevelRun::End::NONE; ++f) {
+                play(ACTIONS[static_cast<size_t>(a)].Keys(f));
+            }
+            report.actions.push_back(a);
         }
-        report.actions.push_back(action);
         const double x = run.HeroPosition(hero) ? hero.x : 0;
         if (s.progress) {
             const GameScene* game = GameManager::game.Get();
@@ -274,10 +340,11 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
                          s.level, step, run.frames(), x, hero.y, action, value, game ? static_cast<int>(game->state) : -1,
                          p ? static_cast<int>(p->state) : -1);
         }
+        const int now = static_cast<int>(report.actions.size());
         if (x > best + 0.5) {
             best = x;
-            bestStep = step + 1;
-        } else if (step + 1 - bestStep > STALL_STEPS) {
+            bestStep = now;
+        } else if (now - bestStep > STALL_STEPS) {
             report.outcome = Outcome::STUCK;
             report.stuckStep = bestStep + 1;
             return report;

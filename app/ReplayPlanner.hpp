@@ -7,8 +7,9 @@
 // Plans a replay that finishes a level by playing the deterministic simulation forward: for each
 // short stretch of time it tries a handful of key patterns, each followed by a few ways of going
 // on, in forked copies of the running game, and keeps the pattern that takes the hero furthest
-// right without dying. When every pattern dies or the hero stops getting anywhere it backs up a
-// stretch and bans what it chose there.
+// right without dying. Where no pattern shows a way on within its look ahead, random sequences of
+// many stretches are played out and the best taken whole. When everything dies or the hero stops
+// getting anywhere it backs up a stretch and bans what it chose there.
 class ReplayPlanner {
 public:
     struct Settings {
