@@ -315,10 +315,16 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
         const auto [action, value] = Choose(run, candidates, here, s);
         std::vector<int> steps{action};
         constexpr double EXPLORE_GAIN = 2.0;  // how much further a sequence must take the hero
-        if (value <= here + EXPLORE_GAIN) {
+        // Waiting that keeps promising a way on later (a ghost or a fireball that never lines up
+        // with the waits tried) is a stall too.
+        constexpr int EXPLORE_AFTER_STEPS = 6;
+        const bool noWayOn = value <= here + EXPLORE_GAIN;
+        const bool stalling = step - bestStep >= EXPLORE_AFTER_STEPS;
+        if (noWayOn || stalling) {
             std::mt19937 random(static_cast<std::uint32_t>(s.seed * 7919 + static_cast<std::uint64_t>(step) * 104729 +
                                                            static_cast<std::uint64_t>(bans.size())));
-            if (auto sequence = Explore(run, candidates, std::max(here, value) + EXPLORE_GAIN, random, s)) {
+            const double beyond = (noWayOn ? std::max(here, value) : std::max(here, best)) + EXPLORE_GAIN;
+            if (auto sequence = Explore(run, candidates, beyond, random, s)) {
                 steps = std::move(*sequence);
             } else if (value <= DEAD / 2) {
                 report.outcome = Outcome::STUCK;
@@ -417,6 +423,7 @@ std::optional<std::vector<std::uint32_t>> ReplayPlanner::Plan(const Settings& se
             log += "level " + std::to_string(settings.level) + ": the level never started playing\n";
             return std::nullopt;
         }
+        if (settings.onDeadEnd) settings.onDeadEnd(report->keys);
         // Back up: ban the choice before the dead end, and earlier ones when a step has no
         // choice left.
         chosen = report->actions;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
         int maxBacktracks = 300;
         int parallel = 1;  // forked copies run at once
         bool progress = false;  // a line per step on stderr
+        // Called with the keys of every attempt that ended at a dead end, to look at where the
+        // search is stuck.
+        std::function<void(const std::vector<std::uint32_t>&)> onDeadEnd;
     };
 
     // The keys held on every frame up to the win (bit k: engine::Key k), or nothing when no way

@@ -852,7 +852,9 @@ def drawn(L):
                 lambda: L.fly_patrol(12), lambda: L.fly_over_gap(4), lambda: L.trampoline(rng.randint(5, 7)),
                 lambda: L.bombs(10, many()), lambda: L.flat(8, crowd(many()), bricks=bricks()),
                 lambda: L.gap(gap()), rise, rise],
-        "castle": [lambda: L.spikes(rng.randint(3, 5)), lambda: L.firefly_gap(rng.choice([3, 4])),
+        # Five spikes under the castle's ceiling are more than a fair jump; the draw of three
+        # numbers stays, so that the levels around it keep their random stream.
+        "castle": [lambda: L.spikes(min(4, rng.randint(3, 5))), lambda: L.firefly_gap(rng.choice([3, 4])),
                    lambda: L.cannon(rng.randint(12, 18)), lambda: L.ghosts(12, many()),
                    lambda: L.bombs(12, many()), lambda: L.flat(10, crowd(many()), bricks=bricks()),
                    lambda: L.platform_gap(9 + int(d * 3)), lambda: L.water_gap(gap(), 0)],

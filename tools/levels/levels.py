@@ -50,6 +50,8 @@ LEVEL_TIME = 250.0      # seconds on the level timer
 CAREFUL_PACE = 1.5      # tiles per second of a player who stops, waits and fights
 SCREEN_WIDTH = 20       # tiles the camera shows across
 MAX_GAP = 5             # tiles a running jump clears, at a stretch
+MAX_SPIKES_LOW_CEILING = 4  # a row of spikes under a ceiling: the spikes and the ceiling squeeze the arc
+CEILING_FROM = 10       # rows from here up that are solid make a column's ceiling
 MAX_CLIMB = 4           # tiles a held jump rises onto
 VIEW_TOP = 11.0         # the camera shows the rows up to about 11.5 (its centre at 6)
 
@@ -591,17 +593,28 @@ class MapView:
             out |= set(range(int(min(xs) - 1.5), int(math.ceil(max(xs) + 1.5))))
         return out
 
-    def widest_gap(self):
-        """The widest jump: a run of columns left of the flag without footing or a platform."""
+    def gaps(self):
+        """The jumps left of the flag: runs of columns without footing (a pit, or spikes) that
+        no platform crosses, as (first column, width, spikes over a ceiling's whole width)."""
         flags = self.of("Flag")
         end = int(flags[0]["at"][0]) if flags else self.width
         ridden = self.ridden_columns()
-        best = run = 0
-        for x in range(end):
-            footing = x in ridden or any(self.solid[y][x] for y in range(0, min(self.height, 9)))
-            run = 0 if footing else run + 1
-            best = max(best, run)
-        return best
+        spiked = {int(o["at"][0]) for o in self.of("Thorny")}
+        out, start = [], None
+        for x in range(end + 1):
+            footing = x == end or x in ridden or (x not in spiked and
+                                                 any(self.solid[y][x] for y in range(0, min(self.height, 9))))
+            if not footing and start is None:
+                start = x
+            elif footing and start is not None:
+                covered = all(any(self.solid[y][c] for y in range(CEILING_FROM, self.height)) for c in range(start, x))
+                out.append((start, x - start, covered and any(c in spiked for c in range(start, x))))
+                start = None
+        return out
+
+    def widest_gap(self):
+        """The widest jump (see gaps)."""
+        return max((width for _, width, _ in self.gaps()), default=0)
 
     def surface(self, x):
         """The height a walker stands at in column x: the top of the highest solid run under
@@ -726,8 +739,11 @@ def check_map(view, number):
             moving = cls != "Ladder" or o["props"].get("ladderType") in (2, 3)
             if moving and len(o["path"]) < 2:
                 err("%s without a route of two points or more" % cls, o)
-    if view.widest_gap() > MAX_GAP:
-        err("a gap of %d tiles with no platform: %d is the widest fair jump" % (view.widest_gap(), MAX_GAP))
+    for x, width, squeezed in view.gaps():
+        limit = MAX_SPIKES_LOW_CEILING if squeezed else MAX_GAP
+        if width > limit:
+            err("a gap of %d tiles at x %d with no platform: %d is the widest fair jump%s" %
+                (width, x, limit, " over spikes under a ceiling" if squeezed else ""))
     for x, rise in view.walls():
         err("a climb of %d tiles at x %d with no trampoline or lift: %d is the highest jump" % (rise, x, MAX_CLIMB))
     templates = template_names()
@@ -863,7 +879,7 @@ def table(folder=LEVELS_DIR, results_path=RESULTS_FILE):
            "Written by `tools/levels/levels.py table` from the shipped maps; do not edit by hand.",
            "The sources are `tools/levels/src/LevelNN.txt` (see `tools/levels/README.md`).", "",
            "Length is the map's width in tiles; enemies per screen count one screen as %d tiles;" % SCREEN_WIDTH,
-           "the widest gap is the widest jump: columns without footing that no platform crosses.",
+           "the widest gap is the widest jump: columns without footing (a pit or a row of spikes) that no platform crosses.",
            "Replay time and score are those of the level's replay (`replays/Level<n>.replay`) as",
            "`bricklands --verify-levels` plays it (`replays/results.txt`).", "",
            "| Level | Name | Theme | Length | Enemies | Enemies/screen | Widest gap | Coins | Hidden bricks | "

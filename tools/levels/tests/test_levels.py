@@ -218,15 +218,25 @@ class RuleTest(unittest.TestCase):
                     self.assertEqual(errors, [])
 
     def test_gaps_and_walls_beyond_a_jump_are_reported_unless_something_helps(self):
-        for pit, wall, helper, words in [(5, 4, "", None), (6, 0, "", "a gap of 6"),
-                                         (0, 5, "", "a climb of 5"), (0, 5, "T", None)]:
-            with self.subTest(pit=pit, wall=wall, helper=helper):
+        # (pit, spikes, ceiling, wall, helper, words): spikes are a jump as wide as their row, and
+        # a ceiling over them shortens the fair one.
+        for pit, spikes, ceiling, wall, helper, words in [
+                (5, 0, False, 4, "", None), (6, 0, False, 0, "", "a gap of 6"),
+                (0, 0, False, 5, "", "a climb of 5"), (0, 0, False, 5, "T", None),
+                (0, 5, False, 0, "", None), (0, 6, False, 0, "", "a gap of 6"), (5, 0, True, 0, "", None),
+                (0, 4, True, 0, "", None), (0, 5, True, 0, "", "over spikes under a ceiling")]:
+            with self.subTest(pit=pit, spikes=spikes, ceiling=ceiling, wall=wall, helper=helper):
                 rows = ["." * 60 for _ in range(15)]
                 put = lambda x, y, ch: rows.__setitem__(14 - y, rows[14 - y][:x] + ch + rows[14 - y][x + 1:])
                 for x in range(60):
                     if not 20 <= x < 20 + pit:
                         put(x, 0, "#")
                         put(x, 1, "#")
+                    if 20 <= x < 20 + spikes:
+                        put(x, 2, "^")
+                    if ceiling:
+                        for y in range(levels.CEILING_FROM, 15):
+                            put(x, y, "#")
                 for x in range(30, 33):
                     for y in range(2, 2 + wall):
                         put(x, y, "#")
