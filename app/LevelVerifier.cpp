@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr const char* NO_REPLAY = "no replay yet";
-
 // The line of one level, played in this (forked) process.
 std::string Verify(const std::filesystem::path& replays, int level) {
     const std::filesystem::path file = replays / ("Level" + std::to_string(level) + ".replay");
     std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored)) return "level " + std::to_string(level) + ": " + NO_REPLAY;
+    if (!std::filesystem::exists(file, ignored)) {
+        return "level " + std::to_string(level) + ": FAILED no replay " + file.string();
+    }
     std::string error;
     const auto recording = engine::InputRecording::Load(file, error);
     if (!recording) return "level " + std::to_string(level) + ": FAILED " + file.string() + ": " + error;
@@ -90,14 +90,12 @@ std::string PlayInFork(const engine::InputRecording& recording) {
 }
 
 int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel, std::ostream& out) {
-    int passed = 0, failed = 0, missing = 0;
+    int passed = 0, failed = 0;
     std::deque<Child> running;
     auto finish = [&](Child& c) {
         const std::string line = Finish(c);
         if (line.find(": WIN ") != std::string::npos) {
             ++passed;
-        } else if (line.find(NO_REPLAY) != std::string::npos) {
-            ++missing;
         } else {
             ++failed;
         }
@@ -117,9 +115,7 @@ int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int
         running.push_back(*child);
     }
     for (Child& c : running) finish(c);
-    out << passed << " passed, " << failed << " failed";
-    if (missing > 0) out << ", " << missing << " without a replay yet";
-    out << "\n";
+    out << passed << " passed, " << failed << " failed\n";
     return failed;
 }
 

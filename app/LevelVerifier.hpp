@@ -9,9 +9,8 @@ struct InputRecording;
 
 // Plays the replay of every level headless, each in a fresh copy of this process (fresh player
 // data and class-wide state), and prints one line per level and a last line "N passed, M
-// failed" (", K without a replay yet" when some levels have none). A level passes when its
-// replay wins it; a replay that is broken, of another level or does not win fails. Returns the
-// number of failures.
+// failed". A level passes when its replay wins it; a replay that is missing, broken, of another
+// level or does not win fails. Returns the number of failures.
 namespace LevelVerifier {
 
 int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel, std::ostream& out);

@@ -165,7 +165,8 @@ TEST_F(ReplayTest, ARecordingEndsWithItsAttempt) {
 }  // namespace
 
 TEST_F(ReplayTest, TheLevelCheckPassesWonReplaysAndFailsBrokenOnes) {
-    // Level 1 won, level 2 a file cut short, level 3 a replay of another level, no replay beyond.
+    // Level 1 won, level 2 a file cut short, level 3 a replay of another level, no replay beyond
+    // (a level without its replay fails).
     const fs::path replays = scratch.path() / "replays";
     fs::create_directories(replays);
     fs::copy_file(Attempt("won", 1, 30 * 60, HOLD_FROM, 45), replays / "Level1.replay");
@@ -185,8 +186,8 @@ TEST_F(ReplayTest, TheLevelCheckPassesWonReplaysAndFailsBrokenOnes) {
     EXPECT_TRUE(std::regex_match(lines[0], std::regex("level 1: WIN score [0-9]+ coins 0 stars 2 frames [0-9]+"))) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], std::regex("level 2: FAILED .*Level2.replay: .*"))) << lines[1];
     EXPECT_TRUE(std::regex_match(lines[2], std::regex("level 3: FAILED .*Level3.replay is of level 4"))) << lines[2];
-    EXPECT_EQ(lines[3], "level 4: no replay yet");
-    EXPECT_EQ(lines[80], "1 passed, 2 failed, 77 without a replay yet");
+    EXPECT_TRUE(std::regex_match(lines[3], std::regex("level 4: FAILED no replay .*Level4.replay"))) << lines[3];
+    EXPECT_EQ(lines[80], "1 passed, 79 failed");
 }
 
 TEST_F(ReplayTest, ALevelOverviewIsTheWholeLevelInOnePicture) {

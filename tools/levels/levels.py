@@ -886,14 +886,16 @@ def table(folder=LEVELS_DIR, results_path=RESULTS_FILE):
            "Checkpoints | Boss | Music | Replay time | Score |",
            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
     out += ["", "## The rise, ten levels at a time", "",
-            "| Levels | Enemies per screen (mean) | Widest gap | Mean length | Hidden bricks |",
-            "|---|---|---|---|---|"]
+            "| Levels | Enemies per screen (mean) | Widest gap | Mean length | Hidden bricks | Replay time (mean) |",
+            "|---|---|---|---|---|---|"]
     for first_level in range(1, max(stats) + 1, 10):
-        group = [stats[k] for k in range(first_level, first_level + 10) if k in stats]
-        out.append("| %d-%d | %.1f | %d | %d | %d |" % (
+        levels_here = [k for k in range(first_level, first_level + 10) if k in stats]
+        group = [stats[k] for k in levels_here]
+        times = [results[k][0] for k in levels_here if k in results]
+        out.append("| %d-%d | %.1f | %d | %d | %d | %s |" % (
             first_level, first_level + len(group) - 1, sum(g["per_screen"] for g in group) / len(group),
             max(g["gap"] for g in group), sum(g["length"] for g in group) // len(group),
-            sum(g["hidden"] for g in group)))
+            sum(g["hidden"] for g in group), "%.1f s" % (sum(times) / len(times)) if times else NOT_RECORDED))
     out += ["", "## Where each kind first appears", "", "| Kind | First level |", "|---|---|"]
     out += ["| %s | %d |" % (k, first[k]) for k in sorted(first, key=lambda k: (first[k], k))]
     return "\n".join(out) + "\n"

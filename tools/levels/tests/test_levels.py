@@ -266,7 +266,7 @@ class ReplayResultTest(unittest.TestCase):
     def test_only_won_replays_give_a_time_and_a_score(self):
         lines = ["level 1: WIN score 1650 coins 17 stars 2 frames 1841",
                  "level 2: GAME_OVER score 600 coins 4 stars 0 frames 2052",
-                 "level 3: no replay yet",
+                 "level 3: FAILED no replay replays/Level3.replay",
                  "level 4: FAILED replays/Level4.replay: missing end",
                  "79 passed, 1 failed",
                  "level 5: WIN score 90 coins 0 stars 1 frames 600"]
