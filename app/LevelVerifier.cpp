@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/LevelRun.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/input/InputRecording.hpp"
 
 namespace {
@@ -31,7 +32,19 @@ std::string Verify(const std::filesystem::path& replays, int level) {
         return "level " + std::to_string(level) + ": FAILED " + file.string() + " is of level " +
                std::to_string(recording->level);
     }
-    return LevelVerifier::Play(*recording);
+    // A level that does not win says why when the game logged an error on the way (a damaged
+    // level file, a missing template).
+    std::string firstError;
+    engine::Log::SetSink(
+        [](engine::LogLevel logLevel, std::string_view text, void* user) {
+            auto& first = *static_cast<std::string*>(user);
+            if (logLevel >= engine::LogLevel::Error && first.empty()) first = text;
+        },
+        &firstError);
+    std::string line = LevelVerifier::Play(*recording);
+    engine::Log::SetSink(nullptr, nullptr);
+    if (line.find(": WIN ") == std::string::npos && !firstError.empty()) line += " (" + firstError + ")";
+    return line;
 }
 
 struct Child {

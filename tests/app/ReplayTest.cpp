@@ -165,8 +165,9 @@ TEST_F(ReplayTest, ARecordingEndsWithItsAttempt) {
 }  // namespace
 
 TEST_F(ReplayTest, TheLevelCheckPassesWonReplaysAndFailsBrokenOnes) {
-    // Level 1 won, level 2 a file cut short, level 3 a replay of another level, no replay beyond
-    // (a level without its replay fails).
+    // Level 1 won, level 2 a file cut short, level 3 a replay of another level, level 5 a replay
+    // of a level file that is not there; no replay for the others (a level without its replay
+    // fails).
     const fs::path replays = scratch.path() / "replays";
     fs::create_directories(replays);
     fs::copy_file(Attempt("won", 1, 30 * 60, HOLD_FROM, 45), replays / "Level1.replay");
@@ -176,6 +177,7 @@ TEST_F(ReplayTest, TheLevelCheckPassesWonReplaysAndFailsBrokenOnes) {
         std::ofstream(replays / "Level2.replay") << text.substr(0, text.size() / 2);
     }
     fs::copy_file(Attempt("other", 4, 60, 60, 0), replays / "Level3.replay");
+    fs::copy_file(Attempt("no level", 5, 60, 60, 0), replays / "Level5.replay");
 
     const GameRun check = Game("--verify-levels --replays " + replays.string());
     EXPECT_EQ(check.exitCode, 1) << check.log;
@@ -187,6 +189,8 @@ TEST_F(ReplayTest, TheLevelCheckPassesWonReplaysAndFailsBrokenOnes) {
     EXPECT_TRUE(std::regex_match(lines[1], std::regex("level 2: FAILED .*Level2.replay: .*"))) << lines[1];
     EXPECT_TRUE(std::regex_match(lines[2], std::regex("level 3: FAILED .*Level3.replay is of level 4"))) << lines[2];
     EXPECT_TRUE(std::regex_match(lines[3], std::regex("level 4: FAILED no replay .*Level4.replay"))) << lines[3];
+    // A level that does not win gives the first error the game logged on the way.
+    EXPECT_TRUE(std::regex_match(lines[4], std::regex("level 5: UNFINISHED .* \\(.*Level5.*\\)"))) << lines[4];
     EXPECT_EQ(lines[80], "1 passed, 79 failed");
 }
 
