@@ -4,6 +4,7 @@
 
 #include "enemy/EnemyFixture.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/EnemyBom.hpp"
 #include "game/enemy/EnemyCua.hpp"
 #include "game/enemy/EnemyEch.hpp"
@@ -284,6 +285,11 @@ TEST_F(WalkingKindsTest, TheFrogHopsThreeTimesThenTurnsAndWaitsLonger) {
             takeOffs.push_back(frame);
             hopX.push_back(frog.currentVelocity.x);
             EXPECT_EQ(State(frog), "EchJump");
+            // Its picture, drawn facing right, looks the way it hops.
+            const auto* picture = frog.GetComponentInChildren<engine::SpriteRenderer>();
+            ASSERT_NE(picture, nullptr);
+            const bool looksRight = (frog.transform().localScale.x > 0) != picture->flipX;
+            EXPECT_EQ(looksRight, frog.currentVelocity.x > 0) << "hop " << hopX.size();
         }
         if (!frog.jumping && wasJumping) {
             landings.push_back(frame);
