@@ -10,12 +10,13 @@ namespace engine {
 class Camera : public Behaviour {
 public:
     static constexpr float DEFAULT_ORTHOGRAPHIC_SIZE = 5.625f;  // 720 px show 11.25 units: 64 px a unit
+    static constexpr Color DEFAULT_BACKGROUND{0.36f, 0.58f, 0.99f, 1};  // a day sky
 
     Camera();
     ~Camera() override;
 
     float orthographicSize = DEFAULT_ORTHOGRAPHIC_SIZE;  // half the visible height, world units
-    Color backgroundColor{0.36f, 0.58f, 0.99f, 1};
+    Color backgroundColor = DEFAULT_BACKGROUND;
 
     // The camera of the current runtime's scene: the first enabled one on an active object tagged
     // "MainCamera", else the first enabled one; nullptr when there is none.

@@ -168,6 +168,15 @@ public:
                          std::to_string(map.tileHeight) + " pixels, the game's are 16x16");
         }
         map.properties = Properties(root, "Level " + origin_);
+        if (const auto background = Str(root, "backgroundcolor"); !background.empty() &&
+                                                                   !FindIn(map.properties, "backgroundColor")) {
+            FieldValue colour = ColorValue(background);
+            if (colour.IsNull()) {
+                Log::Warning("Level " + origin_ + ": backgroundcolor \"" + background + "\" is not #RRGGBB or #AARRGGBB");
+            } else {
+                map.properties.push_back({"backgroundColor", "color", std::move(colour)});
+            }
+        }
         if (const FieldValue* sets = root.Get("tilesets"); sets && sets->IsArray()) {
             for (const FieldValue& s : sets->items()) TilesetEntry(s, map);
         }

@@ -84,6 +84,8 @@ public:
     int tileWidth = 16, tileHeight = 16;
     std::vector<Layer> layers;  // group layers are flattened, in drawing order
     std::vector<Tileset> tilesets;  // ascending firstGid
+    // The map's custom properties, and its own background colour as a "color" property named
+    // "backgroundColor" (unless a custom property has that name).
     std::vector<Property> properties;
 
     // The tileset a global id (flip bits allowed) belongs to, or nullptr for 0 or an unknown id.

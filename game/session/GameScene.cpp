@@ -195,7 +195,11 @@ engine::Routine GameScene::ReadySequence() {
 }
 
 void GameScene::ShowBuiltLevel() {
-    if (engine::GameObject* built = obLevel.Get()) built->SetActive(true);
+    if (engine::GameObject* built = obLevel.Get()) {
+        built->SetActive(true);
+        const Level* map = built->GetComponent<Level>();
+        if (engine::Camera* camera = mainCamera.Get(); camera && map) camera->backgroundColor = map->backgroundColor;
+    }
     engine::GameObject* hero = engine::GameObject::Find("Player");
     player = hero ? hero->GetComponent<Player>() : nullptr;
     if (!player) engine::Log::Error("GameScene: level " + std::to_string(level) + " has no \"Player\" to play");

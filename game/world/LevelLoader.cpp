@@ -35,5 +35,5 @@ void RegisterLevelLoader() {
 }  // namespace LevelLoader
 
 void RegisterWorldLevelComponents(engine::ComponentRegistry& registry) {
-    if (!registry.Contains("Level")) registry.Register<Level>("Level");
+    if (!registry.Contains("Level")) registry.Register<Level>("Level").Field("backgroundColor", &Level::backgroundColor);
 }

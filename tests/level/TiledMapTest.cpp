@@ -14,7 +14,7 @@ TEST(TiledMapTest, ReadsBase64GroupsEmbeddedTilesetsAndPropertyTypes) {
     engine::Resources::SetRoot("/game/assets");
     // gids 0, 1, FLIP_X | 2, 3 as little-endian 32-bit words
     const std::string text = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2,
-      "tilewidth": 16, "tileheight": 16, "infinite": false,
+      "tilewidth": 16, "tileheight": 16, "infinite": false, "backgroundcolor": "#2a1a10",
       "properties": [{"name": "tint", "type": "color", "value": "#80ff0000"},
                      {"name": "plain", "type": "color", "value": "#00ff00"},
                      {"name": "exit", "type": "object", "value": 0},
@@ -57,11 +57,13 @@ TEST(TiledMapTest, ReadsBase64GroupsEmbeddedTilesetsAndPropertyTypes) {
     EXPECT_EQ(map->TilesetOf(5)->name, "late");
     EXPECT_EQ(map->TilesetOf(0), nullptr);
 
-    ASSERT_EQ(map->properties.size(), 4u);
+    ASSERT_EQ(map->properties.size(), 5u);
     EXPECT_EQ(map->properties[0].value.AsColor(), (engine::Color{1, 0, 0, 128 / 255.0f}));
     EXPECT_EQ(map->properties[1].value.AsColor(), (engine::Color{0, 1, 0, 1}));
     EXPECT_TRUE(map->properties[2].value.IsNull()) << "object id 0 links to nothing";
     EXPECT_EQ(map->properties[3].value.AsVec3(), (engine::Vec3{1.5f, -2, 0}));
+    EXPECT_EQ(map->properties[4].name, "backgroundColor") << "the map's own colour, for the level's sky";
+    EXPECT_EQ(map->properties[4].value.AsColor(), (engine::Color{0x2a / 255.0f, 0x1a / 255.0f, 0x10 / 255.0f, 1}));
 
     const auto& objects = map->layers[1].objects;
     ASSERT_EQ(objects.size(), 2u);

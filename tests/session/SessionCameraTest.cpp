@@ -139,3 +139,15 @@ TEST_F(SessionCameraTest, ADeadEnemyIsNotWokenAgain) {
     Frames(2);
     EXPECT_FALSE(near.running);
 }
+
+// The sky is the map's background colour, and the day sky for a map without one; a level played
+// after another takes its own.
+TEST_F(SessionCameraTest, TheCameraClearsToTheSkyOfTheLevelShown) {
+    levelMaps[2] = "Arena";  // its map is drawn on #2a1a1a
+    GameScene& game = Play(2);
+    EXPECT_EQ(game.mainCamera->backgroundColor, (engine::Color{0x2a / 255.0f, 0x1a / 255.0f, 0x1a / 255.0f, 1}));
+    game.level = 1;
+    game.RestartGame(false);
+    Frames(READY_FRAMES);
+    EXPECT_EQ(game.mainCamera->backgroundColor, engine::Camera::DEFAULT_BACKGROUND);
+}
