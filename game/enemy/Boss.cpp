@@ -3,25 +3,12 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/EnemyRoute.hpp"
-#include "game/enemy/EnemySession.hpp"
-#include "game/framework/GamePauseEvent.hpp"
-#include "game/framework/HandlerDeclarations.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
 
-void Boss::Awake() {
-    Enemy::Awake();
-    if (moveSteps.empty() && !waypoints.empty()) moveSteps = EnemyRoute::MakeMarkers(transform(), waypoints);
-}
-
-void Boss::DeclareEventHandlers(HandlerDeclarations& declarations) {
-    Enemy::DeclareEventHandlers(declarations);
-    declarations.On(EventConst::GAME_PAUSE, this, &Boss::EventGamePause);
-}
-
 // A full bar, not yet shown.
 void Boss::Start() {
-    Enemy::Start();
+    RoutedEnemy::Start();
     totalBlood = blood;
     if (GameScene* game = GameManager::game.Get()) game->UpdateBossBlood(totalBlood, totalBlood);
 }
@@ -32,7 +19,7 @@ void Boss::Walk() {
 
 void Boss::Run() {
     if (died || running) return;
-    Enemy::Run();
+    RoutedEnemy::Run();
     if (!EnemyRoute::IsFlyable(moveSteps, "Boss", *gameObject())) return;
     transform().SetPosition(moveSteps[0]->transform().position());
     moveStepDirect = 1;
@@ -51,13 +38,6 @@ void Boss::MoveToStep(int stepIndex) {
 }
 
 // It never walks and never leaves by the screen's edge while alive; worn down, it drops.
-void Boss::Update() {
-    if (runEffectDie && InPlay()) {
-        StopAllRoutines();
-        StepDieEffect();
-    }
-}
-
 void Boss::PlayerJumpOnTop(Player&) {
     if (!died) BossHit();
 }
@@ -100,11 +80,6 @@ engine::Routine Boss::EffectHit() {
 // A star, a bumped brick or spikes: the common flip-and-fall, for 100 points instead of 1000.
 bool Boss::EnemyDie(int directDie) {
     if (died) return false;
-    tween.Kill();
     if (GameScene* game = GameManager::game.Get()) game->KillBoss(bossId);
-    return Enemy::EnemyDie(directDie);
-}
-
-void Boss::EventGamePause(GamePauseEvent& event) {
-    EnemySession::FreezeTween(event, tween);
+    return RoutedEnemy::EnemyDie(directDie);
 }

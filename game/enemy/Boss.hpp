@@ -1,20 +1,16 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "engine/core/Math.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/core/Weak.hpp"
-#include "game/enemy/Enemy.hpp"
-
-class GamePauseEvent;
+#include "game/enemy/RoutedEnemy.hpp"
 
 // A boss: an enemy with hit points that flies a fixed route and scores 1000 when worn down. Each
 // stomp or bullet takes one hit point and makes it blink, unhurtable, for 1.5 s; its health goes
 // to the session's boss bar.
-class Boss : public Enemy {
+class Boss : public RoutedEnemy {
 public:
     static constexpr float BLINK_ALPHA = 0.5f;
     static constexpr double BLINK_FADE_TIME = 0.3;  // seconds of one fade
@@ -25,17 +21,9 @@ public:
     std::int32_t blood = 10;
     std::int32_t totalBlood = 0;
     std::string bossFlapAnim;
-    std::vector<engine::Weak<engine::GameObject>> moveSteps;
-    // Route points in the level's frame (a polyline drawn as the boss); markers are made from
-    // them when no moveSteps are given.
-    std::vector<engine::Vec3> waypoints;
-    std::int32_t moveStepDirect = 1;
-    engine::Tween tween;
     bool isNotDie = false;
 
-    void Awake() override;
     void Start() override;
-    void Update() override;
 
     void Run() override;
     void Walk() override;
@@ -49,10 +37,6 @@ public:
     // The blink after a hit: unhurtable while it lasts.
     engine::Routine EffectHit();
 
-protected:
-    void DeclareEventHandlers(HandlerDeclarations& declarations) override;
-
 private:
-    void EventGamePause(GamePauseEvent& event);
     engine::Tween blink;
 };

@@ -7,13 +7,10 @@
 void RegisterBossComponents(engine::ComponentRegistry& registry) {
     if (registry.Contains("Boss")) return;
     registry.Register<Boss>("Boss")
-        .Base("Enemy")
+        .Base("RoutedEnemy")
         .Field("bossId", &Boss::bossId)
         .Field("blood", &Boss::blood)
-        .Field("bossFlapAnim", &Boss::bossFlapAnim)
-        .Field("moveSteps", &Boss::moveSteps)
-        .Field("waypoints", &Boss::waypoints)
-        .Field("moveStepDirect", &Boss::moveStepDirect);
+        .Field("bossFlapAnim", &Boss::bossFlapAnim);
     registry.Register<Boss2>("Boss2")
         .Base("Boss")
         .Field("bullet", &Boss2::bullet)

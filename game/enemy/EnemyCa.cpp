@@ -3,27 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "game/enemy/EnemyBubbles.hpp"
 #include "game/enemy/EnemyRoute.hpp"
-#include "game/enemy/EnemySession.hpp"
-#include "game/framework/GamePauseEvent.hpp"
-#include "game/framework/HandlerDeclarations.hpp"
 #include "game/player/Player.hpp"
-
-void EnemyCa::Awake() {
-    Enemy::Awake();
-    if (moveSteps.empty() && !waypoints.empty()) moveSteps = EnemyRoute::MakeMarkers(transform(), waypoints);
-}
-
-void EnemyCa::DeclareEventHandlers(HandlerDeclarations& declarations) {
-    Enemy::DeclareEventHandlers(declarations);
-    declarations.On(EventConst::GAME_PAUSE, this, &EnemyCa::EventGamePause);
-}
-
-void EnemyCa::Update() {
-    if (runEffectDie && InPlay()) {
-        StopAllRoutines();
-        StepDieEffect();
-    }
-}
 
 void EnemyCa::Walk() {
     WalkWith("EnemyCaSwim");
@@ -31,7 +11,7 @@ void EnemyCa::Walk() {
 
 void EnemyCa::Run() {
     if (died || running) return;
-    Enemy::Run();
+    RoutedEnemy::Run();
     if (EnemyRoute::IsFlyable(moveSteps, "EnemyCa", *gameObject())) {
         transform().SetPosition(moveSteps[0]->transform().position());
         moveStepDirect = 1;
@@ -57,14 +37,4 @@ void EnemyCa::PlayerJumpOnTop(Player& player) {
     if (!died) player.HitByEnemy();
 }
 
-bool EnemyCa::EnemyDie(int directDie) {
-    if (died) return false;
-    tween.Kill();
-    return Enemy::EnemyDie(directDie);
-}
-
 void EnemyCa::ChangeDirect(EnemyChangeDirect*) {}
-
-void EnemyCa::EventGamePause(GamePauseEvent& event) {
-    EnemySession::FreezeTween(event, tween);
-}

@@ -11,6 +11,7 @@
 #include "game/enemy/EnemyNhim.hpp"
 #include "game/enemy/EnemyRua.hpp"
 #include "game/enemy/EnemyRuaGai.hpp"
+#include "game/enemy/RoutedEnemy.hpp"
 
 void RegisterEnemyComponents(engine::ComponentRegistry& registry) {
     if (registry.Contains("Enemy")) return;
@@ -19,6 +20,13 @@ void RegisterEnemyComponents(engine::ComponentRegistry& registry) {
         .Field("ignoreStar", &Enemy::ignoreStar)
         .Field("walkVelocity", &Enemy::walkVelocity)
         .Field("followEnemyList", &Enemy::followEnemyList);
+    // The route the fish, the flying enemy and the bosses fly; each takes it over with
+    // Base("RoutedEnemy").
+    registry.Register<RoutedEnemy>("RoutedEnemy")
+        .Base("Enemy")
+        .Field("moveSteps", &RoutedEnemy::moveSteps)
+        .Field("waypoints", &RoutedEnemy::waypoints)
+        .Field("moveStepDirect", &RoutedEnemy::moveStepDirect);
     registry.Register<EnemyChangeDirect>("EnemyChangeDirect")
         .Field("clearAble", &EnemyChangeDirect::clearAble);
 

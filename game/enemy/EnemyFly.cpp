@@ -2,26 +2,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/enemy/EnemyRoute.hpp"
-#include "game/enemy/EnemySession.hpp"
-#include "game/framework/GamePauseEvent.hpp"
-#include "game/framework/HandlerDeclarations.hpp"
-
-void EnemyFly::Awake() {
-    Enemy::Awake();
-    if (moveSteps.empty() && !waypoints.empty()) moveSteps = EnemyRoute::MakeMarkers(transform(), waypoints);
-}
-
-void EnemyFly::DeclareEventHandlers(HandlerDeclarations& declarations) {
-    Enemy::DeclareEventHandlers(declarations);
-    declarations.On(EventConst::GAME_PAUSE, this, &EnemyFly::EventGamePause);
-}
-
-void EnemyFly::Update() {
-    if (runEffectDie && InPlay()) {
-        StopAllRoutines();
-        StepDieEffect();
-    }
-}
 
 void EnemyFly::Walk() {
     WalkWith("EnemyFlyFlap");
@@ -29,7 +9,7 @@ void EnemyFly::Walk() {
 
 void EnemyFly::Run() {
     if (died || running) return;
-    Enemy::Run();
+    RoutedEnemy::Run();
     if (!EnemyRoute::IsFlyable(moveSteps, "EnemyFly", *gameObject())) return;
     transform().SetPosition(moveSteps[0]->transform().position());
     moveStepDirect = 1;
@@ -58,13 +38,4 @@ void EnemyFly::PlayerJumpOnTop(Player&) {
     runEffectDie = true;
     StopAllRoutines();
     KillOneEnemy();
-}
-
-bool EnemyFly::EnemyDie(int directDie) {
-    tween.Kill();
-    return Enemy::EnemyDie(directDie);
-}
-
-void EnemyFly::EventGamePause(GamePauseEvent& event) {
-    EnemySession::FreezeTween(event, tween);
 }

@@ -1,38 +1,14 @@
 #pragma once
-#include <vector>
-
-#include "engine/core/Math.hpp"
-#include "engine/core/Tween.hpp"
-#include "engine/core/Weak.hpp"
-#include "game/enemy/Enemy.hpp"
-
-class GamePauseEvent;
+#include "game/enemy/RoutedEnemy.hpp"
 
 // The flying enemy: once woken it flies its route of waypoints back and forth. Landing on it
 // knocks it out of the air.
-class EnemyFly : public Enemy {
+class EnemyFly : public RoutedEnemy {
 public:
-    std::vector<engine::Weak<engine::GameObject>> moveSteps;
-    // Route points in the level's frame (a polyline drawn as the flyer); markers are made from
-    // them when no moveSteps are given.
-    std::vector<engine::Vec3> waypoints;
-    int moveStepDirect = 1;
-    engine::Tween tween;
-
-    void Awake() override;
-    void Update() override;
-
     void Run() override;
     void Walk() override;
     void PlayerJumpOnTop(Player& player) override;
-    bool EnemyDie(int directDie) override;
 
     // Flies to the waypoint after `stepIndex` and on from there when it arrives.
     void MoveToStep(int stepIndex);
-
-protected:
-    void DeclareEventHandlers(HandlerDeclarations& declarations) override;
-
-private:
-    void EventGamePause(GamePauseEvent& event);
 };

@@ -7,20 +7,11 @@
 
 void RegisterSwimFlyEnemyComponents(engine::ComponentRegistry& registry) {
     if (registry.Contains("EnemyCa")) return;
-    registry.Register<EnemyCa>("EnemyCa")
-        .Base("Enemy")
-        .Field("moveSteps", &EnemyCa::moveSteps)
-        .Field("waypoints", &EnemyCa::waypoints)
-        .Field("moveStepDirect", &EnemyCa::moveStepDirect)
-        .Field("swimBubble", &EnemyCa::swimBubble);
+    registry.Register<EnemyCa>("EnemyCa").Base("RoutedEnemy").Field("swimBubble", &EnemyCa::swimBubble);
     registry.Register<EnemyCaChim>("EnemyCaChim")
         .Base("Enemy")
         .Field("velocityJump", &EnemyCaChim::velocityJump);
-    registry.Register<EnemyFly>("EnemyFly")
-        .Base("Enemy")
-        .Field("moveSteps", &EnemyFly::moveSteps)
-        .Field("waypoints", &EnemyFly::waypoints)
-        .Field("moveStepDirect", &EnemyFly::moveStepDirect);
+    registry.Register<EnemyFly>("EnemyFly").Base("RoutedEnemy");
     registry.Register<EnemyFlyCa>("EnemyFlyCa")
         .Base("Enemy")
         .Field("moveFrom", &EnemyFlyCa::moveFrom)
