@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ForkedWork.hpp"
+#include "app/LevelRun.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/framework/EventManager.hpp"
+#include "support/FreshGameState.hpp"
+
+// Random but seeded play of every shipped level, each in a forked copy of the test process: keys
+// held for random stretches, mostly running right and jumping, sometimes firing, ducking, walking
+// back or standing still, so the hero meets what the level holds and dies often. An ended attempt
+// is followed by the next in the same process: through the end dialog's restart button when it
+// offers one, else by a fresh load of the level scene. No child may crash or trip the sanitizers,
+// and what lives at the first frame of play must not grow from attempt to attempt.
+// BRICKLANDS_LEVEL_SOAK_FRAMES sets the frames over all the levels (./test runs a short soak),
+// BRICKLANDS_LEVEL_SOAK_SEED the seed.
+namespace {
+constexpr int LEVELS = 80;
+constexpr long long DEFAULT_FRAMES = 80 * 600;
+constexpr std::uint64_t DEFAULT_SEED = 1223;
+constexpr int PARALLEL = 2;
+// The end sequence opens its dialog after 2 or 3 s; an end that offers no restart button within
+// this long (the reward wheel of a win) is followed by a fresh scene.
+constexpr long long END_FRAMES = 8 * 60;
+
+long long FromEnvironment(const char* name, long long fallback) {
+    const char* text = std::getenv(name);
+    const long long n = text ? std::atoll(text) : 0;
+    return n > 0 ? n : fallback;
+}
+
+constexpr std::uint32_t Bit(engine::Key key) { return 1u << static_cast<int>(key); }
+
+// Key states held for random stretches. Jump and fire act on a press, so within a stretch they
+// are pressed and let go in a random beat.
+class RandomKeys {
+public:
+    explicit RandomKeys(std::uint64_t seed) : random_(seed) {}
+
+    std::uint32_t Next() {
+        if (left_-- <= 0) NewStretch();
+        if (--beatLeft_ <= 0) {
+            beatDown_ = !beatDown_;
+            beatLeft_ = beatDown_ ? Between(4, 30) : Between(1, 12);
+        }
+        return held_ | (beatDown_ ? beaten_ : 0);
+    }
+
+private:
+    struct Stretch {
+        int weight;
+        std::uint32_t held;
+        std::uint32_t beaten;
+    };
+    static constexpr engine::Key RIGHT = engine::Key::Right, LEFT = engine::Key::Left, JUMP = engine::Key::Jump,
+                                 FIRE = engine::Key::Fire, DOWN = engine::Key::Down;
+    static constexpr Stretch STRETCHES[] = {
+        {30, Bit(RIGHT), 0},
+        {30, Bit(RIGHT), Bit(JUMP)},
+        {8, Bit(RIGHT), Bit(FIRE)},
+        {5, Bit(RIGHT), Bit(JUMP) | Bit(FIRE)},
+        {6, 0, Bit(JUMP)},
+        {6, Bit(DOWN), 0},
+        {7, Bit(LEFT), 0},
+        {3, Bit(LEFT), Bit(JUMP)},
+        {5, 0, 0},
+    };
+
+    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    void NewStretch() {
+        int total = 0;
+        for (const Stretch& s : STRETCHES) total += s.weight;
+        int pick = Between(0, total - 1);
+        for (const Stretch& s : STRETCHES) {
+            if ((pick -= s.weight) < 0) {
+                held_ = s.held;
+                beaten_ = s.beaten;
+                break;
+            }
+        }
+        left_ = Between(10, 120);
+    }
+
+    std::mt19937_64 random_;
+    std::uint32_t held_ = 0, beaten_ = 0;
+    int left_ = 0;
+    bool beatDown_ = false;
+    int beatLeft_ = 0;
+};
+
+// What lives in the game at one moment.
+struct Census {
+    int objects = 0, behaviours = 0, routines = 0, tweens = 0, handlers = 0;
+
+    static Census Take(engine::Runtime& runtime) {
+        return {runtime.ObjectCount(), runtime.BehaviourCount(), runtime.RoutineCount(), runtime.tweens().ActiveCount(),
+                EventManager::HandlerCount()};
+    }
+    bool Exceeds(const Census& o) const {
+        return objects > o.objects || behaviours > o.behaviours || routines > o.routines || tweens > o.tweens ||
+               handlers > o.handlers;
+    }
+    std::string Text() const {
+        return "objects " + std::to_string(objects) + " behaviours " + std::to_string(behaviours) + " routines " +
+               std::to_string(routines) + " tweens " + std::to_string(tweens) + " handlers " + std::to_string(handlers);
+    }
+};
+
+const char* EndName(LevelRun::End end) {
+    switch (end) {
+        case LevelRun::End::WIN: return "a win";
+        case LevelRun::End::GAME_OVER: return "a game over";
+        case LevelRun::End::TIMEOUT: return "a timeout";
+        case LevelRun::End::NONE: break;
+    }
+    return "nothing";
+}
+
+// The restart button of the end dialog on screen, if one is.
+engine::Button* RestartButton(engine::Runtime& runtime) {
+    engine::GameObject* o = runtime.Find("ButtonRestart");
+    engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
+    return button && button->interactable ? button : nullptr;
+}
+
+// Plays `frames` frames of one level in this (forked) process and reports, one line each, the
+// census at the start of every attempt, "FAILED ..." for what went wrong, and the frames and
+// attempts played.
+std::string SoakLevel(int level, std::uint64_t seed, long long frames) {
+    ResetGameState();
+    std::ostringstream report;
+    LevelRun run(level, seed);
+    RandomKeys keys(seed);
+    // The census of the first attempt started each way (how, after what end): later ones started
+    // that way must not have more. What lives for the whole run (services, a dialog's view) is
+    // made by the first attempt that needs it.
+    std::map<std::string, Census> firsts;
+    std::string way = "first";
+    bool begun = false;  // the running attempt has been seen
+    long long censusAt = -1, endedAt = 0;
+    int attempts = 0;
+    while (run.frames() < frames) {
+        run.Step(run.Playing() ? keys.Next() : 0);
+        const LevelRun::End end = run.end();
+        if (end == LevelRun::End::NONE) {
+            if (!begun) {
+                begun = true;
+                ++attempts;
+                censusAt = run.frames() + 1;
+            }
+            // In the attempt's second frame the old level has gone with its tweens, and the new
+            // one is built but not shown yet: nothing random has happened in it.
+            if (run.frames() != censusAt) continue;
+            const Census now = Census::Take(run.runtime());
+            report << "attempt " << attempts << " (" << way << "): " << now.Text() << "\n";
+            auto [first, made] = firsts.try_emplace(way, now);
+            if (!made && now.Exceeds(first->second)) {
+                report << "FAILED attempt " << attempts << " grew; the first attempt started so had " << first->second.Text()
+                       << "\n";
+            }
+            continue;
+        }
+        if (begun) {
+            begun = false;
+            endedAt = run.frames();
+        }
+        const long long since = run.frames() - endedAt;
+        engine::Button* restart = RestartButton(run.runtime());
+        if (restart && since < END_FRAMES) {
+            // Pressed again each frame until the dialog has opened far enough to take it; it
+            // reports once.
+            restart->OnPointerClick({});
+            way = std::string("restart button after ") + EndName(end);
+        } else if (since == END_FRAMES) {
+            run.runtime().scenes().LoadSceneAsync("GAME");
+            way = std::string("fresh scene after ") + EndName(end);
+        } else if (since > END_FRAMES + 60) {
+            report << "FAILED no new attempt after " << EndName(end) << "\n";
+            break;
+        }
+    }
+    report << "frames " << run.frames() << " attempts " << attempts << "\n";
+    return report.str();
+}
+
+struct Child {
+    int level;
+    std::uint64_t seed;
+    ForkedWork::Child work;
+};
+}  // namespace
+
+TEST(LevelSoak, RandomPlayOfEveryLevelNeverCrashesAndLeavesNothingBehindAcrossAttempts) {
+    const long long total = FromEnvironment("BRICKLANDS_LEVEL_SOAK_FRAMES", DEFAULT_FRAMES);
+    const auto baseSeed = static_cast<std::uint64_t>(FromEnvironment("BRICKLANDS_LEVEL_SOAK_SEED", DEFAULT_SEED));
+    const long long perLevel = std::max(1LL, total / LEVELS);
+    long long frames = 0, attempts = 0;
+    int failed = 0;
+    auto finish = [&](Child& c) {
+        const ForkedWork::Ending ending = ForkedWork::Finish(c.work);
+        std::istringstream lines(ending.text);
+        bool faulty = !ending.completed;
+        for (std::string line; std::getline(lines, line);) {
+            long long f = 0, a = 0;
+            if (std::sscanf(line.c_str(), "frames %lld attempts %lld", &f, &a) == 2) {
+                frames += f;
+                attempts += a;
+            }
+            faulty = faulty || line.rfind("FAILED", 0) == 0;
+        }
+        if (!faulty) return;
+        ++failed;
+        ADD_FAILURE() << "level " << c.level << " seed " << c.seed
+                      << (ending.completed ? "" : ": the child " + ending.how + " before it reported") << "\n"
+                      << ending.text;
+    };
+    std::deque<Child> running;
+    for (int level = 1; level <= LEVELS; ++level) {
+        if (running.size() >= PARALLEL) {
+            finish(running.front());
+            running.pop_front();
+        }
+        const std::uint64_t seed = baseSeed * 1000 + static_cast<std::uint64_t>(level);
+        auto child = ForkedWork::Start([=] { return SoakLevel(level, seed, perLevel); });
+        ASSERT_TRUE(child) << "no process for level " << level;
+        running.push_back({level, seed, *child});
+    }
+    for (Child& c : running) finish(c);
+    std::cout << "level soak: " << LEVELS << " levels, " << frames << " frames, " << attempts << " attempts, " << failed
+              << " failed\n";
+    EXPECT_EQ(failed, 0);
+    EXPECT_GE(frames, perLevel * LEVELS);
+}
