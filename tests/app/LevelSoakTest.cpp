@@ -24,9 +24,10 @@
 // Random but seeded play of every shipped level, each in a forked copy of the test process: keys
 // held for random stretches, mostly running right and jumping, sometimes firing, ducking, walking
 // back or standing still, so the hero meets what the level holds and dies often. An ended attempt
-// is followed by the next in the same process: through the end dialog's restart button when it
-// offers one, else by a fresh load of the level scene. No child may crash or trip the sanitizers,
-// and what lives at the first frame of play must not grow from attempt to attempt.
+// is followed by the next in the same process: mostly through the end dialog's restart button,
+// sometimes (and when no dialog offers one) by a fresh load of the level scene. No child may
+// crash or trip the sanitizers, and what lives at the start of an attempt must not grow from
+// attempt to attempt.
 // BRICKLANDS_LEVEL_SOAK_FRAMES sets the frames over all the levels (./test runs a short soak),
 // BRICKLANDS_LEVEL_SOAK_SEED the seed.
 namespace {
@@ -37,6 +38,8 @@ constexpr int PARALLEL = 2;
 // The end sequence opens its dialog after 2 or 3 s; an end that offers no restart button within
 // this long (the reward wheel of a win) is followed by a fresh scene.
 constexpr long long END_FRAMES = 8 * 60;
+// Every so many attempts the player leaves the end dialog for a fresh scene instead.
+constexpr int SCENE_EVERY = 3;
 
 long long FromEnvironment(const char* name, long long fallback) {
     const char* text = std::getenv(name);
@@ -151,7 +154,8 @@ std::string SoakLevel(int level, std::uint64_t seed, long long frames) {
     // made by the first attempt that needs it.
     std::map<std::string, Census> firsts;
     std::string way = "first";
-    bool begun = false;  // the running attempt has been seen
+    bool begun = false;       // the running attempt has been seen
+    bool sceneAsked = false;  // a fresh scene has been asked for since the last end
     long long censusAt = -1, endedAt = 0;
     int attempts = 0;
     while (run.frames() < frames) {
@@ -177,17 +181,19 @@ std::string SoakLevel(int level, std::uint64_t seed, long long frames) {
         }
         if (begun) {
             begun = false;
+            sceneAsked = false;
             endedAt = run.frames();
         }
         const long long since = run.frames() - endedAt;
         engine::Button* restart = RestartButton(run.runtime());
-        if (restart && since < END_FRAMES) {
+        if (restart && since < END_FRAMES && attempts % SCENE_EVERY != 0) {
             // Pressed again each frame until the dialog has opened far enough to take it; it
             // reports once.
             restart->OnPointerClick({});
             way = std::string("restart button after ") + EndName(end);
-        } else if (since == END_FRAMES) {
+        } else if (((restart && since < END_FRAMES) || since >= END_FRAMES) && !sceneAsked) {
             run.runtime().scenes().LoadSceneAsync("GAME");
+            sceneAsked = true;
             way = std::string("fresh scene after ") + EndName(end);
         } else if (since > END_FRAMES + 60) {
             report << "FAILED no new attempt after " << EndName(end) << "\n";
