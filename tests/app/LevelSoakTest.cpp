@@ -32,7 +32,7 @@
 // BRICKLANDS_LEVEL_SOAK_SEED the seed.
 namespace {
 constexpr int LEVELS = 80;
-constexpr long long DEFAULT_FRAMES = 80 * 600;
+constexpr long long DEFAULT_FRAMES = LEVELS * 600;
 constexpr std::uint64_t DEFAULT_SEED = 1223;
 constexpr int PARALLEL = 2;
 // The end sequence opens its dialog after 2 or 3 s; an end that offers no restart button within
