@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <map>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,13 +18,15 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/InputRecording.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/framework/EventManager.hpp"
 #include "support/FreshGameState.hpp"
 
 // Random but seeded play of every shipped level, each in a forked copy of the test process: keys
 // held for random stretches, mostly running right and jumping, sometimes firing, ducking, walking
-// back or standing still, so the hero meets what the level holds and dies often. An ended attempt
+// back or standing still, so the hero meets what the level holds and dies often; half the attempts
+// first follow the level's replay for a while, so that this happens all along it. An ended attempt
 // is followed by the next in the same process: mostly through the end dialog's restart button,
 // sometimes (and when no dialog offers one) by a fresh load of the level scene. No child may
 // crash or trip the sanitizers, and what lives at the start of an attempt must not grow from
@@ -55,11 +58,16 @@ class RandomKeys {
 public:
     explicit RandomKeys(std::uint64_t seed) : random_(seed) {}
 
+    // A number in [low, high], from the same seeded sequence.
+    long long Between(long long low, long long high) {
+        return std::uniform_int_distribution<long long>(low, high)(random_);
+    }
+
     std::uint32_t Next() {
         if (left_-- <= 0) NewStretch();
         if (--beatLeft_ <= 0) {
             beatDown_ = !beatDown_;
-            beatLeft_ = beatDown_ ? Between(4, 30) : Between(1, 12);
+            beatLeft_ = static_cast<int>(beatDown_ ? Between(4, 30) : Between(1, 12));
         }
         return held_ | (beatDown_ ? beaten_ : 0);
     }
@@ -84,11 +92,10 @@ private:
         {5, 0, 0},
     };
 
-    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     void NewStretch() {
         int total = 0;
         for (const Stretch& s : STRETCHES) total += s.weight;
-        int pick = Between(0, total - 1);
+        long long pick = Between(0, total - 1);
         for (const Stretch& s : STRETCHES) {
             if ((pick -= s.weight) < 0) {
                 held_ = s.held;
@@ -96,7 +103,7 @@ private:
                 break;
             }
         }
-        left_ = Between(10, 120);
+        left_ = static_cast<int>(Between(10, 120));
     }
 
     std::mt19937_64 random_;
@@ -104,6 +111,35 @@ private:
     int left_ = 0;
     bool beatDown_ = false;
     int beatLeft_ = 0;
+};
+
+// The keys of the level's winning replay frame by frame, when it has one. Half the attempts
+// follow it for a random while before the random keys take over, so that the random play also
+// happens deep in the level, at its bosses and at its flag.
+class ReplayKeys {
+public:
+    explicit ReplayKeys(int level) {
+        const std::filesystem::path file = std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "replays" /
+                                           ("Level" + std::to_string(level) + ".replay");
+        std::string error;
+        if (auto recording = engine::InputRecording::Load(file, error)) recording_ = std::move(*recording);
+    }
+    long long frames() const { return recording_.frames; }
+    // The keys held in the replay's frame `frame` (its first frame is the attempt's first).
+    std::uint32_t At(long long frame) {
+        const auto& changes = recording_.changes;
+        while (next_ < changes.size() && changes[next_].index <= frame) held_ = changes[next_++].keys;
+        return held_;
+    }
+    void Rewind() {
+        next_ = 0;
+        held_ = 0;
+    }
+
+private:
+    engine::InputRecording recording_;
+    size_t next_ = 0;
+    std::uint32_t held_ = 0;
 };
 
 // What lives in the game at one moment.
@@ -149,9 +185,11 @@ std::string SoakLevel(int level, std::uint64_t seed, long long frames) {
     std::ostringstream report;
     LevelRun run(level, seed);
     RandomKeys keys(seed);
-    // The census of the first attempt started each way (how, after what end): later ones started
-    // that way must not have more. What lives for the whole run (services, a dialog's view) is
-    // made by the first attempt that needs it.
+    ReplayKeys replay(level);
+    long long begunAt = 0, guided = 0;  // the attempt's first frame; how long it follows the replay
+    // The census of the first attempt started each way (how, after what end) since the last win:
+    // later ones started that way must not have more. What lives for the whole run (services, a
+    // dialog's view) is made by the first attempt that needs it.
     std::map<std::string, Census> firsts;
     std::string way = "first";
     bool begun = false;       // the running attempt has been seen
@@ -159,13 +197,18 @@ std::string SoakLevel(int level, std::uint64_t seed, long long frames) {
     long long censusAt = -1, endedAt = 0;
     int attempts = 0;
     while (run.frames() < frames) {
-        run.Step(run.Playing() ? keys.Next() : 0);
+        const long long into = run.frames() - begunAt;
+        run.Step(into < guided ? replay.At(into) : run.Playing() ? keys.Next() : 0);
         const LevelRun::End end = run.end();
         if (end == LevelRun::End::NONE) {
             if (!begun) {
                 begun = true;
                 ++attempts;
                 censusAt = run.frames() + 1;
+                // The first attempt began with the run's first frame.
+                begunAt = attempts == 1 ? 0 : run.frames();
+                guided = keys.Between(0, 1) ? keys.Between(0, replay.frames()) : 0;
+                replay.Rewind();
             }
             // In the attempt's second frame the old level has gone with its tweens, and the new
             // one is built but not shown yet: nothing random has happened in it.
@@ -183,6 +226,9 @@ std::string SoakLevel(int level, std::uint64_t seed, long long frames) {
             begun = false;
             sceneAsked = false;
             endedAt = run.frames();
+            // A win changes the player's record (the next level unlocked, from which on the end
+            // dialogs show ads, with their timers): what follows is compared afresh.
+            if (end == LevelRun::End::WIN) firsts.clear();
         }
         const long long since = run.frames() - endedAt;
         engine::Button* restart = RestartButton(run.runtime());
