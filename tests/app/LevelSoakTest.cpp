@@ -277,7 +277,7 @@ TEST(LevelSoak, RandomPlayOfEveryLevelNeverCrashesAndLeavesNothingBehindAcrossAt
         }
         if (!faulty) return;
         ++failed;
-        ADD_FAILURE() << "level " << c.level << " seed " << c.seed
+        ADD_FAILURE() << "level " << c.level << " seed " << c.seed << " (BRICKLANDS_LEVEL_SOAK_SEED=" << baseSeed << ")"
                       << (ending.completed ? "" : ": the child " + ending.how + " before it reported") << "\n"
                       << ending.text;
     };
