@@ -1,17 +1,13 @@
 #include "app/LevelVerifier.hpp"
 
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "app/ForkedWork.hpp"
 #include "app/LevelRun.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/InputRecording.hpp"
@@ -49,41 +45,21 @@ std::string Verify(const std::filesystem::path& replays, int level) {
 
 struct Child {
     int level;
-    pid_t pid;
-    FILE* output;
+    ForkedWork::Child work;
 };
 
-// Runs `work` in a forked copy of this process; its line comes back through a pipe.
 std::optional<Child> Start(int level, const std::function<std::string()>& work) {
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const std::string line = work() + "\n";
-        const bool ok = write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
-        _exit(ok ? 0 : 1);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return std::nullopt;
-    }
-    return Child{level, pid, fdopen(fds[0], "r")};
+    std::optional<ForkedWork::Child> child = ForkedWork::Start([&work] { return work() + "\n"; });
+    if (!child) return std::nullopt;
+    return Child{level, *child};
 }
 
 // The child's line, once it has ended; a child that died without one failed.
 std::string Finish(Child& c) {
-    std::string line;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, c.output)) line += buffer;
-    std::fclose(c.output);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
+    const ForkedWork::Ending ending = ForkedWork::Finish(c.work);
+    std::string line = ending.text;
     while (!line.empty() && line.back() == '\n') line.pop_back();
-    if (line.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        line = "level " + std::to_string(c.level) + ": FAILED the check crashed";
-    }
+    if (line.empty() || !ending.completed) line = "level " + std::to_string(c.level) + ": FAILED the check crashed";
     return line;
 }
 

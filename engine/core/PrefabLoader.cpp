@@ -1,6 +1,7 @@
 #include "engine/core/PrefabLoader.hpp"
 
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -78,12 +79,12 @@ public:
 
     GameObject* Resolve(const FieldValue& reference) override {
         const FieldValue* id = reference.IsObject() ? reference.Get("ref") : &reference;
-        auto n = id ? id->AsNumber() : std::nullopt;
+        const auto n = Whole<long long>(id);
         if (!n) {
             Log::Error("Prefab " + origin_ + ": bad object reference " + reference.Describe());
             return nullptr;
         }
-        auto it = ids_.find(static_cast<long long>(*n));
+        auto it = ids_.find(*n);
         if (it == ids_.end() || !it->second.Get()) {
             Log::Error("Prefab " + origin_ + ": reference to a missing object id " + id->Describe());
             return nullptr;
@@ -99,14 +100,32 @@ private:
         std::string type, field;
     };
 
+    // A stored number as a whole number of type I; nothing when it is no number or out of the
+    // type's range, where the cast would be undefined.
+    template <typename I>
+    static std::optional<I> Whole(const FieldValue* v) {
+        const auto n = v ? v->AsNumber() : std::nullopt;
+        if (!n || !fields::Fits<I>(*n)) return std::nullopt;
+        return static_cast<I>(*n);
+    }
+    void OutOfRange(const char* what, const FieldValue& v, const GameObject& obj) {
+        Log::Error("Prefab " + origin_ + ": " + what + " " + v.Describe() + " of \"" + obj.name + "\" is out of range");
+    }
+
     void Apply(const FieldValue& node, GameObject& obj) {
         if (auto v = node.Get("name"); v && v->IsString()) obj.name = *v->AsString();
         if (auto v = node.Get("tag"); v && v->IsString()) obj.tag = *v->AsString();
-        if (auto v = node.Get("layer"); v && v->AsNumber()) obj.layer = static_cast<int>(*v->AsNumber());
+        if (auto v = node.Get("layer"); v && v->AsNumber()) {
+            if (auto layer = Whole<int>(v)) obj.layer = *layer;
+            else OutOfRange("layer", *v, obj);
+        }
         if (auto v = node.Get("position"); v && v->AsVec3()) obj.transform().localPosition = *v->AsVec3();
         if (auto v = node.Get("scale"); v && v->AsVec3()) obj.transform().localScale = *v->AsVec3();
         if (auto v = node.Get("rotation"); v && v->AsNumber()) obj.transform().localRotation = float(*v->AsNumber());
-        if (auto v = node.Get("id"); v && v->AsNumber()) ids_[static_cast<long long>(*v->AsNumber())] = &obj;
+        if (auto v = node.Get("id"); v && v->AsNumber()) {
+            if (auto id = Whole<long long>(v)) ids_[*id] = &obj;
+            else OutOfRange("object id", *v, obj);
+        }
         if (auto v = node.Get("components")) {
             for (const FieldValue& c : v->items()) AddComponent(c, obj);
         }

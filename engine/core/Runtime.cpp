@@ -73,6 +73,19 @@ GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
+int Runtime::BehaviourCount() const {
+    const auto live = std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b != nullptr; });
+    return static_cast<int>(live + quietBehaviours_.size());
+}
+
+int Runtime::RoutineCount() const {
+    int n = 0;
+    for (auto* list : {&behaviours_, &quietBehaviours_}) {
+        for (Behaviour* b : *list) n += b ? b->RunningRoutineCount() : 0;
+    }
+    return n;
+}
+
 void Runtime::OnComponentAdded(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;

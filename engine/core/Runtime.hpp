@@ -81,6 +81,9 @@ public:
     void DontDestroyOnLoad(GameObject* object);
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     int ObjectCount() const { return static_cast<int>(objects_.size()); }
+    // Live behaviours, and the routines they run (soak tests count them).
+    int BehaviourCount() const;
+    int RoutineCount() const;
     GameObject* Find(std::string_view name, bool includeInactive = false) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;

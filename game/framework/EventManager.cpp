@@ -56,6 +56,12 @@ int EventManager::HandlerCount(const std::string& eventName) {
     return n;
 }
 
+int EventManager::HandlerCount() {
+    int n = 0;
+    for (auto& [name, table] : AllEventDic()) n += HandlerCount(name);
+    return n;
+}
+
 bool EventManager::HasTable(const std::string& eventName) { return AllEventDic().count(eventName) > 0; }
 
 void EventManager::Reset() { AllEventDic().clear(); }

@@ -41,6 +41,8 @@ public:
 
     // How many handlers are bound under the name (tests and diagnostics).
     static int HandlerCount(const std::string& eventName);
+    // How many handlers are bound under every name together.
+    static int HandlerCount();
     static bool HasTable(const std::string& eventName);
     // Empties the bus (a fresh process, for tests).
     static void Reset();

@@ -139,6 +139,27 @@ TEST_F(PrefabTest, BadInputIsLoggedAndTheRestIsBuilt) {
     EXPECT_TRUE(log.Contains("missing object id 99"));
 }
 
+// Numbers no layer or id can hold are refused, not cast (the cast would be undefined).
+TEST_F(PrefabTest, LayersAndIdsOutOfRangeAreLoggedAndLeftOut) {
+    LogCapture log;
+    Write("prefabs/Huge.json", R"({"name": "Huge", "layer": 1e40, "id": 1e113,
+        "components": [{"type": "TestGadget", "fields": {"target": {"ref": -1e30}, "followers": [{"ref": 2}]}}],
+        "children": [{"name": "Child", "id": 2, "layer": -3e9}]})");
+    GameObject* huge = PrefabLoader::Instantiate("Prefabs/Huge");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->layer, 0);
+    EXPECT_EQ(huge->transform().Find("Child")->gameObject().layer, 0);
+    auto* g = huge->GetComponent<Gadget>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->target.Get(), nullptr);
+    ASSERT_EQ(g->followers.size(), 1u) << "the ids that fit still link";
+    EXPECT_EQ(g->followers[0]->name, "Child");
+    EXPECT_TRUE(log.Contains("layer 1e+40 of \"Huge\" is out of range"));
+    EXPECT_TRUE(log.Contains("layer -3e+09 of \"Child\" is out of range"));
+    EXPECT_TRUE(log.Contains("object id 1e+113 of \"Huge\" is out of range"));
+    EXPECT_TRUE(log.Contains("bad object reference"));
+}
+
 TEST_F(PrefabTest, SceneLoadReplacesTheOldSceneAtTheFrameBoundary) {
     std::filesystem::create_directories(dir.path() / "scenes");
     Write("scenes/ONE.json", R"({"objects": [{"name": "First"}]})");

@@ -1,13 +1,6 @@
 // Fuzzes everything the game reads back from storage or from the server: deciphering a stored
 // copy, the player record, the remote configuration, message envelopes and received bodies.
-// Built from the worktree root after the normal build (the rest of the game and the engine come
-// from its libraries), as one command:
-//   clang++ -std=c++20 -fsanitize=fuzzer,address -g -O1 -I. -DBRICKLANDS_PASS_PHRASE='"k7Qm2Zp9Xw4Rt1Vb"'
-//     tests/fuzz/DataFuzz.cpp game/data/*.cpp game/online/{MessageIn,MessageOut,MessageData,LeaderBoardItem,
-//     SCInitSession,SCSavePlayerInfo,SCGetLeaderBoard,CSSavePlayerInfo}.cpp build/game/libgame.a
-//     build/engine/libengine.a -lcrypto -lsqlite3 -lcurl $(pkg-config --libs sdl2 SDL2_mixer
-//     SDL2_image) -lpthread -o build/DataFuzz
-//   build/DataFuzz -max_len=4096 CORPUS_DIR
+// `./fuzz DataFuzz SECONDS` builds it in the sanitizer tree and runs it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,49 @@
+#include "app/ForkedWork.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ForkedWork {
+
+std::optional<Child> Start(const std::function<std::string()>& work) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string text = work();
+        size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = write(fds[1], text.data() + written, text.size() - written);
+            if (n <= 0) _exit(1);
+            written += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return std::nullopt;
+    }
+    return Child{pid, fdopen(fds[0], "r")};
+}
+
+Ending Finish(Child& child) {
+    Ending ending;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, child.output)) > 0) ending.text.append(buffer, n);
+    std::fclose(child.output);
+    child.output = nullptr;
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    ending.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status)) {
+        ending.how = "exited with " + std::to_string(WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        ending.how = "killed by signal " + std::to_string(WTERMSIG(status));
+    }
+    return ending;
+}
+
+}  // namespace ForkedWork

@@ -1,0 +1,39 @@
+#pragma once
+#include <filesystem>
+
+#include "engine/core/PrefabLoader.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
+#include "game/GameComponents.hpp"
+#include "game/framework/BaseScene.hpp"
+#include "game/framework/EventManager.hpp"
+#include "game/online/ConnectionManager.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "game/services/AttributionManager.hpp"
+#include "game/services/sdk/AnalyticsSdks.hpp"
+#include "game/services/sdk/SocialSdks.hpp"
+#include "game/session/GameManager.hpp"
+#include "game/ui/HomeScene.hpp"
+#include "game/ui/ProductInfo.hpp"
+
+// The class-wide game state of a process that has not played yet, whatever earlier tests in this
+// process did, with the shipped assets (the preference store is the caller's).
+inline void ResetGameState() {
+    engine::Resources::SetRoot(std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "assets");
+    engine::PrefabLoader::ClearCache();
+    engine::Platform::SetDevelopmentBuild(false);
+    engine::Platform::SetHeadless(true);
+    engine::Input::Reset();
+    EventManager::Reset();
+    ConnectionManager::Reset();
+    GameManager::Reset();
+    AnalyticsManager::Reset();
+    AttributionManager::Reset();
+    AnalyticsSdks::Reset();
+    SocialSdks::Reset();
+    BaseScene::initAll = false;
+    HomeScene::isShowHomeReward = false;
+    ProductInfo::InitProducts();
+    RegisterGameComponents();
+}
