@@ -110,6 +110,11 @@ void ConnectionManager::OnReconnect(int) { AppUtils::Log("ConnectionManager: OnR
 void ConnectionManager::SendMessage(const MessageOut& messageOut) {
     try {
         AppUtils::Log("ConnectionManager: SendMessage " + engine::ShortTypeName(typeid(messageOut)));
+        // Playing offline by choice is not a failure: there is nobody to send to.
+        if (!gSocket && engine::Platform::IsForceOffline()) {
+            AppUtils::Log("ConnectionManager: offline, not sent");
+            return;
+        }
         if (!gSocket) throw std::runtime_error("there is no connection yet");
         auto it = typeByMessageInMap.find(std::type_index(typeid(messageOut)));
         if (it == typeByMessageInMap.end()) {

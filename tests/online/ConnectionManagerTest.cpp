@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/data/AppConfig.hpp"
 #include "game/data/User.hpp"
@@ -79,6 +80,16 @@ TEST_F(ConnectionManagerTest, SendingBeforeTheConnectionExistsLogsAndReturns) {
     LogCapture log;
     ConnectionManager::SendMessage(GameManager::me.MakeSaveMessage());
     EXPECT_TRUE(log.Contains("ConnectionManager: Send message failed"));
+}
+
+TEST_F(ConnectionManagerTest, APlayForcedOfflineSendsNothingAndLogsNoError) {
+    engine::Platform::SetForceOffline(true);
+    LogCapture log;
+    ConnectionManager::MakeConnection();
+    ConnectionManager::SendMessage(GameManager::me.MakeSaveMessage());
+    engine::Platform::SetForceOffline(false);
+    EXPECT_FALSE(log.Contains("failed")) << log.lines().front();
+    EXPECT_FALSE(ConnectionManager::IsConnected());
 }
 
 TEST_F(ConnectionManagerTest, FirstConnectionOpensTheSessionAndTheAnswerSwitchesAdsOff) {
