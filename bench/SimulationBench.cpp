@@ -338,6 +338,8 @@ void SimulateLargest(benchmark::State& state, int fullness) {
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["attempts"] = attempts;
         state.counters["furthest_x"] = furthest;
+        state.counters["colliders"] = physics.ColliderCount();
+        state.counters["contacts"] = physics.ContactCount();
         state.SetLabel(label);
         runtime.RemoveSystem(&physics);
     }

@@ -95,6 +95,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so that a list made from components()
+    // can tell it is still right.
+    unsigned long long componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Runtime;
@@ -112,6 +115,7 @@ private:
     Runtime& runtime_;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned long long componentsVersion_ = 0;
     LifeToken life_ = MakeLifeToken();
     bool activeSelf_ = true;
     bool destroyRequested_ = false;

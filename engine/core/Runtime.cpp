@@ -179,7 +179,10 @@ void Runtime::FlushDestroyed() {
                 std::erase(quietBehaviours_, b);
                 std::erase(pendingAwake_, b);
             }
-            if (o) std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            if (o) {
+                std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                ++o->componentsVersion_;
+            }
         }
 
         std::vector<GameObject*> roots;
@@ -303,30 +306,36 @@ void Runtime::Step() {
     scenes_->ApplyPending();
     RunPhase(FramePhase::Input);
 
-    auto each = [this](auto&& fn) {
+    // Each pass first asks the behaviour alone whether it has anything to do, and only then its
+    // object: in a full level most have nothing, and their objects lie all over memory.
+    auto each = [this](auto&& wanted, auto&& fn) {
         const size_t count = behaviours_.size();  // behaviours made during the pass wait a frame
         for (size_t i = 0; i < count; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && b->IsAlive()) fn(*b);
+            if (b && wanted(*b) && b->IsAlive()) fn(*b);
         }
     };
-    each([this](Behaviour& b) {
-        if (!b.started_ && b.awoken_ && b.isActiveAndEnabled()) {
-            b.started_ = true;
-            Guard(b, "Start", [&] { b.Start(); });
-        }
-    });
+    each([](const Behaviour& b) { return !b.started_ && b.awoken_; },
+         [this](Behaviour& b) {
+             if (b.isActiveAndEnabled()) {
+                 b.started_ = true;
+                 Guard(b, "Start", [&] { b.Start(); });
+             }
+         });
     RunPhase(FramePhase::Physics);
-    each([this](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
-    });
-    each([](Behaviour& b) {
-        if (!b.routines_.empty() && b.gameObject()->activeInHierarchy()) b.StepRoutines();
-    });
+    each([](const Behaviour& b) { return b.started_ && b.updates_ && b.enabled_; },
+         [this](Behaviour& b) {
+             if (b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
+         });
+    each([](const Behaviour& b) { return !b.routines_.empty(); },
+         [](Behaviour& b) {
+             if (b.gameObject()->activeInHierarchy()) b.StepRoutines();
+         });
     tweens_->Step(frameCount_ == 0 ? 0 : FIXED_DELTA * timeScale_, frameCount_ == 0 ? 0 : FIXED_DELTA);
-    each([this](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
-    });
+    each([](const Behaviour& b) { return b.started_ && b.lateUpdates_ && b.enabled_; },
+         [this](Behaviour& b) {
+             if (b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
+         });
     FlushDestroyed();
     RunPhase(FramePhase::Render);
 

@@ -50,9 +50,18 @@ void Animator::Update() {
     ShowFrame();
 }
 
+SpriteRenderer* Animator::Sprite() {
+    SpriteRenderer* sprite = sprite_.Get();
+    if (!sprite || !sprite->IsAlive()) {
+        sprite = GetComponent<SpriteRenderer>();
+        sprite_ = sprite;
+    }
+    return sprite;
+}
+
 void Animator::ShowFrame() {
     if (!animation_ || animation_->frames.empty()) return;
-    if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->SetFrame(animation_->frames[static_cast<size_t>(frameIndex_)]);
+    if (SpriteRenderer* sprite = Sprite()) sprite->SetFrame(animation_->frames[static_cast<size_t>(frameIndex_)]);
 }
 
 }  // namespace engine

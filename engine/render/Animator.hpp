@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class SpriteRenderer;
 struct SpriteAnimation;
 
 // Plays animations of the sprite atlas by name on the SpriteRenderer of its object. Frames advance
@@ -34,6 +35,8 @@ public:
 
 private:
     void ShowFrame();
+    SpriteRenderer* Sprite();
+    Weak<SpriteRenderer> sprite_;  // found once: a lookup every frame costs more than the rest
     std::string state_;
     const SpriteAnimation* animation_ = nullptr;
     int generation_ = -1;

@@ -76,8 +76,9 @@ class MappingTest(unittest.TestCase):
             run("FrameWithEnemies/10", 3, "us"),
             run("FrameWithEnemies/100", 30, "us"),
         ]}])
-        self.assertEqual([f.label for f in figures],
-                         ["Frame step with 10 enemies", "Frame step with 100 enemies", "Frame step with 1,000 enemies"])
+        self.assertEqual([f.label for f in figures], ["Frame step with 10 walking enemies",
+                                                      "Frame step with 100 walking enemies",
+                                                      "Frame step with 1,000 walking enemies"])
 
     def test_an_unknown_benchmark_keeps_its_name_and_a_failed_one_says_so(self):
         figures = by_label(report.figures_from_results([{"benchmarks": [
@@ -95,7 +96,7 @@ class MappingTest(unittest.TestCase):
             run("FrameWithColliders/500/real_time/threads:1", 7, "us"),
         ]}]))
         self.assertIn("Start-up to the first HOME frame, headless", figures)
-        self.assertIn("Frame step with 500 colliders", figures)
+        self.assertIn("Frame step with 500 static colliders and 20 walkers", figures)
 
     def test_the_median_of_repetitions_is_taken_else_the_mean(self):
         runs = [
