@@ -66,6 +66,24 @@ class MappingTest(unittest.TestCase):
         self.assertIn("Trigger contacts, 200 moving among 5,000 static colliders", figures)
         self.assertIn("Frame of a built large level (800 colliders, 40 movers)", figures)
 
+    def test_every_benchmark_of_bench_lands_in_a_row_of_its_own(self):
+        # The names as `bricklands_bench --benchmark_list_tests` prints them.
+        names = ["CreateAndDestroyObjects/10000", "PushEventToListeners/1000", "FrameStepWithIdleBehaviours/2000",
+                 "BM_FrameWithEnemies/30", "BM_LoadLevel/79", "BM_ParseLevel/79",
+                 "BM_TriggerPass/static:5000/moving:200", "BM_TriggerPassAtRest/moving:200", "BM_MoverMoves",
+                 "BM_LevelFrame", "BM_FrameWithColliders/100", "BM_FrameWithColliders/10000",
+                 "BM_RenderFrameSoftware/200", "SimulateLargestLevel/min_time:2.000",
+                 "SimulateStressLevel/min_time:2.000", "StartupToFirstHomeFrame/iterations:20"]
+        figures = report.figures_from_results([{"benchmarks": [run(n, 1, "ms") for n in names]}])
+        self.assertEqual([f.label for f in figures if not f.row], [])
+        labels = by_label(figures)
+        self.assertEqual(len(figures), len(names) + 1, "one row each, and the frames per second")
+        self.assertEqual(labels["Level load, level 79"].status, "met")
+        self.assertIn("Level file read into a map, level 79", labels)
+        self.assertIn("Frame step with 10,000 static colliders and 20 walkers", labels)
+        self.assertIn("Frame step with 30 walking enemies", labels)
+        self.assertEqual(labels["Simulation, stress level (ten times as full)"].status, "met")
+
     def test_the_stress_level_is_not_judged_without_the_largest_level(self):
         figures = by_label(report.figures_from_results([{"benchmarks": [run("SimulateStressLevel", 10, "us")]}]))
         self.assertEqual(figures["Simulation, stress level (ten times as full)"].status, "no base figure")
