@@ -77,6 +77,7 @@ void Runtime::OnComponentAdded(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
     (b->frameSteps_ ? behaviours_ : quietBehaviours_).push_back(b);
+    if (b->frameSteps_) unstarted_.push_back(b);
     if (awakeSuspended_ > 0) {
         pendingAwake_.push_back(b);
     } else if (b->gameObject()->activeInHierarchy()) {
@@ -176,6 +177,7 @@ void Runtime::FlushDestroyed() {
                 }
                 if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
                 std::erase(quietBehaviours_, b);
                 std::erase(pendingAwake_, b);
             }
@@ -227,6 +229,7 @@ void Runtime::FlushDestroyed() {
         std::erase_if(destroyQueue_, [&](GameObject* o) { return doomed.count(o) > 0; });
         std::erase_if(componentDestroyQueue_, [&](Component* c) { return doomed.count(c->gameObject()) > 0; });
         std::erase_if(behaviours_, [&](Behaviour* b) { return b && doomed.count(b->gameObject()); });
+        std::erase_if(unstarted_, [&](Behaviour* b) { return b && doomed.count(b->gameObject()); });
         std::erase_if(quietBehaviours_, [&](Behaviour* b) { return doomed.count(b->gameObject()) > 0; });
         std::erase_if(pendingAwake_, [&](Behaviour* b) { return doomed.count(b->gameObject()); });
         std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
@@ -315,13 +318,16 @@ void Runtime::Step() {
             if (b && wanted(*b) && b->IsAlive()) fn(*b);
         }
     };
-    each([](const Behaviour& b) { return !b.started_ && b.awoken_; },
-         [this](Behaviour& b) {
-             if (b.isActiveAndEnabled()) {
-                 b.started_ = true;
-                 Guard(b, "Start", [&] { b.Start(); });
-             }
-         });
+    // Start walks only the behaviours not started yet (those made during it wait a frame).
+    const size_t waiting = unstarted_.size();
+    for (size_t i = 0; i < waiting; ++i) {
+        Behaviour* b = unstarted_[i];
+        if (b && !b->started_ && b->awoken_ && b->IsAlive() && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            Guard(*b, "Start", [&] { b->Start(); });
+        }
+    }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
     RunPhase(FramePhase::Physics);
     each([](const Behaviour& b) { return b.started_ && b.updates_ && b.enabled_; },
          [this](Behaviour& b) {

@@ -450,16 +450,16 @@ void PhysicsWorld::Step() {
     for (int slot : m.queryList) {
         Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
         e.query = false;
-        if (!e.collider || e.pending) continue;
+        if (!e.collider || e.pending || !e.collider->IsAlive()) continue;
         const Bounds box = m.boxes[static_cast<size_t>(slot)];
         m.ForEachCandidate(Grown(box, CONTACT_GAP), [&](int other) {
             if (other == slot) return;
             if (!Near(box, m.boxes[static_cast<size_t>(other)], CONTACT_GAP)) return;
             const Impl::Entry& o = m.entries[static_cast<size_t>(other)];
             if (o.pending || !m.PairAllowed(e, o)) return;
-            if (!e.collider->IsAlive() || !o.collider->IsAlive()) return;
+            // Most pairs found are held contacts: the table says so without a look at the other's object.
             Impl::Contact c = m.MakeContact(slot, other);
-            if (!m.HasContact(c)) m.found.push_back(c);
+            if (!m.HasContact(c) && o.collider->IsAlive()) m.found.push_back(c);
         });
     }
     m.queryList.clear();

@@ -51,12 +51,12 @@ void Animator::Update() {
 }
 
 SpriteRenderer* Animator::Sprite() {
-    SpriteRenderer* sprite = sprite_.Get();
-    if (!sprite || !sprite->IsAlive()) {
-        sprite = GetComponent<SpriteRenderer>();
-        sprite_ = sprite;
+    const unsigned long long version = gameObject()->componentsVersion();
+    if (version != spriteVersion_ || (sprite_ && !sprite_->IsAlive())) {
+        sprite_ = GetComponent<SpriteRenderer>();
+        spriteVersion_ = version;
     }
-    return sprite;
+    return sprite_;
 }
 
 void Animator::ShowFrame() {

@@ -36,7 +36,10 @@ public:
 private:
     void ShowFrame();
     SpriteRenderer* Sprite();
-    Weak<SpriteRenderer> sprite_;  // found once: a lookup every frame costs more than the rest
+    // The sprite it drives, looked for again only when the object's components change: a lookup
+    // every frame costs more than all the rest of the step.
+    SpriteRenderer* sprite_ = nullptr;
+    unsigned long long spriteVersion_ = ~0ull;
     std::string state_;
     const SpriteAnimation* animation_ = nullptr;
     int generation_ = -1;
