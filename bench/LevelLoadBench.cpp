@@ -2,66 +2,60 @@
 
 #include <filesystem>
 
-#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/tilemap/TiledMap.hpp"
-#include "game/world/LevelLoader.hpp"
+#include "game/GameComponents.hpp"
+#include "bench/ShippedLevels.hpp"
 
 namespace {
 
-const std::filesystem::path ASSETS = std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "assets";
-
-std::filesystem::path LargestLevel() {
-    std::filesystem::path best;
-    std::uintmax_t size = 0;
-    for (auto& e : std::filesystem::directory_iterator(ASSETS / "levels")) {
-        if (e.path().extension() == ".tmj" && e.file_size() > size) {
-            size = e.file_size();
-            best = e.path();
-        }
-    }
-    return best;
-}
-
+// Every component the game registers, so that a placed object is built as in a run.
 void SetUp() {
-    engine::Log::SetLevel(engine::LogLevel::None);  // templates still missing would log every round
-    engine::Resources::SetRoot(ASSETS);
-    auto& registry = engine::ComponentRegistry::Global();
-    if (!registry.Contains("Level")) RegisterWorldLevelComponents(registry);
-    LevelLoader::RegisterLevelLoader();
+    engine::Log::SetLevel(engine::LogLevel::None);  // objects waking outside a session would log every round
+    engine::Resources::SetRoot(bench::Assets());
+    RegisterGameComponents();
 }
 
 // What the session pays when it builds a level: reading the file and its tileset, building the
-// tile grids, the merged ground boxes and every placed object, until they have woken.
-void BM_LoadLargestLevel(benchmark::State& state) {
+// tile grids, the merged ground boxes and every placed object, until they have woken. Run on the
+// largest level (LoadLevel/<n>).
+void BM_LoadLevel(benchmark::State& state) {
     SetUp();
-    const auto file = LargestLevel();
+    const auto file = bench::LevelFile(static_cast<int>(state.range(0)));
     const std::string path = "Prefabs/Levels/" + file.stem().string();
     engine::Runtime runtime;
     for (auto _ : state) {
         engine::GameObject* level = engine::PrefabLoader::Instantiate(path);
-        benchmark::DoNotOptimize(level);
+        if (!level) {
+            state.SkipWithError("the level was not built");
+            break;
+        }
         state.PauseTiming();
-        if (level) runtime.Destroy(level);
+        runtime.Destroy(level);
         runtime.Step();
         state.ResumeTiming();
     }
     state.SetLabel(file.filename().string() + ", " + std::to_string(std::filesystem::file_size(file)) + " bytes");
 }
-BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevel)->Arg(bench::LargestLevel())->Unit(benchmark::kMillisecond);
 
-void BM_ParseLargestLevel(benchmark::State& state) {
+// The part of the load that reads the map file and its tileset into plain data.
+void BM_ParseLevel(benchmark::State& state) {
     SetUp();
-    const auto file = LargestLevel();
+    const auto file = bench::LevelFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto map = engine::TiledMap::Load(file);
+        if (!map) {
+            state.SkipWithError("the level cannot be read");
+            break;
+        }
         benchmark::DoNotOptimize(map);
     }
 }
-BENCHMARK(BM_ParseLargestLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLevel)->Arg(bench::LargestLevel())->Unit(benchmark::kMillisecond);
 
 }  // namespace

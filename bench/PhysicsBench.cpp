@@ -1,6 +1,6 @@
 // Physics benchmarks: the broadphase update and trigger pass with many static and some moving
-// colliders (and its growth with the number of moving ones), the character mover, and a frame of
-// a level-sized world.
+// colliders (and its growth with the number of moving ones), the character mover, a frame of a
+// level-sized world and its growth with the number of static colliders.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -164,6 +164,14 @@ struct Walker : Behaviour {
     }
 };
 
+GameObject* MakeWalker(Runtime& rt, float x, bool trigger) {
+    GameObject* e = MakeBox(rt, x, 0.5f, {0.9f, 0.9f}, false, trigger);
+    e->AddComponent<CharacterController2D>();
+    e->AddComponent<Walker>();
+    e->AddComponent<ContactCounter>();
+    return e;
+}
+
 void BM_LevelFrame(benchmark::State& state) {
     Runtime rt;
     PhysicsWorld world;
@@ -179,12 +187,7 @@ void BM_LevelFrame(benchmark::State& state) {
         GameObject* f = MakeBox(rt, static_cast<float>(i * 30 + 15), 2, {3, 4}, false, true);  // areas
         f->AddComponent<ContactCounter>();
     }
-    for (int i = 0; i < 41; ++i) {
-        GameObject* e = MakeBox(rt, static_cast<float>(i * 14 + 3), 0.5f, {0.9f, 0.9f}, false, i == 0);
-        e->AddComponent<CharacterController2D>();
-        e->AddComponent<Walker>();
-        e->AddComponent<ContactCounter>();
-    }
+    for (int i = 0; i < 41; ++i) MakeWalker(rt, static_cast<float>(i * 14 + 3), i == 0);
     for (int i = 0; i < 10; ++i) rt.Step();
     for (auto _ : state) rt.Step();
     state.counters["contacts"] = world.ContactCount();
@@ -192,5 +195,31 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+
+// One whole frame of a level of N static colliders and always the same 20 walkers: a floor of
+// 1×1 tiles, a brick (with a contact counter) over every third tile, two walls that keep the
+// walkers on the first 60 units. The colliders beyond lie far from anything that moves, as most of
+// a long level does, so the growth of the frame with N is what a collider costs when nothing
+// touches it.
+void BM_FrameWithColliders(benchmark::State& state) {
+    const int colliders = static_cast<int>(state.range(0));
+    Runtime rt;
+    PhysicsWorld world;
+    rt.AddSystem(&world);
+    const int bricks = colliders / 4, floor = colliders - bricks - 2;
+    for (int i = 0; i < floor; ++i) MakeBox(rt, static_cast<float>(i), -0.5f, {1, 1}, false, false);
+    for (int i = 0; i < bricks; ++i) {
+        MakeBox(rt, static_cast<float>(i * 3), 3.5f, {1, 1}, false, false)->AddComponent<ContactCounter>();
+    }
+    MakeBox(rt, -0.5f, 1, {1, 2}, false, false);
+    MakeBox(rt, 61.5f, 1, {1, 2}, false, false);
+    for (int i = 0; i < 20; ++i) MakeWalker(rt, static_cast<float>(i * 3) + 1.5f, false);
+    for (int i = 0; i < 10; ++i) rt.Step();
+    for (auto _ : state) rt.Step();
+    state.counters["contacts"] = world.ContactCount();
+    state.counters["colliders"] = world.ColliderCount();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameWithColliders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

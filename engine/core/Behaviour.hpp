@@ -28,13 +28,15 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base steps do nothing; the first call marks the behaviour, so that the frame's pass
+    // goes by it from then on without looking at its object.
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
-    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) { hearsTriggerStays_ = false; }  // as Update
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
     // Runs the routine at once up to its first wait and keeps it until it ends or is stopped.
@@ -55,6 +57,7 @@ protected:
 private:
     friend class Runtime;
     friend class GameObject;
+    friend class PhysicsWorld;
     struct RunningRoutine {
         RoutineId id;
         Routine routine;
@@ -72,6 +75,9 @@ private:
     bool enabledCalled_ = false;  // OnEnable was the last of OnEnable/OnDisable called
     bool steppingRoutines_ = false;
     bool frameSteps_ = true;
+    bool updates_ = true;      // false: Update is the base one
+    bool lateUpdates_ = true;  // false: LateUpdate is the base one
+    bool hearsTriggerStays_ = true;  // false: OnTriggerStay2D is the base one
 };
 
 }  // namespace engine

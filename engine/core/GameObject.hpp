@@ -33,6 +33,16 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
 
+private:
+    // Looked at for every object many times a frame: kept beside the layer and the head of the
+    // transform, so that one cache line serves them all.
+    bool activeSelf_ = true;
+    bool destroyRequested_ = false;
+    bool persistent_ = false;  // survives scene changes
+    // Active itself and all its parents; kept up to date on every activation and parent change.
+    bool activeInHierarchy_ = true;
+
+public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
@@ -95,6 +105,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so that a list made from components()
+    // can tell it is still right.
+    unsigned long long componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Runtime;
@@ -112,12 +125,8 @@ private:
     Runtime& runtime_;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned long long componentsVersion_ = 0;
     LifeToken life_ = MakeLifeToken();
-    bool activeSelf_ = true;
-    bool destroyRequested_ = false;
-    bool persistent_ = false;  // survives scene changes
-    // Active itself and all its parents; kept up to date on every activation and parent change.
-    bool activeInHierarchy_ = true;
     bool ComputeActiveInHierarchy() const;
 };
 

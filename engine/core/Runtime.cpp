@@ -90,6 +90,7 @@ void Runtime::OnComponentAdded(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
     (b->frameSteps_ ? behaviours_ : quietBehaviours_).push_back(b);
+    if (b->frameSteps_) unstarted_.push_back(b);
     if (awakeSuspended_ > 0) {
         pendingAwake_.push_back(b);
     } else if (b->gameObject()->activeInHierarchy()) {
@@ -189,10 +190,14 @@ void Runtime::FlushDestroyed() {
                 }
                 if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
                 std::erase(quietBehaviours_, b);
                 std::erase(pendingAwake_, b);
             }
-            if (o) std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            if (o) {
+                std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                ++o->componentsVersion_;
+            }
         }
 
         std::vector<GameObject*> roots;
@@ -237,6 +242,7 @@ void Runtime::FlushDestroyed() {
         std::erase_if(destroyQueue_, [&](GameObject* o) { return doomed.count(o) > 0; });
         std::erase_if(componentDestroyQueue_, [&](Component* c) { return doomed.count(c->gameObject()) > 0; });
         std::erase_if(behaviours_, [&](Behaviour* b) { return b && doomed.count(b->gameObject()); });
+        std::erase_if(unstarted_, [&](Behaviour* b) { return b && doomed.count(b->gameObject()); });
         std::erase_if(quietBehaviours_, [&](Behaviour* b) { return doomed.count(b->gameObject()) > 0; });
         std::erase_if(pendingAwake_, [&](Behaviour* b) { return doomed.count(b->gameObject()); });
         std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
@@ -316,30 +322,39 @@ void Runtime::Step() {
     scenes_->ApplyPending();
     RunPhase(FramePhase::Input);
 
-    auto each = [this](auto&& fn) {
+    // Each pass first asks the behaviour alone whether it has anything to do, and only then its
+    // object: in a full level most have nothing, and their objects lie all over memory.
+    auto each = [this](auto&& wanted, auto&& fn) {
         const size_t count = behaviours_.size();  // behaviours made during the pass wait a frame
         for (size_t i = 0; i < count; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && b->IsAlive()) fn(*b);
+            if (b && wanted(*b) && b->IsAlive()) fn(*b);
         }
     };
-    each([this](Behaviour& b) {
-        if (!b.started_ && b.awoken_ && b.isActiveAndEnabled()) {
-            b.started_ = true;
-            Guard(b, "Start", [&] { b.Start(); });
+    // Start walks only the behaviours not started yet (those made during it wait a frame).
+    const size_t waiting = unstarted_.size();
+    for (size_t i = 0; i < waiting; ++i) {
+        Behaviour* b = unstarted_[i];
+        if (b && !b->started_ && b->awoken_ && b->IsAlive() && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            Guard(*b, "Start", [&] { b->Start(); });
         }
-    });
+    }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
     RunPhase(FramePhase::Physics);
-    each([this](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
-    });
-    each([](Behaviour& b) {
-        if (!b.routines_.empty() && b.gameObject()->activeInHierarchy()) b.StepRoutines();
-    });
+    each([](const Behaviour& b) { return b.started_ && b.updates_ && b.enabled_; },
+         [this](Behaviour& b) {
+             if (b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
+         });
+    each([](const Behaviour& b) { return !b.routines_.empty(); },
+         [](Behaviour& b) {
+             if (b.gameObject()->activeInHierarchy()) b.StepRoutines();
+         });
     tweens_->Step(frameCount_ == 0 ? 0 : FIXED_DELTA * timeScale_, frameCount_ == 0 ? 0 : FIXED_DELTA);
-    each([this](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
-    });
+    each([](const Behaviour& b) { return b.started_ && b.lateUpdates_ && b.enabled_; },
+         [this](Behaviour& b) {
+             if (b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
+         });
     FlushDestroyed();
     RunPhase(FramePhase::Render);
 

@@ -137,6 +137,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted after destroys
     std::vector<Behaviour*> quietBehaviours_;  // those without frame steps (colliders)
+    std::vector<Behaviour*> unstarted_;        // of behaviours_, those not started yet, creation order
     std::vector<Behaviour*> pendingAwake_;
     int awakeSuspended_ = 0;
     std::vector<GameObject*> destroyQueue_;

@@ -148,7 +148,6 @@ private:
             const TiledMap::Property* p = layer.Find(name);
             return p && p->value.AsBool() ? *p->value.AsBool() : fallback;
         };
-        const bool allSolid = boolProperty("solid", false);
         const bool colliders = boolProperty("collider", true);
         std::vector<bool> solid(grid.cells.size(), false);
         bool reportedBad = false;
@@ -183,9 +182,8 @@ private:
                     if (!data.objectTemplate.empty()) placed_.push_back({{x, y}, kind, data.objectTemplate});
                 }
                 grid.Set(x, y, cell);
-                const TiledMap::Property* s = tile ? tile->Find("solid") : nullptr;
                 solid[static_cast<size_t>(y) * static_cast<size_t>(map_.width) + static_cast<size_t>(x)] =
-                    allSolid || (s && s->value.AsBool().value_or(false));
+                    map_.IsSolidCell(layer, x, row);
             }
         }
         if (colliders) Boxes(layer, *holder, solid);

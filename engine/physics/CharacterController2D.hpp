@@ -31,6 +31,8 @@ class BoxCollider2D;
 // "enabled").
 class CharacterController2D : public Behaviour {
 public:
+    CharacterController2D() { SkipFrameSteps(); }  // moved by its owner's steps, has none itself
+
     LayerMask platformMask = ALL_LAYERS;
     float skinWidth = 0.02f;  // world units
 

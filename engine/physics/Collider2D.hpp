@@ -49,15 +49,13 @@ protected:
 private:
     friend class PhysicsWorld;
     // The behaviours of its object that contacts are told to, kept between frames (looking them
-    // up with dynamic_cast every frame is most of a trigger pass otherwise).
-    // The list stays right while the object has as many components as then and the same last
-    // one, still alive (components are appended at the end and only removed, anywhere, in the
-    // end-of-frame step; a removal followed by an addition changes the last component).
+    // up with dynamic_cast every frame is most of a trigger pass otherwise), made again when the
+    // object's components change. deafToStays: none of them has an OnTriggerStay2D of its own,
+    // so held contacts need not visit them every frame.
     struct Receivers {
         std::vector<Behaviour*> behaviours;
-        std::size_t componentCount = static_cast<std::size_t>(-1);  // none seen yet
-        const Component* last = nullptr;
-        std::weak_ptr<const bool> lastLife;
+        unsigned long long version = ~0ull;  // the object's componentsVersion(); none seen yet
+        bool deafToStays = false;
     };
     PhysicsWorld* world_ = nullptr;  // the world it is registered with, or nullptr
     int slot_ = -1;                  // its index in that world's table

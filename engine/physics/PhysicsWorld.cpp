@@ -256,18 +256,13 @@ struct PhysicsWorld::Impl {
     // while the object's components are the same ones, else a fresh one. Components are only
     // appended between removals, so a list made again during a callback keeps the old one as
     // its beginning.
-    static const Collider2D::Receivers& ReceiversOf(Collider2D& self, GameObject& o) {
+    static Collider2D::Receivers& ReceiversOf(Collider2D& self, GameObject& o) {
         Collider2D::Receivers& cached = self.receivers_;
-        const auto& comps = o.components();
-        const Component* last = comps.empty() ? nullptr : comps.back().get();
-        const bool valid = cached.componentCount == comps.size() && cached.last == last &&
-                           (!last || !cached.lastLife.expired());
-        if (!valid) {
-            cached.componentCount = comps.size();
-            cached.last = last;
-            cached.lastLife = last ? std::weak_ptr<const bool>(last->Life()) : std::weak_ptr<const bool>();
+        if (cached.version != o.componentsVersion()) {
+            cached.version = o.componentsVersion();
+            cached.deafToStays = false;
             cached.behaviours.clear();
-            for (const auto& comp : comps) {
+            for (const auto& comp : o.components()) {
                 auto* b = dynamic_cast<Behaviour*>(comp.get());
                 if (b && !dynamic_cast<Collider2D*>(b)) cached.behaviours.push_back(b);
             }
@@ -284,10 +279,16 @@ struct PhysicsWorld::Impl {
         GameObject* o = self.gameObject();
         if (!o) return;
         Runtime& rt = o->runtime();
-        const size_t count = ReceiversOf(self, *o).behaviours.size();
+        Collider2D::Receivers& receivers = ReceiversOf(self, *o);
+        if (kind == 1 && receivers.deafToStays) return;
+        const unsigned long long version = receivers.version;
+        const size_t count = receivers.behaviours.size();
+        bool heard = false;
         for (size_t i = 0; i < count; ++i) {
             // Read again each time: a callback may have made the list again (same beginning).
             Behaviour* b = self.receivers_.behaviours[i];
+            if (kind == 1 && !b->hearsTriggerStays_) continue;
+            heard = true;
             if (!b->IsAlive()) continue;
             if (!stillValid()) return;
             switch (kind) {
@@ -302,6 +303,8 @@ struct PhysicsWorld::Impl {
                     break;
             }
         }
+        // Every one has shown its OnTriggerStay2D to be the base one: stays need not come again.
+        if (kind == 1 && !heard && self.receivers_.version == version) self.receivers_.deafToStays = true;
     }
 
     // An Exit goes to each side that was told the Enter. The colliders are still in memory (they
@@ -447,16 +450,16 @@ void PhysicsWorld::Step() {
     for (int slot : m.queryList) {
         Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
         e.query = false;
-        if (!e.collider || e.pending) continue;
+        if (!e.collider || e.pending || !e.collider->IsAlive()) continue;
         const Bounds box = m.boxes[static_cast<size_t>(slot)];
         m.ForEachCandidate(Grown(box, CONTACT_GAP), [&](int other) {
             if (other == slot) return;
             if (!Near(box, m.boxes[static_cast<size_t>(other)], CONTACT_GAP)) return;
             const Impl::Entry& o = m.entries[static_cast<size_t>(other)];
             if (o.pending || !m.PairAllowed(e, o)) return;
-            if (!e.collider->IsAlive() || !o.collider->IsAlive()) return;
+            // Most pairs found are held contacts: the table says so without a look at the other's object.
             Impl::Contact c = m.MakeContact(slot, other);
-            if (!m.HasContact(c)) m.found.push_back(c);
+            if (!m.HasContact(c) && o.collider->IsAlive()) m.found.push_back(c);
         });
     }
     m.queryList.clear();

@@ -50,9 +50,18 @@ void Animator::Update() {
     ShowFrame();
 }
 
+SpriteRenderer* Animator::Sprite() {
+    const unsigned long long version = gameObject()->componentsVersion();
+    if (version != spriteVersion_ || (sprite_ && !sprite_->IsAlive())) {
+        sprite_ = GetComponent<SpriteRenderer>();
+        spriteVersion_ = version;
+    }
+    return sprite_;
+}
+
 void Animator::ShowFrame() {
     if (!animation_ || animation_->frames.empty()) return;
-    if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->SetFrame(animation_->frames[static_cast<size_t>(frameIndex_)]);
+    if (SpriteRenderer* sprite = Sprite()) sprite->SetFrame(animation_->frames[static_cast<size_t>(frameIndex_)]);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class SpriteRenderer;
 struct SpriteAnimation;
 
 // Plays animations of the sprite atlas by name on the SpriteRenderer of its object. Frames advance
@@ -34,6 +35,11 @@ public:
 
 private:
     void ShowFrame();
+    SpriteRenderer* Sprite();
+    // The sprite it drives, looked for again only when the object's components change: a lookup
+    // every frame costs more than all the rest of the step.
+    SpriteRenderer* sprite_ = nullptr;
+    unsigned long long spriteVersion_ = ~0ull;
     std::string state_;
     const SpriteAnimation* animation_ = nullptr;
     int generation_ = -1;

@@ -16,6 +16,8 @@ void SpriteRenderer::SetSprite(std::string name) {
 }
 
 void SpriteRenderer::SetFrame(const SpriteFrame* frame) {
+    // The animator shows its frame every frame: the same one again costs nothing.
+    if (frame == frame_ && frame && frameGeneration_ == SpriteAtlas::Generation()) return;
     frame_ = frame;
     sprite_ = frame ? frame->name : std::string();
     frameGeneration_ = SpriteAtlas::Generation();

@@ -14,6 +14,8 @@ struct SpriteFrame;
 // object. A negative scale flips like flipX/flipY. A missing picture shows a magenta box.
 class SpriteRenderer : public WorldDrawable, public AlphaTarget {
 public:
+    SpriteRenderer() { SkipFrameSteps(); }  // only drawn: a level has hundreds
+
     Color color;
     bool flipX = false;
     bool flipY = false;

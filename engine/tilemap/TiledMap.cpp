@@ -399,6 +399,20 @@ const TiledMap::Tile* TiledMap::Tileset::FindTile(int id) const {
     return it != tiles.end() && it->id == id ? &*it : nullptr;
 }
 
+bool TiledMap::IsSolidCell(const Layer& layer, int column, int row) const {
+    if (column < 0 || row < 0 || column >= layer.width || row >= layer.height) return false;
+    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(layer.width) + static_cast<size_t>(column);
+    const std::uint32_t gid = index < layer.data.size() ? layer.data[index] : 0;
+    const Tileset* set = TilesetOf(gid);
+    const int local = set ? static_cast<int>((gid & GID_MASK) - static_cast<std::uint32_t>(set->firstGid)) : -1;
+    if (!set || (set->tileCount > 0 && local >= set->tileCount)) return false;  // a tile of no tileset
+    const Property* all = layer.Find("solid");
+    if (all && all->value.AsBool().value_or(false)) return true;
+    const Tile* tile = set->FindTile(local);
+    const Property* own = tile ? tile->Find("solid") : nullptr;
+    return own && own->value.AsBool().value_or(false);
+}
+
 const TiledMap::Tileset* TiledMap::TilesetOf(std::uint32_t gid) const {
     const std::uint32_t id = gid & GID_MASK;
     if (id == 0) return nullptr;

@@ -90,6 +90,9 @@ public:
 
     // The tileset a global id (flip bits allowed) belongs to, or nullptr for 0 or an unknown id.
     const Tileset* TilesetOf(std::uint32_t gid) const;
+    // Whether a cell of a tile layer (row 0 on top) is solid ground: it is painted and the layer or
+    // the cell's tile has the property solid = true.
+    bool IsSolidCell(const Layer& layer, int column, int row) const;
 
     // Reads a map from text. `origin` names the file in log lines; external tilesets are read
     // relative to `folder` and only from inside the asset folder (Resources::Root()). Problems

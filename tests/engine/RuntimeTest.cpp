@@ -56,6 +56,30 @@ TEST_F(RuntimeTest, LifeStepsRunInFrameOrder) {
     EXPECT_EQ(calls, expected);
 }
 
+// A behaviour with only one of the two steps, beside one with neither: the passes learn which
+// steps are the empty base ones, and still run every step of its own each frame, also after it
+// was disabled for a while.
+TEST_F(RuntimeTest, OwnStepsRunEveryFrameBesideBaseOnes) {
+    struct OnlyUpdate : Behaviour {
+        void Update() override { Note("Update"); }
+    };
+    struct OnlyLate : Behaviour {
+        void LateUpdate() override { Note("LateUpdate"); }
+    };
+    GameObject* o = GameObject::Create("O");
+    o->AddComponent<Behaviour>();
+    auto* updating = o->AddComponent<OnlyUpdate>();
+    o->AddComponent<OnlyLate>();
+    for (int i = 0; i < 3; ++i) runtime.Step();
+    updating->SetEnabled(false);
+    runtime.Step();
+    updating->SetEnabled(true);
+    runtime.Step();
+    const std::vector<std::string> expected = {"Update", "LateUpdate", "Update", "LateUpdate", "Update",
+                                               "LateUpdate", "LateUpdate", "Update", "LateUpdate"};
+    EXPECT_EQ(calls, expected);
+}
+
 TEST_F(RuntimeTest, InactiveObjectWakesWhenActivated) {
     GameObject* o = GameObject::Create("O");
     o->SetActive(false);

@@ -122,4 +122,33 @@ TEST(TiledMapTest, ReadsZlibAndGzipTileDataAndRefusesBrokenOrOversizedData) {
     }
 }
 
+// Which cells are ground: the tile's own solid property, or the layer's for every painted cell;
+// an empty cell, a tile of no tileset and a cell off the layer never are.
+TEST(TiledMapTest, TellsSolidCellsByTileAndLayerProperty) {
+    // Row 0: empty, plain tile, solid tile, tile id 9 past the 4-tile sheet.
+    const std::string text = R"({"type": "map", "orientation": "orthogonal", "width": 4, "height": 1,
+      "tilewidth": 16, "tileheight": 16,
+      "tilesets": [{"firstgid": 1, "name": "sheet", "image": "a.png", "columns": 2, "tilecount": 4,
+                    "tiles": [{"id": 1, "properties": [{"name": "solid", "type": "bool", "value": true}]}]}],
+      "layers": [{"name": "tiles", "type": "tilelayer", "width": 4, "height": 1, "data": [0, 1, 2, 10]},
+                 {"name": "all", "type": "tilelayer", "width": 4, "height": 1, "data": [0, 1, 2, 10],
+                  "properties": [{"name": "solid", "type": "bool", "value": true}]}]})";
+    LogCapture log;
+    auto map = TiledMap::Parse(text, "Solid.tmj", "/");
+    ASSERT_TRUE(map.has_value());
+    struct Case {
+        int layer, column, row;
+        bool solid;
+    };
+    const Case cases[] = {
+        {0, 0, 0, false}, {0, 1, 0, false}, {0, 2, 0, true}, {0, 3, 0, false},
+        {1, 0, 0, false}, {1, 1, 0, true},  {1, 2, 0, true}, {1, 3, 0, false},
+        {1, 4, 0, false}, {1, -1, 0, false}, {1, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(map->IsSolidCell(map->layers.at(static_cast<size_t>(c.layer)), c.column, c.row), c.solid)
+            << "layer " << c.layer << ", column " << c.column << ", row " << c.row;
+    }
+}
+
 }  // namespace

@@ -137,6 +137,23 @@ TEST_F(PhysicsTest, StaysGoToEveryBehaviourOfBothObjectsEveryFrame) {
     EXPECT_EQ(log.Count("Hero.Stay(Area)"), 3);
 }
 
+// Behaviours without a stay step of their own are passed by once seen; one with its own keeps
+// hearing every frame, also one added to an object whose contacts had nobody to tell.
+TEST_F(PhysicsTest, StaysKeepComingToOwnStayStepsBesideBehavioursWithout) {
+    GameObject* area = Box("Area", 0, 0, {4, 4}, false, true);
+    GameObject* hero = Box("Hero", 0, 0, {1, 1}, true, false);
+    area->AddComponent<Walker>();  // no contact steps of its own
+    Record(area);
+    hero->AddComponent<Walker>();
+    Steps(5);
+    EXPECT_EQ(log.Count("Area.Stay(Hero)"), 4);
+    log.Clear();
+    Record(hero);
+    Steps(3);
+    EXPECT_EQ(log.Count("Area.Stay(Hero)"), 3);
+    EXPECT_EQ(log.Count("Hero.Stay(Area)"), 3) << "the hero's new recorder hears the contact held since before it";
+}
+
 TEST_F(PhysicsTest, OrderIsExitsThenEntersThenStaysByColliderSerial) {
     GameObject* a = Box("A", 0, 0, {1, 1}, false, true);  // serial lowest
     GameObject* b = Box("B", 10, 0, {1, 1}, false, true);

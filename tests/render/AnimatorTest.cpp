@@ -67,6 +67,18 @@ TEST_F(AnimatorTest, OneShotStopsOnItsLastFrameAndSpeedScales) {
     EXPECT_EQ(animator->currentState(), "MiniRun");
 }
 
+// The animator drives the sprite its object has now: a new one after the old was destroyed.
+TEST_F(AnimatorTest, ASpriteReplacedWhilePlayingIsDrivenFromThen) {
+    animator->Play("MiniRun");
+    Steps(5);
+    EXPECT_EQ(sprite->sprite(), "MiniRun_1");
+    runtime.Destroy(sprite);
+    runtime.Step();  // removed at the end of this frame
+    SpriteRenderer* fresh = animator->gameObject()->AddComponent<SpriteRenderer>();
+    Steps(4);
+    EXPECT_EQ(fresh->sprite(), "MiniRun_2");
+}
+
 TEST_F(AnimatorTest, MissingStateKeepsThePictureAndLogsOnce) {
     LogCapture log;
     animator->Play("MiniRun");

@@ -66,6 +66,24 @@ class MappingTest(unittest.TestCase):
         self.assertIn("Trigger contacts, 200 moving among 5,000 static colliders", figures)
         self.assertIn("Frame of a built large level (800 colliders, 40 movers)", figures)
 
+    def test_every_benchmark_of_bench_lands_in_a_row_of_its_own(self):
+        # The names as `bricklands_bench --benchmark_list_tests` prints them.
+        names = ["CreateAndDestroyObjects/10000", "PushEventToListeners/1000", "FrameStepWithIdleBehaviours/2000",
+                 "BM_FrameWithEnemies/30", "BM_LoadLevel/79", "BM_ParseLevel/79",
+                 "BM_TriggerPass/static:5000/moving:200", "BM_TriggerPassAtRest/moving:200", "BM_MoverMoves",
+                 "BM_LevelFrame", "BM_FrameWithColliders/100", "BM_FrameWithColliders/10000",
+                 "BM_RenderFrameSoftware/200", "SimulateLargestLevel/min_time:2.000",
+                 "SimulateStressLevel/min_time:2.000", "StartupToFirstHomeFrame/iterations:20"]
+        figures = report.figures_from_results([{"benchmarks": [run(n, 1, "ms") for n in names]}])
+        self.assertEqual([f.label for f in figures if not f.row], [])
+        labels = by_label(figures)
+        self.assertEqual(len(figures), len(names) + 1, "one row each, and the frames per second")
+        self.assertEqual(labels["Level load, level 79"].status, "met")
+        self.assertIn("Level file read into a map, level 79", labels)
+        self.assertIn("Frame step with 10,000 static colliders and 20 walkers", labels)
+        self.assertIn("Frame step with 30 walking enemies", labels)
+        self.assertEqual(labels["Simulation, stress level (ten times as full)"].status, "met")
+
     def test_the_stress_level_is_not_judged_without_the_largest_level(self):
         figures = by_label(report.figures_from_results([{"benchmarks": [run("SimulateStressLevel", 10, "us")]}]))
         self.assertEqual(figures["Simulation, stress level (ten times as full)"].status, "no base figure")
@@ -76,8 +94,9 @@ class MappingTest(unittest.TestCase):
             run("FrameWithEnemies/10", 3, "us"),
             run("FrameWithEnemies/100", 30, "us"),
         ]}])
-        self.assertEqual([f.label for f in figures],
-                         ["Frame step with 10 enemies", "Frame step with 100 enemies", "Frame step with 1,000 enemies"])
+        self.assertEqual([f.label for f in figures], ["Frame step with 10 walking enemies",
+                                                      "Frame step with 100 walking enemies",
+                                                      "Frame step with 1,000 walking enemies"])
 
     def test_an_unknown_benchmark_keeps_its_name_and_a_failed_one_says_so(self):
         figures = by_label(report.figures_from_results([{"benchmarks": [
@@ -95,7 +114,7 @@ class MappingTest(unittest.TestCase):
             run("FrameWithColliders/500/real_time/threads:1", 7, "us"),
         ]}]))
         self.assertIn("Start-up to the first HOME frame, headless", figures)
-        self.assertIn("Frame step with 500 colliders", figures)
+        self.assertIn("Frame step with 500 static colliders and 20 walkers", figures)
 
     def test_the_median_of_repetitions_is_taken_else_the_mean(self):
         runs = [
