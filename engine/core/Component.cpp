@@ -6,6 +6,4 @@ namespace engine {
 
 Transform& Component::transform() const { return owner_->transform(); }
 
-bool Component::IsAlive() const { return !destroyRequested_ && owner_ && owner_->IsAlive(); }
-
 }  // namespace engine

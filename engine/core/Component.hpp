@@ -17,8 +17,9 @@ public:
 
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const;
-    // False once Destroy was called on this component or its object.
-    bool IsAlive() const;
+    // False once Destroy was called on this component or its object. Asked of every behaviour and
+    // collider every frame, so it looks at the component alone (its object tells it when it goes).
+    bool IsAlive() const { return !destroyRequested_ && !ownerGoing_ && owner_; }
     const LifeToken& Life() const { return life_; }
 
     template <typename T>
@@ -35,6 +36,7 @@ private:
     GameObject* owner_ = nullptr;
     LifeToken life_ = MakeLifeToken();
     bool destroyRequested_ = false;
+    bool ownerGoing_ = false;  // Destroy was called on the object
 };
 
 }  // namespace engine

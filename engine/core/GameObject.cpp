@@ -47,6 +47,7 @@ void GameObject::OnHierarchyChanged() {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    raw->ownerGoing_ = destroyRequested_;
     components_.push_back(std::move(component));
     ++componentsVersion_;
     runtime_.OnComponentAdded(*raw);

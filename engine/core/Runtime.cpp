@@ -156,7 +156,10 @@ void Runtime::Destroy(GameObject* object) {
     destroyQueue_.push_back(object);
 }
 
-void Runtime::MarkDestroyed(GameObject& o) { o.destroyRequested_ = true; }
+void Runtime::MarkDestroyed(GameObject& o) {
+    o.destroyRequested_ = true;
+    for (auto& c : o.components_) c->ownerGoing_ = true;
+}
 
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroyRequested_) return;
@@ -206,7 +209,7 @@ void Runtime::FlushDestroyed() {
         auto endTree = [&](GameObject& root) {
             ForEachInTree(root, [&](GameObject& o) {
                 if (!doomed.insert(&o).second) return;
-                o.destroyRequested_ = true;
+                MarkDestroyed(o);
                 for (size_t i = 0; i < o.components_.size(); ++i) {
                     auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
                     if (!b) continue;
