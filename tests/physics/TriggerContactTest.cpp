@@ -311,6 +311,29 @@ TEST_F(PhysicsTest, DestroyingAColliderComponentTellsItsOwnObjectToo) {
     EXPECT_EQ(Frames(log, "Hero.Stay(Zone)"), std::vector<int>{1});
 }
 
+// Destroyed between frames, by its object or its object's parent: held without a Stay, out of the
+// queries at once, and its Exits come when it is removed at the end of the frame.
+TEST_F(PhysicsTest, ADestroyedColliderIsHeldWithoutStaysAndLeftOutOfQueriesUntilItGoes) {
+    for (const bool byParent : {false, true}) {
+        SCOPED_TRACE(byParent ? "the parent destroyed" : "the object destroyed");
+        log.lines.clear();
+        GameObject* room = runtime.CreateObject("Room");
+        GameObject* zone = Box("Zone", 0, 0, {1, 1}, false, true, room);
+        GameObject* hero = Box("Hero", 0, 0, {1, 1}, true, false);
+        Record(zone);
+        Record(hero);
+        Steps(2);
+        ASSERT_EQ(world.OverlapBox(Bounds{{0, 0}, {0.5f, 0.5f}}).size(), 2u);
+        runtime.Destroy(byParent ? room : zone);
+        EXPECT_EQ(world.OverlapBox(Bounds{{0, 0}, {0.5f, 0.5f}}).size(), 1u) << "only the hero is left";
+        Steps(1);
+        EXPECT_EQ(log.Count("Hero.Stay(Zone)"), 1) << "the Stay of frame 1 only";
+        EXPECT_EQ(log.Count("Hero.Exit(Zone)"), 1);
+        runtime.Destroy(hero);
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, DeactivatingAnObjectEndsItsContactsAtOnce) {
     GameObject* zone = Box("Zone", 0, 0, {1, 1}, false, true);
     GameObject* parent = runtime.CreateObject("Enemies");
