@@ -70,6 +70,10 @@ struct PhysicsWorld::Impl {
         bool pending = true;  // bounds not read yet, not in the grid
         bool query = false;   // in queryList
         bool warnedMoved = false;
+        // Its object's component version at which none of its behaviours had a stay step of its
+        // own (~0: not known so): held contacts between two such need no Stay, and the pass can
+        // tell without a look at either collider.
+        unsigned long long deafAt = ~0ull;
     };
     // A contact between the colliders in slots a and b, sa < sb. toldA/toldB: the Enter went to
     // that side, so it is owed an Exit.
@@ -83,6 +87,7 @@ struct PhysicsWorld::Impl {
         return x.sa < y.sa || (x.sa == y.sa && x.sb < y.sb);
     }
     static bool Same(const Contact& x, const Contact& y) { return x.sa == y.sa && x.sb == y.sb; }
+    static bool DeafToStays(const Entry& e) { return e.deafAt == e.object->componentsVersion(); }
 
     SpatialGrid grid;
     std::vector<Entry> entries;
@@ -479,7 +484,7 @@ void PhysicsWorld::Step() {
         } else if (Near(m.boxes[static_cast<size_t>(c.a)], m.boxes[static_cast<size_t>(c.b)], CONTACT_GAP) &&
                    m.PairAllowed(a, b)) {
             m.kept.push_back(c);
-            m.stays.push_back(c);
+            if (!Impl::DeafToStays(a) || !Impl::DeafToStays(b)) m.stays.push_back(c);
         } else {
             m.exits.push_back(c);
         }
@@ -515,6 +520,9 @@ void PhysicsWorld::Step() {
             Collider2D& self = side == 0 ? *c.ca : *c.cb;
             Collider2D& other = side == 0 ? *c.cb : *c.ca;
             Impl::Tell(self, other, kind == ContactKind::Enter ? 0 : 1, valid);
+            if (kind == ContactKind::Stay && self.receivers_.deafToStays && self.world_ == this && self.slot_ >= 0) {
+                m.entries[static_cast<size_t>(self.slot_)].deafAt = self.receivers_.version;
+            }
         }
     };
     for (const Impl::Contact& c : m.enters) deliver(c, ContactKind::Enter);

@@ -154,6 +154,21 @@ TEST_F(PhysicsTest, StaysKeepComingToOwnStayStepsBesideBehavioursWithout) {
     EXPECT_EQ(log.Count("Hero.Stay(Area)"), 3) << "the hero's new recorder hears the contact held since before it";
 }
 
+// A contact held between two objects that have no stay step is passed by, until one of them gets
+// a behaviour that has: it hears the stays from the next frame on.
+TEST_F(PhysicsTest, AContactNeitherSideHearsIsPassedByUntilOneSideGetsAListener) {
+    GameObject* area = Box("Area", 0, 0, {4, 4}, false, true);
+    GameObject* hero = Box("Hero", 0, 0, {1, 1}, true, false);
+    area->AddComponent<Walker>();
+    hero->AddComponent<Walker>();
+    Steps(5);
+    EXPECT_EQ(world.ContactCount(), 1);
+    Record(area);
+    Steps(3);
+    EXPECT_EQ(Frames(log, "Area.Stay(Hero)"), Range(5, 7));
+    EXPECT_EQ(log.Count("Area.Enter(Hero)"), 0) << "the contact began before the recorder came";
+}
+
 TEST_F(PhysicsTest, OrderIsExitsThenEntersThenStaysByColliderSerial) {
     GameObject* a = Box("A", 0, 0, {1, 1}, false, true);  // serial lowest
     GameObject* b = Box("B", 10, 0, {1, 1}, false, true);
