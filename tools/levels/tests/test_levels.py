@@ -168,6 +168,23 @@ class SourceErrorTest(unittest.TestCase):
             self.assertIn("Level1.txt:2:", said[0])
 
 
+class Grid:
+    """An empty 15-row level grid to draw in, y up from the bottom row."""
+
+    def __init__(self, width):
+        self.rows = ["." * width for _ in range(15)]
+
+    def put(self, x, y, ch):
+        row = self.rows[14 - y]
+        self.rows[14 - y] = row[:x] + ch + row[x + 1:]
+
+    def errors(self):
+        """What the check says of the level drawn."""
+        text = "name: n\ntheme: snow\nmusic: MUSIC_GAME\ngrid:\n" + "\n".join(self.rows) + "\nend\n"
+        with tempfile.TemporaryDirectory() as tmp:
+            return levels.check_map(view_of(build(text), tmp), 1)[0]
+
+
 class RuleTest(unittest.TestCase):
     CASES = [  # (replace, with, level number, words of the broken rule)
         ("...P..", "......", 1, "named 'Player'"),
@@ -202,16 +219,13 @@ class RuleTest(unittest.TestCase):
         for width, flag, hero_y, words in [(60, 50, 2, None), (60, 50, 5, "does not stand on ground"),
                                            (400, 390, 2, "careful pace")]:
             with self.subTest(words=words):
-                rows = ["." * width for _ in range(15)]
-                rows[13] = rows[14] = "#" * width
-                put = lambda x, y, ch: rows.__setitem__(14 - y, rows[14 - y][:x] + ch + rows[14 - y][x + 1:])
-                put(3, hero_y, "P")
-                put(10, 2, "M")
-                put(flag, 2, "F")
-                put(flag + 4, 2, "K")
-                text = "name: n\ntheme: snow\nmusic: MUSIC_GAME\ngrid:\n" + "\n".join(rows) + "\nend\n"
-                with tempfile.TemporaryDirectory() as tmp:
-                    errors, _ = levels.check_map(view_of(build(text), tmp), 1)
+                grid = Grid(width)
+                grid.rows[13] = grid.rows[14] = "#" * width
+                grid.put(3, hero_y, "P")
+                grid.put(10, 2, "M")
+                grid.put(flag, 2, "F")
+                grid.put(flag + 4, 2, "K")
+                errors = grid.errors()
                 if words:
                     self.assertTrue(any(words in e for e in errors), errors)
                 else:
@@ -226,27 +240,24 @@ class RuleTest(unittest.TestCase):
                 (0, 5, False, 0, "", None), (0, 6, False, 0, "", "a gap of 6"), (5, 0, True, 0, "", None),
                 (0, 4, True, 0, "", None), (0, 5, True, 0, "", "over spikes under a ceiling")]:
             with self.subTest(pit=pit, spikes=spikes, ceiling=ceiling, wall=wall, helper=helper):
-                rows = ["." * 60 for _ in range(15)]
-                put = lambda x, y, ch: rows.__setitem__(14 - y, rows[14 - y][:x] + ch + rows[14 - y][x + 1:])
+                grid = Grid(60)
                 for x in range(60):
                     if not 20 <= x < 20 + pit:
-                        put(x, 0, "#")
-                        put(x, 1, "#")
+                        grid.put(x, 0, "#")
+                        grid.put(x, 1, "#")
                     if 20 <= x < 20 + spikes:
-                        put(x, 2, "^")
+                        grid.put(x, 2, "^")
                     if ceiling:
                         for y in range(levels.CEILING_FROM, 15):
-                            put(x, y, "#")
+                            grid.put(x, y, "#")
                 for x in range(30, 33):
                     for y in range(2, 2 + wall):
-                        put(x, y, "#")
+                        grid.put(x, y, "#")
                 if helper:
-                    put(27, 2, helper)
+                    grid.put(27, 2, helper)
                 for x, ch in ((3, "P"), (10, "M"), (50, "F"), (54, "K")):
-                    put(x, 2, ch)
-                text = "name: n\ntheme: snow\nmusic: MUSIC_GAME\ngrid:\n" + "\n".join(rows) + "\nend\n"
-                with tempfile.TemporaryDirectory() as tmp:
-                    errors, _ = levels.check_map(view_of(build(text), tmp), 1)
+                    grid.put(x, 2, ch)
+                errors = grid.errors()
                 if words:
                     self.assertTrue(any(words in e for e in errors), errors)
                 else:
