@@ -29,6 +29,9 @@ public:
 
 protected:
     Component() = default;
+    // Told once, at the call, when Destroy is called on this component or its object (its
+    // OnDestroy waits for the frame's end): for what keeps tables of components, like the physics.
+    virtual void OnDestroyRequested() {}
 
 private:
     friend class GameObject;

@@ -158,12 +158,19 @@ void Runtime::Destroy(GameObject* object) {
 
 void Runtime::MarkDestroyed(GameObject& o) {
     o.destroyRequested_ = true;
-    for (auto& c : o.components_) c->ownerGoing_ = true;
+    for (auto& c : o.components_) {
+        if (c->ownerGoing_) continue;
+        const bool wasAlive = c->IsAlive();
+        c->ownerGoing_ = true;
+        if (wasAlive) c->OnDestroyRequested();
+    }
 }
 
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroyRequested_) return;
+    const bool wasAlive = component->IsAlive();
     component->destroyRequested_ = true;
+    if (wasAlive) component->OnDestroyRequested();
     componentDestroyQueue_.push_back(component);
 }
 

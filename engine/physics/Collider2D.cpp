@@ -32,6 +32,10 @@ void Collider2D::OnEnable() {
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->Register(*this);
 }
 
+void Collider2D::OnDestroyRequested() {
+    if (world_) world_->NoteGoing(*this);
+}
+
 void Collider2D::OnDisable() {
     if (world_) world_->Unregister(*this);
 }

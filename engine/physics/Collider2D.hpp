@@ -45,6 +45,7 @@ public:
 
 protected:
     Collider2D();
+    void OnDestroyRequested() override;
 
 private:
     friend class PhysicsWorld;

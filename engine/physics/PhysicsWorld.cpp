@@ -74,6 +74,9 @@ struct PhysicsWorld::Impl {
         // own (~0: not known so): held contacts between two such need no Stay, and the pass can
         // tell without a look at either collider.
         unsigned long long deafAt = ~0ull;
+        // The collider is not alive any more (Destroy was called); it leaves at the frame's end.
+        // Kept here so that the passes need not look at the collider.
+        bool going = false;
     };
     // A contact between the colliders in slots a and b, sa < sb. toldA/toldB: the Enter went to
     // that side, so it is owed an Exit.
@@ -369,6 +372,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
     e.serial = collider.serial();
     e.object = collider.gameObject();
     e.layer = e.object ? e.object->layer : 0;
+    e.going = !collider.IsAlive();
     collider.world_ = this;
     collider.slot_ = slot;
     m.ResolveBody(slot);
@@ -392,6 +396,11 @@ void PhysicsWorld::Forget(Collider2D& collider) {
     collider.world_ = nullptr;
     collider.slot_ = -1;
     --m.registered;
+}
+
+void PhysicsWorld::NoteGoing(const Collider2D& collider) {
+    if (collider.world_ != this || collider.slot_ < 0) return;
+    impl_->entries[static_cast<size_t>(collider.slot_)].going = true;
 }
 
 void PhysicsWorld::Unregister(Collider2D& collider) {
@@ -455,7 +464,7 @@ void PhysicsWorld::Step() {
     for (int slot : m.queryList) {
         Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
         e.query = false;
-        if (!e.collider || e.pending || !e.collider->IsAlive()) continue;
+        if (!e.collider || e.pending || e.going) continue;
         const Bounds box = m.boxes[static_cast<size_t>(slot)];
         m.ForEachCandidate(Grown(box, CONTACT_GAP), [&](int other) {
             if (other == slot) return;
@@ -464,7 +473,7 @@ void PhysicsWorld::Step() {
             if (o.pending || !m.PairAllowed(e, o)) return;
             // Most pairs found are held contacts: the table says so without a look at the other's object.
             Impl::Contact c = m.MakeContact(slot, other);
-            if (!m.HasContact(c) && o.collider->IsAlive()) m.found.push_back(c);
+            if (!m.HasContact(c) && !o.going) m.found.push_back(c);
         });
     }
     m.queryList.clear();
@@ -479,7 +488,7 @@ void PhysicsWorld::Step() {
     for (const Impl::Contact& c : m.contacts) {
         const Impl::Entry& a = m.entries[static_cast<size_t>(c.a)];
         const Impl::Entry& b = m.entries[static_cast<size_t>(c.b)];
-        if (!a.collider->IsAlive() || !b.collider->IsAlive()) {
+        if (a.going || b.going) {
             m.kept.push_back(c);
         } else if (Near(m.boxes[static_cast<size_t>(c.a)], m.boxes[static_cast<size_t>(c.b)], CONTACT_GAP) &&
                    m.PairAllowed(a, b)) {
@@ -561,7 +570,7 @@ int PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask,
     results.clear();
     m.ForEachCandidate(box, [&](int slot) {
         const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-        if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive()) return;
+        if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || e.going) return;
         if (e.collider->isTrigger && !queriesHitTriggers) return;
         if (m.CurrentBounds(e).Overlaps(box)) results.push_back(e.collider);
     });
@@ -590,7 +599,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     // Slab test of the ray against one collider; updates best.
     auto test = [&](int slot) {
         const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-        if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive()) return;
+        if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || e.going) return;
         if (e.collider->isTrigger && !queriesHitTriggers) return;
         const Bounds b = m.CurrentBounds(e);
         const Vec2 mn = b.Min(), mx = b.Max();
@@ -658,7 +667,7 @@ void PhysicsWorld::CollectSolids(const Bounds& region, LayerMask layerMask, cons
         // Cheap tests first: a static collider's box is at hand, a body's must be computed.
         const bool moving = e.pending || e.dynIndex >= 0;
         if (!moving && !OverlapsOrTouches(m.boxes[static_cast<size_t>(slot)], region)) return;
-        if (e.collider->isTrigger || !MaskHasLayer(layerMask, Impl::LayerOf(e)) || !e.collider->IsAlive())
+        if (e.collider->isTrigger || !MaskHasLayer(layerMask, Impl::LayerOf(e)) || e.going)
             return;
         const Bounds b = moving ? e.collider->bounds() : m.boxes[static_cast<size_t>(slot)];
         if (moving && !OverlapsOrTouches(b, region)) return;

@@ -118,6 +118,9 @@ public:
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
     void Forget(Collider2D& collider);
+    // Destroy was called on the collider or its object: it is out of the queries, and its
+    // contacts are held without Stays until it leaves at the frame's end.
+    void NoteGoing(const Collider2D& collider);
     void NoteBodyAdded(class Rigidbody2D& body);
     void NoteBodyRemoved(const class Rigidbody2D& body);
 
