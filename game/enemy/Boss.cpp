@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/EnemyRoute.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
 
@@ -20,21 +19,7 @@ void Boss::Walk() {
 void Boss::Run() {
     if (died || running) return;
     RoutedEnemy::Run();
-    if (!EnemyRoute::IsFlyable(moveSteps, "Boss", *gameObject())) return;
-    transform().SetPosition(moveSteps[0]->transform().position());
-    moveStepDirect = 1;
-    MoveToStep(0);
-}
-
-void Boss::MoveToStep(int stepIndex) {
-    auto leg = EnemyRoute::StartLeg(transform(), moveSteps, stepIndex, moveStepDirect, walkVelocity.Length(),
-                                    EnemyRoute::Frame::WORLD);
-    if (!leg) return;
-    tween = leg->tween;
-    const int next = leg->next;
-    tween.OnComplete([this, next] { MoveToStep(next); });
-    direct = leg->rightward ? 1 : -1;
-    ApplyFacing();
+    StartRoute("Boss");
 }
 
 // It never walks and never leaves by the screen's edge while alive; worn down, it drops.

@@ -31,8 +31,6 @@ public:
     void EnemyHitBullet(int directDie) override;
     bool EnemyDie(int directDie) override;
 
-    // Flies to the waypoint after `stepIndex`, facing that way, and on from there when it arrives.
-    void MoveToStep(int stepIndex);
     void BossHit();
     // The blink after a hit: unhurtable while it lasts.
     engine::Routine EffectHit();

@@ -14,6 +14,7 @@ public:
     void PlayerJumpOnTop(Player& player) override;
     void ChangeDirect(EnemyChangeDirect* changeDirect) override;
 
-    // Swims to the waypoint after `stepIndex` and on from there when it arrives.
-    void MoveToStep(int stepIndex);
+protected:
+    EnemyRoute::Frame RouteFrame() const override;
+    void FaceLeg(bool rightward) override;
 };

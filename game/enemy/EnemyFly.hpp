@@ -8,7 +8,4 @@ public:
     void Run() override;
     void Walk() override;
     void PlayerJumpOnTop(Player& player) override;
-
-    // Flies to the waypoint after `stepIndex` and on from there when it arrives.
-    void MoveToStep(int stepIndex);
 };
