@@ -65,6 +65,229 @@ void MapScreen(engine::Renderer& renderer) {
     engine::ScreenMapping::Set([&renderer](engine::Vec2 p) { return renderer.WindowToScreen(p); },
                                renderer.WindowSize());
 }
+// Reads the replay asked for: it must be whole and of the level asked for. Nothing when there is
+// none or it cannot be played (the reason printed, exit code 2).
+bool LoadReplay(const GameOptions& options, std::optional<engine::InputRecording>& replay) {
+    if (options.replay.empty()) return true;
+    std::string error;
+    replay = engine::InputRecording::Load(options.replay, error);
+    if (!replay) {
+        std::cerr << "bricklands: replay " << options.replay << ": " << error << "\n";
+        return false;
+    }
+    if (options.level != 0 && replay->level != options.level) {
+        std::cerr << "bricklands: replay " << options.replay << " is of level " << replay->level << ", not "
+                  << options.level << "\n";
+        replay.reset();
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+struct GameApp::Impl {
+    explicit Impl(const GameOptions& o) : options(o) {}
+
+    void ListenToWindow();
+
+    GameOptions options;
+    int exitCode = 0;
+    bool opened = false;
+    bool stepped = false;
+    std::optional<engine::InputRecording> replay;
+    std::optional<engine::InputRecording> recorded;  // an attempt recorded to its end
+    int playedLevel = 0;
+    long long frames = 0;
+    // Declared in the order they are made; destroyed in reverse.
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::PhysicsWorld> physics;  // trigger contacts and the character mover's world
+    engine::Renderer renderer;
+    std::unique_ptr<engine::RenderSystem> render;
+    std::unique_ptr<engine::SdlInputSystem> input;
+    std::unique_ptr<engine::InputPlayer> player;
+    std::unique_ptr<engine::InputRecorder> recorder;
+    std::unique_ptr<engine::EventSystem> uiEvents;
+    bool audioOpen = false;
+};
+
+// The window's own keys and events: resizing keeps the pointer mapping true, F11 toggles full
+// screen, and a focused text field takes Backspace and Return.
+void GameApp::Impl::ListenToWindow() {
+    engine::Renderer& window = renderer;
+    input->SetEventListener([&window](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MapScreen(window);
+        if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+        if (e.key.keysym.sym == SDLK_F11) {
+            window.ToggleFullscreen();
+            MapScreen(window);
+        } else if (engine::InputField::Focused()) {
+            if (e.key.keysym.sym == SDLK_BACKSPACE) engine::InputField::Backspace();
+            if (e.key.keysym.sym == SDLK_RETURN) engine::InputField::Submit();
+        }
+    });
+}
+
+GameApp::GameApp(const GameOptions& options) : impl_(std::make_unique<Impl>(options)) {}
+
+GameApp::~GameApp() {
+    if (impl_->opened) Close();
+}
+
+bool GameApp::Open() {
+    Impl& m = *impl_;
+    const GameOptions& options = m.options;
+    if (!options.dialog.empty() && !DialogByName::Make(options.dialog)) {
+        std::cerr << "bricklands: no dialog named \"" << options.dialog << "\"; there are:";
+        for (const std::string& name : DialogByName::Names()) std::cerr << " " << name;
+        std::cerr << "\n";
+        m.exitCode = 2;
+        return false;
+    }
+    if (!LoadReplay(options, m.replay)) {
+        m.exitCode = 2;
+        return false;
+    }
+    engine::Platform::SetDevelopmentBuild(options.dev);
+    engine::Platform::SetHeadless(options.headless);
+    // An attempt plays the same way again only without a server, whose answers come when they come.
+    const bool attempt = !options.replay.empty() || !options.record.empty();
+    engine::Platform::SetForceOffline(options.offline || attempt);
+    m.playedLevel = m.replay ? m.replay->level : options.level;
+    // A recording keeps the run's seed.
+    const std::uint64_t seed = m.replay         ? m.replay->seed
+                               : options.seed ? *options.seed
+                                              : static_cast<std::uint64_t>(AppUtils::CurrentTimeMiliseconds());
+    AppUtils::Seed(seed);
+    // Recorded and replayed attempts start from a fresh player kept in memory (no boosters in
+    // stock, no progress), as the level check plays them, so they play alike anywhere and never
+    // touch a saved player.
+    const std::filesystem::path dataDir = attempt                   ? std::filesystem::path()
+                                          : !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
+                                                                     : engine::DefaultDataDir();
+    engine::Prefs::Open(dataDir);
+    RegisterGameComponents();
+    if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
+
+    m.runtime = std::make_unique<engine::Runtime>();
+    m.physics = std::make_unique<engine::PhysicsWorld>();
+    m.runtime->AddSystem(m.physics.get());
+    // A window, or headless an off-screen frame when a picture was asked for.
+    if (!options.headless || !options.screenshot.empty()) {
+        engine::RendererSettings settings;
+        settings.headless = options.headless;
+        if (m.renderer.Open(settings)) m.render = std::make_unique<engine::RenderSystem>(*m.runtime, m.renderer);
+    }
+    const bool windowed = m.render && !m.renderer.IsHeadless();
+    if (windowed) {
+        MapScreen(m.renderer);
+        // The player's key bindings, also while an attempt is recorded.
+        const std::filesystem::path bindings =
+            !options.dataDir.empty() ? std::filesystem::path(options.dataDir) : engine::DefaultDataDir();
+        m.input = std::make_unique<engine::SdlInputSystem>(*m.runtime, engine::InputBindings::LoadOrCreate(bindings));
+        engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
+        m.ListenToWindow();
+    }
+    if (m.replay) m.player = std::make_unique<engine::InputPlayer>(*m.runtime, *m.replay);
+    if (!options.record.empty()) m.recorder = std::make_unique<engine::InputRecorder>(*m.runtime, m.playedLevel, seed);
+    // After the input sources, so that the interface sees the pointer events of the same frame.
+    m.uiEvents = std::make_unique<engine::EventSystem>(*m.runtime);
+    // With a window the stand-in ads play on screen, where the player can close them.
+    if (windowed) AdPresenter::Use(std::make_unique<ScreenAdPresenter>());
+    engine::AudioSystem::Open();
+    m.audioOpen = true;
+
+    if (m.playedLevel > 0) GameManager::selectedLevel = m.playedLevel;
+    m.runtime->scenes().LoadSceneAsync(options.scene);
+    m.opened = true;
+    return true;
+}
+
+bool GameApp::Step() {
+    Impl& m = *impl_;
+    const GameOptions& options = m.options;
+    m.stepped = false;
+    if (!m.opened || m.runtime->QuitRequested() || (options.frames >= 0 && m.frames >= options.frames) ||
+        (m.replay && ReplayOver(*m.replay, m.frames))) {
+        return false;
+    }
+    if (m.input && m.input->minimised()) {
+        // In the background the game holds still, as a phone's game does.
+        m.input->PumpEvents();
+        return true;
+    }
+    const bool last = options.frames >= 0 && m.frames + 1 == options.frames;
+    if (last && m.render && !options.screenshot.empty()) m.render->RequestScreenshot(options.screenshot);
+    m.runtime->Step();
+    m.stepped = true;
+    // The asked-for dialog opens over the first scene once it is there.
+    if (m.frames == 0 && !options.dialog.empty()) DialogByName::Make(options.dialog)->Show();
+    ++m.frames;
+    // The recording ends with the attempt; headless there is nothing more to play.
+    if (m.recorder && LevelRun::SessionEnd() != LevelRun::End::NONE) {
+        m.recorded = m.recorder->recording();
+        m.recorder.reset();
+        if (options.headless) return false;
+    }
+    return true;
+}
+
+bool GameApp::stepped() const { return impl_->stepped; }
+
+int GameApp::Close() {
+    Impl& m = *impl_;
+    if (!m.opened) return m.exitCode;
+    m.opened = false;
+    const GameOptions& options = m.options;
+    if (m.render && !options.screenshot.empty() && options.frames < 0) {
+        m.render->RequestScreenshot(options.screenshot);
+        m.runtime->Step();
+    }
+    engine::Log::Info("Stopped after " + std::to_string(m.frames) + " frames");
+    if (m.recorder) m.recorded = m.recorder->recording();
+    if (m.recorded && !m.recorded->Save(options.record)) {
+        std::cerr << "bricklands: cannot write the recording " << options.record << "\n";
+    }
+    if (m.audioOpen) engine::AudioSystem::Close();
+    m.audioOpen = false;
+    m.exitCode = m.replay ? ReportReplay(m.playedLevel, m.frames) : 0;
+    // Taken down in the reverse order of their making; the scene's objects go last, with the runtime.
+    m.uiEvents.reset();
+    m.recorder.reset();
+    m.player.reset();
+    m.input.reset();
+    m.render.reset();
+    m.renderer.Close();
+    m.runtime->RemoveSystem(m.physics.get());
+    m.physics.reset();
+    m.runtime.reset();
+    return m.exitCode;
+}
+
+int GameApp::exitCode() const { return impl_->exitCode; }
+engine::Runtime& GameApp::runtime() { return *impl_->runtime; }
+long long GameApp::frames() const { return impl_->frames; }
+bool GameApp::paced() const { return !impl_->options.headless || impl_->options.realtime; }
+
+namespace {
+// The game on its first scene, at 60 frames a second when paced.
+int RunScenes(const GameOptions& options) {
+    GameApp app(options);
+    if (!app.Open()) return app.exitCode();
+    using Clock = std::chrono::steady_clock;
+    const auto frameTime =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Runtime::FIXED_DELTA));
+    auto next = Clock::now();
+    while (app.Step()) {
+        if (!app.stepped()) {
+            std::this_thread::sleep_for(frameTime);
+            next = Clock::now();
+        } else if (app.paced()) {
+            next += frameTime;
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return app.Close();
+}
 }  // namespace
 
 int RunGame(const GameOptions& options) {
@@ -85,139 +308,10 @@ int RunGame(const GameOptions& options) {
         const int parallel = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         return LevelVerifier::Run(options.replays, 1, Constant::MAX_LEVEL, parallel, std::cout) == 0 ? 0 : 1;
     }
-    if (!options.dialog.empty() && !DialogByName::Make(options.dialog)) {
-        std::cerr << "bricklands: no dialog named \"" << options.dialog << "\"; there are:";
-        for (const std::string& name : DialogByName::Names()) std::cerr << " " << name;
-        std::cerr << "\n";
-        return 2;
+    if (!options.replay.empty() && options.headless && options.screenshot.empty()) {
+        std::optional<engine::InputRecording> replay;
+        if (!LoadReplay(options, replay)) return 2;
+        return PlayReplayHeadless(*replay, options.frames);
     }
-    engine::Platform::SetDevelopmentBuild(options.dev);
-    engine::Platform::SetHeadless(options.headless);
-    // An attempt plays the same way again only without a server, whose answers come when they come.
-    const bool attempt = !options.replay.empty() || !options.record.empty();
-    engine::Platform::SetForceOffline(options.offline || attempt);
-    // A replay must be of the level asked for, and whole; a recording keeps the run's seed.
-    std::optional<engine::InputRecording> replay;
-    if (!options.replay.empty()) {
-        std::string error;
-        replay = engine::InputRecording::Load(options.replay, error);
-        if (!replay) {
-            std::cerr << "bricklands: replay " << options.replay << ": " << error << "\n";
-            return 2;
-        }
-        if (options.level != 0 && replay->level != options.level) {
-            std::cerr << "bricklands: replay " << options.replay << " is of level " << replay->level << ", not "
-                      << options.level << "\n";
-            return 2;
-        }
-    }
-    if (replay && options.headless && options.screenshot.empty()) return PlayReplayHeadless(*replay, options.frames);
-    const int playedLevel = replay ? replay->level : options.level;
-    const std::uint64_t seed = replay          ? replay->seed
-                               : options.seed ? *options.seed
-                                              : static_cast<std::uint64_t>(AppUtils::CurrentTimeMiliseconds());
-    AppUtils::Seed(seed);
-    // Recorded and replayed attempts start from a fresh player kept in memory (no boosters in
-    // stock, no progress), as the level check plays them, so they play alike anywhere and never
-    // touch a saved player.
-    const std::filesystem::path dataDir = attempt                   ? std::filesystem::path()
-                                          : !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
-                                                                     : engine::DefaultDataDir();
-    engine::Prefs::Open(dataDir);
-    RegisterGameComponents();
-    if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
-
-    engine::Runtime runtime;
-    // The world of trigger contacts and of the character mover the level's objects move with.
-    engine::PhysicsWorld physics;
-    runtime.AddSystem(&physics);
-    struct DetachPhysics {
-        engine::Runtime& runtime;
-        engine::PhysicsWorld& physics;
-        ~DetachPhysics() { runtime.RemoveSystem(&physics); }
-    } detachPhysics{runtime, physics};
-    // A window, or headless an off-screen frame when a picture was asked for.
-    engine::Renderer renderer;
-    std::unique_ptr<engine::RenderSystem> render;
-    if (!options.headless || !options.screenshot.empty()) {
-        engine::RendererSettings settings;
-        settings.headless = options.headless;
-        if (renderer.Open(settings)) render = std::make_unique<engine::RenderSystem>(runtime, renderer);
-    }
-    std::unique_ptr<engine::SdlInputSystem> input;
-    if (render && !renderer.IsHeadless()) {
-        MapScreen(renderer);
-        // The player's key bindings, also while an attempt is recorded.
-        const std::filesystem::path bindings =
-            !options.dataDir.empty() ? std::filesystem::path(options.dataDir) : engine::DefaultDataDir();
-        input = std::make_unique<engine::SdlInputSystem>(runtime, engine::InputBindings::LoadOrCreate(bindings));
-        engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
-        input->SetEventListener([&renderer](const SDL_Event& e) {
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MapScreen(renderer);
-            if (e.type != SDL_KEYDOWN || e.key.repeat) return;
-            if (e.key.keysym.sym == SDLK_F11) {
-                renderer.ToggleFullscreen();
-                MapScreen(renderer);
-            } else if (engine::InputField::Focused()) {
-                if (e.key.keysym.sym == SDLK_BACKSPACE) engine::InputField::Backspace();
-                if (e.key.keysym.sym == SDLK_RETURN) engine::InputField::Submit();
-            }
-        });
-    }
-    std::unique_ptr<engine::InputPlayer> player;
-    if (replay) player = std::make_unique<engine::InputPlayer>(runtime, *replay);
-    std::unique_ptr<engine::InputRecorder> recorder;
-    if (!options.record.empty()) recorder = std::make_unique<engine::InputRecorder>(runtime, playedLevel, seed);
-    std::optional<engine::InputRecording> recorded;  // an attempt recorded to its end
-    engine::EventSystem uiEvents(runtime);
-    // With a window the stand-in ads play on screen, where the player can close them.
-    if (render && !renderer.IsHeadless()) AdPresenter::Use(std::make_unique<ScreenAdPresenter>());
-    engine::AudioSystem::Open();
-
-    if (playedLevel > 0) GameManager::selectedLevel = playedLevel;
-    runtime.scenes().LoadSceneAsync(options.scene);
-
-    const bool paced = !options.headless || options.realtime;
-    using Clock = std::chrono::steady_clock;
-    const auto frameTime =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Runtime::FIXED_DELTA));
-    auto next = Clock::now();
-    long long frames = 0;
-    while (!runtime.QuitRequested() && (options.frames < 0 || frames < options.frames) &&
-           !(replay && ReplayOver(*replay, frames))) {
-        if (input && input->minimised()) {
-            // In the background the game holds still, as a phone's game does.
-            input->PumpEvents();
-            std::this_thread::sleep_for(frameTime);
-            next = Clock::now();
-            continue;
-        }
-        const bool last = options.frames >= 0 && frames + 1 == options.frames;
-        if (last && render && !options.screenshot.empty()) render->RequestScreenshot(options.screenshot);
-        runtime.Step();
-        // The asked-for dialog opens over the first scene once it is there.
-        if (frames == 0 && !options.dialog.empty()) DialogByName::Make(options.dialog)->Show();
-        ++frames;
-        // The recording ends with the attempt; headless there is nothing more to play.
-        if (recorder && LevelRun::SessionEnd() != LevelRun::End::NONE) {
-            recorded = recorder->recording();
-            recorder.reset();
-            if (options.headless) break;
-        }
-        if (paced) {
-            next += frameTime;
-            std::this_thread::sleep_until(next);
-        }
-    }
-    if (render && !options.screenshot.empty() && options.frames < 0) {
-        render->RequestScreenshot(options.screenshot);
-        runtime.Step();
-    }
-    engine::Log::Info("Stopped after " + std::to_string(frames) + " frames");
-    if (recorder) recorded = recorder->recording();
-    if (recorded && !recorded->Save(options.record)) {
-        std::cerr << "bricklands: cannot write the recording " << options.record << "\n";
-    }
-    engine::AudioSystem::Close();
-    return replay ? ReportReplay(playedLevel, frames) : 0;
+    return RunScenes(options);
 }
