@@ -102,11 +102,6 @@ struct Renderer::Impl {
             }
             ownsVideo = true;
         }
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen") {
-            TellHeadlessOnce(std::string("video driver ") + (driver ? driver : "none"));
-            return false;
-        }
         window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                   settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) {

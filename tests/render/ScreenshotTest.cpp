@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>  // the test target has no SDL include path of its own
+
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/PrefabLoader.hpp"
@@ -125,12 +127,16 @@ TEST_F(ScreenshotTest, OtherFrameSizesLetterboxTheScreen) {
 
 TEST_F(ScreenshotTest, WindowWithoutADisplayFallsBackToHeadless) {
     LogCapture log;
+    // A video driver that does not exist stands for a machine without a display.
+    const std::string driver = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
+    SDL_setenv("SDL_VIDEODRIVER", "nowhere", 1);
     Renderer windowed;
-    ASSERT_TRUE(windowed.Open(RendererSettings{}));  // the tests run with the dummy video driver
+    ASSERT_TRUE(windowed.Open(RendererSettings{}));
     EXPECT_TRUE(windowed.IsHeadless());
     windowed.Close();
     ASSERT_TRUE(windowed.Open(RendererSettings{}));
     EXPECT_LE(log.Count("no display"), 1);  // said once per run
+    SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     EXPECT_FALSE(renderer.SaveScreenshot("/nonexistent-folder/x.png"));
 }
 }  // namespace
