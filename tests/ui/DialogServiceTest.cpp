@@ -67,6 +67,23 @@ TEST_F(DialogServiceTest, ToastOverADialogEndsTheShowingFlag) {
     EXPECT_FALSE(service().ShowingDialog());
 }
 
+TEST_F(DialogServiceTest, AViewClosedTwiceInOneFrameTellsTheServiceOnce) {
+    int calls = 0;
+    std::make_shared<ProbeDialog>([&](std::optional<int>) { ++calls; })->Show();
+    Frames(1);
+    ProbeDialogPrefab* view = ProbeDialogPrefab::Instance();
+    view->Choose(1);
+    // Its result opens the next dialog of the same kind in the same frame, and the back key
+    // closes the old view a second time before the frame ends.
+    std::make_shared<ProbeDialog>(nullptr)->Show();
+    view->Choose(2);
+    view->Close();
+    EXPECT_EQ(calls, 1) << "reported once";
+    EXPECT_TRUE(service().ShowingDialog()) << "the second close must not end the new dialog's showing flag";
+    Frames(1);
+    EXPECT_TRUE(service().ShowingDialog());
+}
+
 TEST_F(DialogServiceTest, TheLaterOfTwoRecordsOpensOnce) {
     int earlierCalls = 0;
     auto earlier = std::make_shared<ProbeDialog>([&](std::optional<int>) { ++earlierCalls; });

@@ -43,6 +43,11 @@ TEST_F(HomeSceneTest, TheRewardWheelIsOfferedOnceARunFromTheThirdLevelWhenOnline
 
     engine::Platform::SetForceOffline(false);
     if (!engine::Platform::InternetReachable()) GTEST_SKIP() << "this machine has no network interface up";
+    GameManager::SetLastLevelUnlock(2);
+    LoadHome(60);
+    EXPECT_FALSE(RewardOffered()) << "two levels are not enough";
+    EXPECT_FALSE(HomeScene::isShowHomeReward);
+    GameManager::SetLastLevelUnlock(3);
     runtime->scenes().LoadSceneAsync("HOME");
     Steps(2);
     EXPECT_TRUE(HomeScene::isShowHomeReward);

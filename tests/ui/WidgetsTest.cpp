@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ui/ImageAnimCanvas.hpp"
 #include "game/ui/TextLoading.hpp"
 #include "game/ui/TimeCountDown.hpp"
 #include "game/ui/Toast.hpp"
@@ -79,6 +81,44 @@ TEST_F(WidgetsTest, LoadingDotsCycleAndStopWhereTheyAre) {
     loading->SetRunning(false);
     Frames(200);
     EXPECT_EQ(text->text, "LOADING..");
+}
+
+TEST_F(WidgetsTest, PictureFramesChangeEveryPeriodInOrderAndStopWhereTheyAre) {
+    engine::GameObject* o = engine::GameObject::Create("Frames");
+    auto* image = o->AddComponent<engine::Image>();
+    image->SetSprite("still");
+    auto* frames = o->AddComponent<ImageAnimCanvas>();
+    frames->image = engine::Weak<engine::Image>(image);
+    frames->sprites = {"a", "b", "c"};
+    frames->period = 0.1f;
+    frames->running = true;
+    Frames(1);  // starts
+    std::vector<std::pair<long long, std::string>> changes;
+    for (int i = 0; i < 60; ++i) {
+        if (changes.empty() || changes.back().second != image->sprite()) changes.emplace_back(runtime->frameCount(), image->sprite());
+        Frames(1);
+    }
+    ASSERT_GE(changes.size(), 6u);
+    const std::vector<std::string> order = {"still", "a", "b", "c", "a", "b"};
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(changes[i].second, order[i]) << i;
+    for (size_t i = 1; i + 1 < changes.size(); ++i) {
+        EXPECT_EQ(changes[i + 1].first - changes[i].first, 6) << "each frame stays 0.1 s, frame " << i;
+    }
+
+    // The list is read again at the start of a round; stopping leaves the frame shown.
+    frames->sprites = {"x"};
+    while (image->sprite() != "c") Frames(1);
+    Frames(6);
+    EXPECT_EQ(image->sprite(), "x");
+    frames->SetRunning(false);
+    frames->sprites = {"y"};
+    Frames(60);
+    EXPECT_EQ(image->sprite(), "x");
+    // Started again, it begins at the first frame after one period.
+    frames->sprites = {"p", "q"};
+    frames->SetRunning(true);
+    Frames(6);
+    EXPECT_EQ(image->sprite(), "p");
 }
 
 TEST(Toast, DurationFollowsTheText) {
