@@ -107,14 +107,24 @@ TEST_P(BossHitTest, BlinksToHalfAlphaWhileUnhurtable) {
     GetParam().hit(boss, hero);
     auto* sprite = boss.GetComponent<engine::SpriteRenderer>();
     float lowest = 1;
+    int fadesDown = 0;
+    float last = 1;
+    bool falling = false;
     for (int frame = 0; frame < 88; ++frame) {
         Frames(1);
-        lowest = std::min(lowest, sprite->GetAlpha());
-        EXPECT_GE(sprite->GetAlpha(), 0.5f - 1e-4f);
+        const float alpha = sprite->GetAlpha();
+        lowest = std::min(lowest, alpha);
+        EXPECT_GE(alpha, 0.5f - 1e-4f);
+        EXPECT_TRUE(boss.isNotDie) << "unhurtable for the whole 1.5 s, frame " << frame;
+        if (alpha < last && !falling) ++fadesDown;
+        falling = alpha < last;
+        last = alpha;
     }
     EXPECT_NEAR(lowest, 0.5f, 0.01f);
+    EXPECT_EQ(fadesDown, 3) << "five fades of 0.3 s: down, up, down, up, down";
     Frames(3);
     EXPECT_EQ(sprite->GetAlpha(), 1);
+    EXPECT_FALSE(boss.isNotDie);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, BossHitTest,

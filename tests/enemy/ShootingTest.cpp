@@ -361,8 +361,11 @@ TEST_F(SnowballTest, RightThrowsAreAlwaysTenAndTenLeftThrowsVary) {
     EXPECT_LE(maxX, -8);
     EXPECT_GE(minY, 6);
     EXPECT_LE(maxY, 12);
-    EXPECT_GT(maxX - minX, 2) << "left throws vary in speed";
-    EXPECT_GT(maxY - minY, 3);
+    // Spanned, not only bounded: 200 throws come within a twentieth of each end of the ranges.
+    EXPECT_LE(minX, -11.8f) << "left throws vary in speed";
+    EXPECT_GE(maxX, -8.2f);
+    EXPECT_LE(minY, 6.3f) << "and in height";
+    EXPECT_GE(maxY, 11.7f);
 }
 
 TEST_F(SnowballTest, FliesInAnArcThroughWallsAndEnemies) {

@@ -291,6 +291,27 @@ TEST_F(SwimFlyTest, AFlyingFishLeapsFromItsWaterLineAndRestsNearItsStart) {
     EXPECT_NEAR(peak - 3, 20 * 20 / (2 * 9.0f), 0.3f);
 }
 
+TEST_F(SwimFlyTest, AStompedFlyingFishFallsAndGoesOnlyFiveBelowTheScreen) {
+    auto& fish = Place<EnemyCaChim>("EnemyCaChim", {10, 3, 0});
+    Player& hero = Hero({30, 0, 0});
+    Frames(1);
+    fish.Run();
+    // A slow fall, so that where it goes shows to a hundredth.
+    game->gravity = -0.6f;
+    game->minVelocityY = -0.6f;
+    fish.PlayerJumpOnTop(hero);
+    fish.currentVelocity = {};
+    engine::Weak<EnemyCaChim> alive(&fish);
+    float lowest = 3;
+    for (int frame = 0; frame < 30 * 60 && alive.Get(); ++frame) {
+        lowest = alive->transform().position().y;
+        Frames(1);
+    }
+    EXPECT_EQ(alive.Get(), nullptr) << "removed once it is well below the screen";
+    EXPECT_LT(lowest, -4.95f) << "not at the screen's edge";
+    EXPECT_GE(lowest, -5.0f);
+}
+
 TEST_F(SwimFlyTest, AFlyingFishStaysStillUntilWoken) {
     auto& fish = Place<EnemyCaChim>("EnemyCaChim", {10, 3, 0});
     Seconds(2);

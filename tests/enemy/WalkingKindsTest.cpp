@@ -105,6 +105,27 @@ TEST_F(WalkingKindsTest, TheHedgehogBurnsThreeSecondsInSixAfterARandomDelay) {
     EXPECT_EQ(State(hedgehog), hedgehog.inFire ? "EnemyNhimLua" : "EnemyNhimRun");
 }
 
+TEST_F(WalkingKindsTest, TheHedgehogsFirstDelaySpansNoneToThreeSeconds) {
+    auto& hedgehog = Get<EnemyNhim>("Hedgehog");
+    hedgehog.walkVelocity = {0, 0};  // stays on its stretch
+    int shortest = 1 << 30, longest = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        hedgehog.Walk();  // calm, and its cycle from the start
+        int frames = 0;
+        while (!hedgehog.inFire && frames < 7 * 60) {
+            Frames(1);
+            ++frames;
+        }
+        shortest = std::min(shortest, frames);
+        longest = std::max(longest, frames);
+    }
+    // The delay, then a calm spell of 3 s, before the first flame.
+    EXPECT_GE(shortest, 3 * 60 - 1);
+    EXPECT_LE(longest, 6 * 60 + 1);
+    EXPECT_LE(shortest, 3 * 60 + 15) << "some delays are short";
+    EXPECT_GE(longest, 6 * 60 - 15) << "some are nearly 3 s";
+}
+
 TEST_F(WalkingKindsTest, APausedHedgehogKeepsItsFlameAndStartsItsCycleAfreshOnResume) {
     auto& hedgehog = Get<EnemyNhim>("Hedgehog");
     for (int frame = 0; frame < 7 * 60 && !hedgehog.inFire; ++frame) Frames(1);
@@ -211,6 +232,31 @@ TEST_F(WalkingKindsTest, TheGhostTurnsIntangibleForFourSecondsAfterThreeToFiveSo
     EXPECT_EQ(State(ghost), "MaDie");
 }
 
+TEST_F(WalkingKindsTest, TheGhostsSpellsAreFourSecondsIntangibleAndThreeToFiveSolid) {
+    auto& ghost = Get<EnemyMa>("Ghost");
+    ghost.walkVelocity = {0, 0};
+    ghost.Walk();
+    ghost.Run();
+    std::vector<int> solid, intangible;
+    int frames = 0;
+    bool last = ghost.inGhost;
+    while (solid.size() < 30 && frames < 30 * 10 * 60) {
+        Frames(1);
+        ++frames;
+        if (ghost.inGhost == last) continue;
+        (last ? intangible : solid).push_back(frames);
+        frames = 0;
+        last = ghost.inGhost;
+    }
+    ASSERT_EQ(solid.size(), 30u);
+    for (int spell : intangible) EXPECT_NEAR(spell, 4 * 60, 1) << "1 s fading out, 2 s gone, 1 s fading in";
+    const auto [shortest, longest] = std::minmax_element(solid.begin(), solid.end());
+    EXPECT_GE(*shortest, 3 * 60 - 1);
+    EXPECT_LE(*longest, 5 * 60 + 1);
+    EXPECT_LE(*shortest, 3 * 60 + 24) << "the solid spell spans 3 to 5 s";
+    EXPECT_GE(*longest, 5 * 60 - 24);
+}
+
 TEST_F(WalkingKindsTest, ABulletKillsAnIntangibleGhost) {
     auto& ghost = Get<EnemyMa>("Ghost");
     ghost.Run();
@@ -234,6 +280,28 @@ TEST_F(WalkingKindsTest, TheBombFloatsInPlaceAndNeverFalls) {
     EXPECT_NEAR(low, y0, 0.01f);
     EXPECT_NEAR(high, y0 + 0.5f, 0.01f);
     EXPECT_TRUE(Exists("Bomb"));
+
+    // It rises for 0.8 s and sinks back for 0.5 s, round after round, from where it is woken.
+    bomb.transform().SetPosition({bomb.transform().position().x, y0, 0});
+    bomb.Walk();
+    std::vector<int> tops, bottoms;
+    bool rising = true;
+    for (int frame = 1; frame <= 4 * 78; ++frame) {
+        Frames(1);
+        if (rising && Y(bomb) >= y0 + 0.5f - 1e-4f) {
+            tops.push_back(frame);
+            rising = false;
+        } else if (!rising && Y(bomb) <= y0 + 1e-4f) {
+            bottoms.push_back(frame);
+            rising = true;
+        }
+    }
+    ASSERT_EQ(tops.size(), 4u);
+    ASSERT_EQ(bottoms.size(), 4u);
+    for (size_t i = 0; i < tops.size(); ++i) {
+        EXPECT_NEAR(tops[i] - (i ? bottoms[i - 1] : 0), 48, 1) << "rise " << i;
+        EXPECT_NEAR(bottoms[i] - tops[i], 30, 1) << "sink " << i;
+    }
 }
 
 // Any touch explodes it; only a hero without the star is hurt; nobody bounces.
