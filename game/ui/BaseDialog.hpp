@@ -25,6 +25,8 @@ public:
 
     void ShowDialog(std::shared_ptr<T> record) override {
         data = std::move(record);
+        // A view shown again while it opens (a toast over a toast) opens once, for the new record.
+        opening_.Kill();
         Prepare();
         StretchOverParent();
         engine::GameObject* panel = dialog.Get();
@@ -34,7 +36,8 @@ public:
         }
         panel->transform().localScale = {0, 0, 0};
         engine::Weak<BaseDialog> self(this);
-        engine::Tween::Scale(panel->transform(), {1, 1, 1}, OPEN_SECONDS).OnComplete([self] {
+        opening_ = engine::Tween::Scale(panel->transform(), {1, 1, 1}, OPEN_SECONDS);
+        opening_.OnComplete([self] {
             if (BaseDialog* view = self.Get()) view->Init();
         });
     }
@@ -58,6 +61,7 @@ protected:
 
 private:
     bool closed_ = false;
+    engine::Tween opening_;
     // Both corner offsets zero: the view covers its parent (an element without a rectangle does).
     void StretchOverParent() {
         if (auto* rect = this->template GetComponent<engine::RectTransform>()) {

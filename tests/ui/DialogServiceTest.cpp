@@ -152,3 +152,19 @@ TEST_F(DialogServiceTest, AToastShownInTheFrameTheOldOneClosesGetsAFreshView) {
     ASSERT_NE(ToastView(), nullptr) << "the new toast is not lost with the closing view";
     EXPECT_EQ(ToastView()->textContent->text, "second");
 }
+
+TEST_F(DialogServiceTest, AToastShownDuringAnothersOpeningEffectKeepsItsOwnTime) {
+    std::make_shared<Toast>("first", 1)->Show();
+    Frames(1 + 9);  // halfway through the opening effect
+    std::make_shared<Toast>("second", 2)->Show();
+    Frames(1);
+    ASSERT_NE(ToastView(), nullptr);
+    EXPECT_EQ(ToastView()->textContent->text, "second");
+    // Its own opening effect of 0.3 s, then its 2 s: the first one's effect ending on the way
+    // starts no timer of its own.
+    Frames(18 + 118);
+    EXPECT_NE(ToastView(), nullptr) << "still within the second toast's time";
+    EXPECT_FLOAT_EQ(ToastView()->dialog->transform().localScale.x, 1);
+    Frames(4);
+    EXPECT_EQ(ToastView(), nullptr) << "gone after it";
+}
