@@ -54,6 +54,7 @@ TEST_F(HomeRewardTest, TheHighlightMovesTwentyFourToThirtyOneTimesWithAGrowingPa
         ASSERT_EQ(view->items.size(), 8u);
         EXPECT_FALSE(ClaimUsable(*view)) << "Claim waits for the wheel";
         Steps(18);  // the opening effect; the wheel starts with Init
+        const long long opened = engine::Time::frameCount();
         std::vector<long long> moveFrames;
         int last = Highlighted(*view);
         EXPECT_EQ(last, -1);
@@ -67,6 +68,11 @@ TEST_F(HomeRewardTest, TheHighlightMovesTwentyFourToThirtyOneTimesWithAGrowingPa
             }
         }
         const int n = static_cast<int>(moveFrames.size());
+        ASSERT_GT(n, 0);
+        EXPECT_NEAR(static_cast<double>(moveFrames[0] - opened) / 60.0, 0.5, 2.0 / 60) << "half a second before the first move";
+        // The last move's pause, then a second before the prize shows and Claim is offered.
+        const double tail = static_cast<double>(engine::Time::frameCount() - moveFrames.back()) / 60.0;
+        EXPECT_NEAR(tail, 0.1 * std::pow(1.01, n) + 1.0, 1.0 / 60 + 1e-9);
         EXPECT_GE(n, 24);
         EXPECT_LE(n, 31);
         moveCounts.push_back(n);
