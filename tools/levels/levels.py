@@ -838,6 +838,46 @@ def summary(view):
     }
 
 
+STRETCH = 16           # columns in a stretch of the repetition measure
+REPEAT_ALL = 0.10      # goals: share of all stretches found identically in another level
+REPEAT_ONE = 0.25      # and in any one level
+ZONES = {"MusicArea", ""}  # trigger zones and marks; not part of what a level looks like
+
+
+def columns(view):
+    """Each column of the map as what a player meets there, bottom row first: solid or not, and
+    the classes of the objects placed in the cell; the empty cells at the top left out."""
+    placed = {}
+    for o in view.objects:
+        if o["cls"] not in ZONES:
+            placed.setdefault((int(o["at"][0]), int(o["at"][1])), set()).add(o["cls"])
+    out = []
+    for x in range(view.width):
+        column = [("S" if view.solid[y][x] else "") + "|".join(sorted(placed.get((x, y), ())))
+                  for y in range(view.height)]
+        while column and not column[-1]:
+            column.pop()
+        out.append(tuple(column))
+    return out
+
+
+def repetition(views):
+    """For {level: MapView}, the share of each level's 16-column stretches (every starting column)
+    that occur cell by cell in another level, and the share over all levels together."""
+    stretches, where = {}, {}
+    for n, view in views.items():
+        cols = columns(view)
+        stretches[n] = [tuple(cols[x:x + STRETCH]) for x in range(max(0, len(cols) - STRETCH + 1))]
+        for s in stretches[n]:
+            where.setdefault(s, set()).add(n)
+    shares, repeated, total = {}, 0, 0
+    for n, own in stretches.items():
+        r = sum(1 for s in own if where[s] - {n})
+        shares[n] = r / len(own) if own else 0.0
+        repeated, total = repeated + r, total + len(own)
+    return shares, (repeated / total if total else 0.0)
+
+
 def view_has_tag(view, tag):
     with open(view.path) as f:
         data = json.load(f)
@@ -860,9 +900,10 @@ def table(folder=LEVELS_DIR, results_path=RESULTS_FILE):
     rows, first, stats = [], {}, {}
     names = source_names()
     results = replay_results(results_path)
-    for path in shipped(folder):
-        n = level_number(os.path.basename(path))
-        s = stats[n] = summary(MapView(path))
+    views = {level_number(os.path.basename(path)): MapView(path) for path in shipped(folder)}
+    repeated, repeated_all = repetition(views)
+    for n, view in sorted(views.items()):
+        s = stats[n] = summary(view)
         kinds = list(s["enemies"]) + s["fixtures"] + ["Ladder " + t for t in s["ladders"]]
         for key, present in (("SeaCollider (swimming)", s["sea"]), ("Water (deadly)", s["water"]),
                              ("hidden brick", s["hidden"]), ("pipe ride (bonus room)", s["rides"])):
@@ -872,19 +913,24 @@ def table(folder=LEVELS_DIR, results_path=RESULTS_FILE):
             first.setdefault(key, n)
         enemies = ", ".join("%s %d" % (short(k), s["enemies"][k]) for k in ENEMIES if k in s["enemies"]) or "-"
         time, score = ("%.1f s" % results[n][0], str(results[n][1])) if n in results else (NOT_RECORDED, NOT_RECORDED)
-        rows.append("| %d | %s | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | %s | %s |" %
+        rows.append("| %d | %s | %s | %d | %s | %.1f | %d | %d | %d | %d | %s | %s | %d %% | %s | %s |" %
                     (n, names.get(n, "?"), s["theme"], s["length"], enemies, s["per_screen"], s["gap"], s["coins"],
-                     s["hidden"], s["checkpoints"], s["boss"], s["music"], time, score))
+                     s["hidden"], s["checkpoints"], s["boss"], s["music"], round(100 * repeated[n]), time, score))
     out = ["# Levels", "",
            "Written by `tools/levels/levels.py table` from the shipped maps; do not edit by hand.",
            "The sources are `tools/levels/src/LevelNN.txt` (see `tools/levels/README.md`).", "",
            "Length is the map's width in tiles; enemies per screen count one screen as %d tiles;" % SCREEN_WIDTH,
            "the widest gap is the widest jump: columns without footing (a pit or a row of spikes) that no platform crosses.",
            "Replay time and score are those of the level's replay (`replays/Level<n>.replay`) as",
-           "`bricklands --verify-levels` plays it (`replays/results.txt`).", "",
+           "`bricklands --verify-levels` plays it (`replays/results.txt`).",
+           "Repeated is the share of the level's %d-column stretches (solid ground and the objects placed," % STRETCH,
+           "by class, cell by cell; zones left out) that occur identically in another level.", "",
+           "Repeated over all levels: %d %% (goal: at most %d %%; at most %d %% in any one level; the most: %d %%)." % (
+               round(100 * repeated_all), round(100 * REPEAT_ALL), round(100 * REPEAT_ONE),
+               round(100 * max(repeated.values(), default=0))), "",
            "| Level | Name | Theme | Length | Enemies | Enemies/screen | Widest gap | Coins | Hidden bricks | "
-           "Checkpoints | Boss | Music | Replay time | Score |",
-           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
+           "Checkpoints | Boss | Music | Repeated | Replay time | Score |",
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
     out += ["", "## The rise, ten levels at a time", "",
             "| Levels | Enemies per screen (mean) | Widest gap | Mean length | Hidden bricks | Replay time (mean) |",
             "|---|---|---|---|---|---|"]

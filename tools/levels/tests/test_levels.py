@@ -331,5 +331,28 @@ class ShippedTest(unittest.TestCase):
         self.assertTrue(all(150 <= n <= 300 for n in lengths[3:]), lengths)
 
 
+class RepetitionTest(unittest.TestCase):
+    def views(self, *texts):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        return {n: view_of(build(t, n), self.tmp.name, n) for n, t in enumerate(texts, 1)}
+
+    def test_stretches_found_in_another_level_count_zones_do_not(self):
+        # Level 2 is level 1 with one coin more, in column 26: only the stretches that start at
+        # columns 0 to 10 (of 0 to 24) leave it out.
+        other = GOOD.replace("...P..........M......m......M.F.K.......",
+                             "...P..........M......m....o.M.F.K.......")
+        zoned = GOOD.replace("- MusicArea 24 2 4x3 music=MUSIC_GAME_2", "- MusicArea 2 2 4x3 music=MUSIC_GAME_2")
+        shares, overall = levels.repetition(self.views(GOOD, other, zoned))
+        self.assertEqual(shares[3], 1.0, "a level that differs only in its zones repeats another whole")
+        self.assertEqual(shares[1], 1.0)
+        self.assertAlmostEqual(shares[2], 11 / 25, msg="a changed cell makes the stretches over it its own")
+        self.assertAlmostEqual(overall, (shares[1] + shares[2] + shares[3]) / 3)
+
+    def test_a_level_alone_repeats_nothing(self):
+        shares, overall = levels.repetition(self.views(GOOD))
+        self.assertEqual((shares[1], overall), (0.0, 0.0))
+
+
 if __name__ == "__main__":
     unittest.main()
