@@ -17,6 +17,7 @@ ComponentRegistry::TypeInfo& ComponentRegistry::Add(const std::string& name, con
     if (types_.count(name)) throw std::logic_error("component type registered twice: " + name);
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
+    info->type = &type;
     info->make = std::move(make);
     TypeInfo& ref = *info;
     types_[name] = std::move(info);

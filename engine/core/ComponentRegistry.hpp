@@ -131,6 +131,66 @@ struct Convert<std::vector<E>> {
         return true;
     }
 };
+
+// What kind of value a field holds, for the level editor's property types.
+enum class FieldKind { Bool, Int, Float, String, Color, Object, Vector, List, Custom };
+
+template <typename M>
+struct Describe {
+    static constexpr FieldKind KIND = FieldKind::Custom;
+    static FieldValue Get(const M&) { return {}; }
+};
+template <>
+struct Describe<bool> {
+    static constexpr FieldKind KIND = FieldKind::Bool;
+    static FieldValue Get(bool m) { return FieldValue::Bool(m); }
+};
+template <typename M>
+    requires((std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) || std::is_enum_v<M>)
+struct Describe<M> {
+    static constexpr FieldKind KIND =
+        std::is_floating_point_v<M> ? FieldKind::Float : FieldKind::Int;
+    static FieldValue Get(M m) { return FieldValue::Number(static_cast<double>(m)); }
+};
+template <>
+struct Describe<std::string> {
+    static constexpr FieldKind KIND = FieldKind::String;
+    static FieldValue Get(const std::string& m) { return FieldValue::String(m); }
+};
+template <>
+struct Describe<Vec3> {
+    static constexpr FieldKind KIND = FieldKind::Vector;
+    static FieldValue Get(const Vec3& m) {
+        return FieldValue::Array({FieldValue::Number(m.x), FieldValue::Number(m.y), FieldValue::Number(m.z)});
+    }
+};
+template <>
+struct Describe<Vec2> {
+    static constexpr FieldKind KIND = FieldKind::Vector;
+    static FieldValue Get(const Vec2& m) { return FieldValue::Array({FieldValue::Number(m.x), FieldValue::Number(m.y)}); }
+};
+template <>
+struct Describe<Color> {
+    static constexpr FieldKind KIND = FieldKind::Color;
+    static FieldValue Get(const Color& m) {
+        return FieldValue::Array(
+            {FieldValue::Number(m.r), FieldValue::Number(m.g), FieldValue::Number(m.b), FieldValue::Number(m.a)});
+    }
+};
+template <typename C>
+struct Describe<Weak<C>> {
+    static constexpr FieldKind KIND = FieldKind::Object;
+    static FieldValue Get(const Weak<C>&) { return {}; }  // a link has no default but none
+};
+template <typename E>
+struct Describe<std::vector<E>> {
+    static constexpr FieldKind KIND = FieldKind::List;
+    static FieldValue Get(const std::vector<E>& m) {
+        std::vector<FieldValue> items;
+        for (const E& e : m) items.push_back(Describe<E>::Get(e));
+        return FieldValue::Array(std::move(items));
+    }
+};
 }  // namespace fields
 
 // The name-keyed factory of every component a stored tree or a level file can name. Registering
@@ -143,10 +203,19 @@ public:
     // Sets one field; false when the stored value does not fit.
     using Setter = std::function<bool(Component&, const FieldValue&, ObjectLinker&)>;
 
+    // What a field is, for tools that describe the kinds (the level editor's types): its kind
+    // and, for fields registered by member, how to read its value from a component.
+    struct FieldDescription {
+        fields::FieldKind kind = fields::FieldKind::Custom;
+        std::function<FieldValue(const Component&)> read;
+    };
+
     struct TypeInfo {
         std::string name;
+        const std::type_info* type = nullptr;
         Factory make;
         std::map<std::string, Setter, std::less<>> fields;
+        std::map<std::string, FieldDescription, std::less<>> descriptions;
         const TypeInfo* base = nullptr;  // fields of the base kind are settable too
         const Setter* FindField(std::string_view field) const;
     };
@@ -161,6 +230,9 @@ public:
             info_.fields[name] = [member](Component& c, const FieldValue& v, ObjectLinker& linker) {
                 return fields::Convert<M>::Set(static_cast<T&>(c).*member, v, linker);
             };
+            info_.descriptions[name] = {fields::Describe<M>::KIND, [member](const Component& c) {
+                                            return fields::Describe<M>::Get(static_cast<const T&>(c).*member);
+                                        }};
             return *this;
         }
         // A field with its own setting code.
@@ -168,6 +240,7 @@ public:
             info_.fields[name] = [set](Component& c, const FieldValue& v, ObjectLinker& linker) {
                 return set(static_cast<T&>(c), v, linker);
             };
+            info_.descriptions[name] = {};
             return *this;
         }
         // Takes over the fields registered for a base kind.
