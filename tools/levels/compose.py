@@ -889,11 +889,30 @@ def compose(n):
     return L.text()
 
 
+HAND_MADE = "# hand-made"  # the first line of a source drawn by hand: no recipe writes over it
+
+
+def source_path(n, src=SRC_DIR):
+    return os.path.join(src, "Level%02d.txt" % n)
+
+
+def hand_made(n, src=SRC_DIR):
+    """Whether level n's source is drawn by hand, and so the truth itself."""
+    try:
+        with open(source_path(n, src)) as f:
+            return f.readline().startswith(HAND_MADE)
+    except OSError:
+        return False
+
+
 def main(argv):
     numbers = [int(a) for a in argv[1:]] or list(range(1, 81))
     os.makedirs(SRC_DIR, exist_ok=True)
     for n in numbers:
-        with open(os.path.join(SRC_DIR, "Level%02d.txt" % n), "w") as f:
+        if hand_made(n):
+            print("compose.py: Level%02d.txt is drawn by hand; left as it is" % n)
+            continue
+        with open(source_path(n), "w") as f:
             f.write(compose(n))
     return 0
 

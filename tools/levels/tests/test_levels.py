@@ -292,9 +292,19 @@ class ReplayResultTest(unittest.TestCase):
 class ShippedTest(unittest.TestCase):
     def test_sources_are_what_the_recipes_make(self):
         for n in range(1, 81):
-            path = os.path.join(levels.SRC_DIR, "Level%02d.txt" % n)
+            if compose.hand_made(n):
+                continue  # its source is the truth
+            path = compose.source_path(n)
             with open(path) as f:
                 self.assertEqual(f.read(), compose.compose(n), "%s is stale: run compose.py" % path)
+
+    def test_compose_leaves_a_hand_made_source_alone(self):
+        with tempfile.TemporaryDirectory() as src:
+            write(src, "Level07.txt", compose.HAND_MADE + "\n" + GOOD)
+            write(src, "Level08.txt", GOOD)
+            self.assertTrue(compose.hand_made(7, src))
+            self.assertFalse(compose.hand_made(8, src))
+            self.assertFalse(compose.hand_made(9, src), "no source at all")
 
     def test_maps_are_what_the_sources_make(self):
         for path in levels.sources():
