@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/DialogByName.hpp"
+#include "app/FramePacer.hpp"
 #include "app/LevelOverview.hpp"
 #include "app/LevelVerifier.hpp"
 #include "app/LevelRun.hpp"
@@ -273,19 +274,19 @@ namespace {
 int RunScenes(const GameOptions& options) {
     GameApp app(options);
     if (!app.Open()) return app.exitCode();
-    using Clock = std::chrono::steady_clock;
+    using Clock = FramePacer::Clock;
     const auto frameTime =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Runtime::FIXED_DELTA));
-    auto next = Clock::now();
+    FramePacer pacer(Clock::now(), frameTime);
     while (app.Step()) {
         if (!app.stepped()) {
             std::this_thread::sleep_for(frameTime);
-            next = Clock::now();
+            pacer.Held(Clock::now());
         } else if (app.paced()) {
-            next += frameTime;
-            std::this_thread::sleep_until(next);
+            std::this_thread::sleep_until(pacer.Stepped(Clock::now()));
         }
     }
+    if (pacer.dropped() > 0) engine::Log::Info("Pacing: " + std::to_string(pacer.dropped()) + " steps dropped after stalls");
     return app.Close();
 }
 }  // namespace
