@@ -243,7 +243,11 @@ int GameApp::Close() {
         m.render->RequestScreenshot(options.screenshot);
         m.runtime->Step();
     }
-    engine::Log::Info("Stopped after " + std::to_string(m.frames) + " frames");
+    std::string drawn;
+    if (m.render && !m.renderer.IsHeadless())
+        drawn = " (" + std::to_string(m.render->framesDrawn()) + " drawn, " + std::to_string(m.renderer.framesKept()) +
+                " still frames not drawn again)";
+    engine::Log::Info("Stopped after " + std::to_string(m.frames) + " frames" + drawn);
     if (m.recorder) m.recorded = m.recorder->recording();
     if (m.recorded && !m.recorded->Save(options.record)) {
         std::cerr << "bricklands: cannot write the recording " << options.record << "\n";
