@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/DialogByName.hpp"
+#include "app/FramePacer.hpp"
 #include "app/LevelOverview.hpp"
 #include "app/LevelVerifier.hpp"
 #include "app/LevelRun.hpp"
@@ -242,7 +243,11 @@ int GameApp::Close() {
         m.render->RequestScreenshot(options.screenshot);
         m.runtime->Step();
     }
-    engine::Log::Info("Stopped after " + std::to_string(m.frames) + " frames");
+    std::string drawn;
+    if (m.render && !m.renderer.IsHeadless())
+        drawn = " (" + std::to_string(m.render->framesDrawn()) + " drawn, " + std::to_string(m.renderer.framesKept()) +
+                " still frames not drawn again)";
+    engine::Log::Info("Stopped after " + std::to_string(m.frames) + " frames" + drawn);
     if (m.recorder) m.recorded = m.recorder->recording();
     if (m.recorded && !m.recorded->Save(options.record)) {
         std::cerr << "bricklands: cannot write the recording " << options.record << "\n";
@@ -273,19 +278,19 @@ namespace {
 int RunScenes(const GameOptions& options) {
     GameApp app(options);
     if (!app.Open()) return app.exitCode();
-    using Clock = std::chrono::steady_clock;
+    using Clock = FramePacer::Clock;
     const auto frameTime =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Runtime::FIXED_DELTA));
-    auto next = Clock::now();
+    FramePacer pacer(Clock::now(), frameTime);
     while (app.Step()) {
         if (!app.stepped()) {
             std::this_thread::sleep_for(frameTime);
-            next = Clock::now();
+            pacer.Held(Clock::now());
         } else if (app.paced()) {
-            next += frameTime;
-            std::this_thread::sleep_until(next);
+            std::this_thread::sleep_until(pacer.Stepped(Clock::now()));
         }
     }
+    if (pacer.dropped() > 0) engine::Log::Info("Pacing: " + std::to_string(pacer.dropped()) + " steps dropped after stalls");
     return app.Close();
 }
 }  // namespace

@@ -1,10 +1,13 @@
-// Enemy benchmark: frames of a long flat level in which N mushrooms, built from the shipped
-// template, walk back and forth between turn markers under gravity, headless. The cost per
-// enemy should stay flat as N grows.
+// Enemy benchmarks: frames of a long flat level in which N mushrooms, built from the shipped
+// template, walk back and forth between turn markers under gravity, headless; the cost per
+// enemy should stay flat as N grows. And the same with 30 walking and N more asleep further along
+// the level, never woken (no camera's wake area reaches them): mushrooms, crabs and floating
+// bombs in turn, as a long level holds them; what sleeps should cost nothing measurable.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -25,12 +28,16 @@ namespace {
 
 // Each enemy has a cell of its own, a marker at either end, so it turns there and meets nobody.
 constexpr float CELL = 3;
+// Asleep enemies stand this far apart, beyond the walkers' cells.
+constexpr float SLEEPER_SPACING = 2;
+constexpr const char* SLEEPER_KINDS[] = {"Prefabs/LevelObjects/EnemyNam", "Prefabs/LevelObjects/EnemyCua",
+                                         "Prefabs/LevelObjects/EnemyBom"};
 
 struct WalkingField {
     std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
     std::unique_ptr<PhysicsWorld> world = std::make_unique<PhysicsWorld>();
 
-    explicit WalkingField(int enemies) {
+    explicit WalkingField(int enemies, int asleep = 0) {
         rt->AddSystem(world.get());
         // The session the enemies read; kept inactive so that it does not run the start-up chain.
         GameObject* session = rt->CreateObject("GameScene");
@@ -44,7 +51,8 @@ struct WalkingField {
         camera->transform().localPosition = {0, 5.625f, -10};
         camera->AddComponent<Camera>();
 
-        const float length = CELL * static_cast<float>(enemies);
+        const float walked = CELL * static_cast<float>(enemies);
+        const float length = walked + SLEEPER_SPACING * static_cast<float>(asleep + 1);
         GameObject* ground = rt->CreateObject("Ground");
         ground->layer = 9;
         ground->transform().localPosition = {length / 2, 1, 0};
@@ -58,8 +66,14 @@ struct WalkingField {
             GameObject* enemy = PrefabLoader::Instantiate("Prefabs/LevelObjects/EnemyNam");
             enemy->transform().localPosition = {CELL * (static_cast<float>(i) + 0.5f), 2.5f, 0};
         }
+        std::vector<Enemy*> walkers;
+        for (GameObject* o : rt->FindAllWithTag("Enemy")) walkers.push_back(o->GetComponent<Enemy>());
+        for (int i = 0; i < asleep; ++i) {
+            GameObject* enemy = PrefabLoader::Instantiate(SLEEPER_KINDS[i % 3]);
+            enemy->transform().localPosition = {walked + SLEEPER_SPACING * static_cast<float>(i + 1), 2.5f, 0};
+        }
         rt->Step();  // everything starts
-        for (Enemy* enemy : rt->FindObjectsOfType<Enemy>()) enemy->Run();
+        for (Enemy* enemy : walkers) enemy->Run();
         for (int i = 0; i < 120; ++i) rt->Step();  // settled on the ground, turning
     }
     ~WalkingField() {
@@ -89,5 +103,22 @@ void BM_FrameWithEnemies(benchmark::State& state) {
     Log::SetLevel(previousLevel);
 }
 BENCHMARK(BM_FrameWithEnemies)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithSleepingEnemies(benchmark::State& state) {
+    const auto previousLevel = Log::Level();
+    Log::SetLevel(LogLevel::Error);
+    Resources::SetRoot(std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "assets");
+    RegisterGameComponents();
+    const int asleep = static_cast<int>(state.range(0));
+    {
+        WalkingField field(30, asleep);
+        for (auto _ : state) field.rt->Step();
+        state.counters["objects"] = static_cast<double>(field.rt->ObjectCount());
+        state.counters["contacts"] = static_cast<double>(field.world->ContactCount());
+    }
+    Resources::SetRoot({});
+    Log::SetLevel(previousLevel);
+}
+BENCHMARK(BM_FrameWithSleepingEnemies)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -39,6 +39,7 @@ private:
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool persistent_ = false;  // survives scene changes
+    bool ending_ = false;      // taken out by the end-of-frame removal that is running
     // Active itself and all its parents; kept up to date on every activation and parent change.
     bool activeInHierarchy_ = true;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
@@ -212,10 +211,15 @@ void Runtime::FlushDestroyed() {
 
         std::vector<GameObject*> roots;
         roots.swap(destroyQueue_);
-        std::unordered_set<GameObject*> doomed;
+        // What goes is flagged on the object itself: the sweeps below ask each object and
+        // behaviour one flag instead of looking it up in a set.
+        std::vector<GameObject*> doomed;
+        auto going = [](const GameObject* o) { return o && o->ending_; };
         auto endTree = [&](GameObject& root) {
             ForEachInTree(root, [&](GameObject& o) {
-                if (!doomed.insert(&o).second) return;
+                if (o.ending_) return;
+                o.ending_ = true;
+                doomed.push_back(&o);
                 MarkDestroyed(o);
                 for (size_t i = 0; i < o.components_.size(); ++i) {
                     auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
@@ -235,9 +239,9 @@ void Runtime::FlushDestroyed() {
             more = false;
             for (size_t i = 0; i < objects_.size(); ++i) {
                 GameObject* o = objects_[i].get();
-                if (doomed.count(o)) continue;
+                if (o->ending_) continue;
                 const Transform* parent = o->transform().parent();
-                if (o->destroyRequested_ || (parent && doomed.count(&parent->gameObject()))) {
+                if (o->destroyRequested_ || (parent && parent->gameObject().ending_)) {
                     endTree(*o);
                     more = true;
                 }
@@ -246,16 +250,17 @@ void Runtime::FlushDestroyed() {
         hierarchyChanged_ = false;
         for (GameObject* o : doomed) {
             const Transform* parent = o->transform().parent();
-            if (parent && !doomed.count(&parent->gameObject())) o->transform().DetachFromParent();
+            if (parent && !parent->gameObject().ending_) o->transform().DetachFromParent();
         }
+        if (doomed.empty()) continue;
         // Requests made during the destroy steps for what goes now are done.
-        std::erase_if(destroyQueue_, [&](GameObject* o) { return doomed.count(o) > 0; });
-        std::erase_if(componentDestroyQueue_, [&](Component* c) { return doomed.count(c->gameObject()) > 0; });
-        std::erase_if(behaviours_, [&](Behaviour* b) { return b && doomed.count(b->gameObject()); });
-        std::erase_if(unstarted_, [&](Behaviour* b) { return b && doomed.count(b->gameObject()); });
-        std::erase_if(quietBehaviours_, [&](Behaviour* b) { return doomed.count(b->gameObject()) > 0; });
-        std::erase_if(pendingAwake_, [&](Behaviour* b) { return doomed.count(b->gameObject()); });
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
+        std::erase_if(destroyQueue_, going);
+        std::erase_if(componentDestroyQueue_, [&](Component* c) { return going(c->gameObject()); });
+        std::erase_if(behaviours_, [&](Behaviour* b) { return b && going(b->gameObject()); });
+        std::erase_if(unstarted_, [&](Behaviour* b) { return b && going(b->gameObject()); });
+        std::erase_if(quietBehaviours_, [&](Behaviour* b) { return going(b->gameObject()); });
+        std::erase_if(pendingAwake_, [&](Behaviour* b) { return going(b->gameObject()); });
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->ending_; });
     }
     std::erase(behaviours_, nullptr);
 }

@@ -30,6 +30,12 @@ void RenderSystem::RequestScreenshot(std::filesystem::path file) { screenshot_ =
 void RenderSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Render || !renderer_.IsOpen()) return;
     if (renderer_.IsHeadless() && screenshot_.empty()) return;
+    // A screen that stands still is not drawn again: most of a frame's cost is the drawing.
+    if (screenshot_.empty() && renderer_.ScreenStill()) {
+        renderer_.BeginRehearsal();
+        Paint(renderer_, runtime_);
+        if (renderer_.EndRehearsal()) return;
+    }
     Paint(renderer_, runtime_);
     ++framesDrawn_;
     if (!screenshot_.empty()) {

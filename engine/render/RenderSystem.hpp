@@ -9,10 +9,11 @@ namespace engine {
 class Renderer;
 class WorldDrawable;
 
-// Draws the runtime's scene in the frame's Render phase: every frame with a window; headless only
-// when a screenshot was asked for. Drawing order: the camera's background, world drawables (by
-// sorting order, far to near, creation order), then the canvases (by sorting order; within one,
-// by sibling order: later siblings on top).
+// Draws the runtime's scene in the frame's Render phase: every frame with a window, except that a
+// still window's frame that would show the picture already there is only rehearsed (see
+// Renderer::ScreenStill); headless only when a screenshot was asked for. Drawing order: the
+// camera's background, world drawables (by sorting order, far to near, creation order), then the
+// canvases (by sorting order; within one, by sibling order: later siblings on top).
 class RenderSystem : public RuntimeSystem {
 public:
     RenderSystem(Runtime& runtime, Renderer& renderer);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,31 @@ void TellHeadlessOnce(const std::string& why) {
     gToldHeadless = true;
     Log::Warning("Renderer: no display (" + why + "), running headless");
 }
+
+// The name of the GL implementation behind an OpenGL renderer ("" for another kind). The
+// renderer's context is current right after it is made.
+std::string GlImplementation(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's rasterisers that run on the CPU: through them every frame costs far more than SDL's own
+// software renderer drawing the same pixels straight into the window.
+bool IsSoftwareGl(std::string_view implementation) {
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (implementation.find(cpu) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// A window shown still on screen is drawn again at least this often (frames), in case the
+// window system lost it without an event.
+constexpr int STILL_REDRAW_FRAMES = 60;
 }  // namespace
 
 struct Renderer::Impl {
@@ -49,6 +76,34 @@ struct Renderer::Impl {
     int worldW = 0, worldH = 0;
     bool inWorld = false;
     float worldPixelsPerTexel = 1;
+
+    // The picture's fingerprint: every drawing call of a frame folds its arguments in (reference
+    // pixels), so a frame that would show the very picture already on screen is known before it
+    // is drawn (a rehearsal: drawing calls that only fold).
+    std::uint64_t frameHash = 0, shownHash = 0;
+    bool rehearsing = false;
+    int stillFrames = 0;      // frames in a row that showed the picture already on screen
+    int framesSinceDrawn = 0;
+    bool mustRedraw = true;   // the window was exposed, resized or restored since the last frame
+
+    void Fold(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) frameHash = (frameHash ^ p[i]) * 0x100000001b3ull;
+    }
+    template <typename... T>
+    void FoldAll(const T&... values) {
+        (Fold(&values, sizeof values), ...);
+    }
+    // Window events that leave the window's pixels to be drawn again.
+    static int WatchWindow(void* self, SDL_Event* e) {
+        if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET ||
+            (e->type == SDL_WINDOWEVENT &&
+             (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
+              e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESTORED))) {
+            static_cast<Impl*>(self)->mustRedraw = true;
+        }
+        return 0;
+    }
 
     SDL_FRect Snap(SDL_FRect r) const {
         if (!inWorld) return r;
@@ -110,6 +165,14 @@ struct Renderer::Impl {
         }
         Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer = SDL_CreateRenderer(window, -1, flags);
+        // A GL that draws on the CPU is left for SDL's software renderer, unless the player named
+        // a render driver himself (SDL_RENDER_DRIVER).
+        const std::string gl = renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? GlImplementation(renderer) : "";
+        if (IsSoftwareGl(gl)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            if (renderer) Log::Info("Renderer: SDL's software renderer, as the GL driver (" + gl + ") draws in software");
+        }
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
             TellHeadlessOnce(SDL_GetError());
@@ -117,6 +180,7 @@ struct Renderer::Impl {
             window = nullptr;
             return false;
         }
+        SDL_AddEventWatch(&Impl::WatchWindow, this);
         headless = false;
         return true;
     }
@@ -170,6 +234,7 @@ void Renderer::Close() {
     impl_->world = nullptr;
     impl_->worldW = impl_->worldH = 0;
     impl_->inWorld = false;
+    if (impl_->window) SDL_DelEventWatch(&Impl::WatchWindow, impl_.get());
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     if (impl_->target) SDL_FreeSurface(impl_->target);
@@ -219,9 +284,12 @@ bool Renderer::IsFullscreen() const {
 }
 
 void Renderer::BeginFrame() {
-    drawCalls_ = 0;
+    if (!impl_->rehearsing) drawCalls_ = 0;
     if (!impl_->renderer) return;
     impl_->UpdateLetterbox();
+    impl_->frameHash = 0xcbf29ce484222325ull;
+    impl_->FoldAll(impl_->outW, impl_->outH);
+    if (impl_->rehearsing) return;
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(impl_->renderer);
@@ -234,6 +302,11 @@ void Renderer::BeginFrame() {
 bool Renderer::BeginWorld(float pixelsPerTexel, Color background) {
     Impl& m = *impl_;
     if (!m.renderer || m.inWorld || pixelsPerTexel <= 1.0001f || !SDL_RenderTargetSupported(m.renderer)) return false;
+    m.FoldAll(pixelsPerTexel, background);
+    if (m.rehearsing) {
+        m.inWorld = true;
+        return true;
+    }
     const int w = static_cast<int>(std::ceil(REFERENCE_WIDTH / pixelsPerTexel));
     const int h = static_cast<int>(std::ceil(REFERENCE_HEIGHT / pixelsPerTexel));
     if (!m.world || m.worldW != w || m.worldH != h) {
@@ -259,6 +332,10 @@ bool Renderer::BeginWorld(float pixelsPerTexel, Color background) {
 void Renderer::EndWorld() {
     Impl& m = *impl_;
     if (!m.inWorld) return;
+    if (m.rehearsing) {
+        m.inWorld = false;
+        return;
+    }
     SDL_SetRenderTarget(m.renderer, nullptr);
     m.inWorld = false;
     m.UpdateLetterbox();
@@ -273,11 +350,35 @@ void Renderer::EndWorld() {
 }
 
 void Renderer::EndFrame() {
-    if (!impl_->renderer) return;
-    if (impl_->headless)
-        SDL_RenderFlush(impl_->renderer);
+    Impl& m = *impl_;
+    if (!m.renderer) return;
+    m.stillFrames = m.frameHash == m.shownHash ? m.stillFrames + 1 : 0;
+    m.shownHash = m.frameHash;
+    m.framesSinceDrawn = 0;
+    m.mustRedraw = false;
+    if (m.headless)
+        SDL_RenderFlush(m.renderer);
     else
-        SDL_RenderPresent(impl_->renderer);
+        SDL_RenderPresent(m.renderer);
+}
+
+bool Renderer::ScreenStill() const {
+    const Impl& m = *impl_;
+    return !m.headless && m.stillFrames > 0 && !m.mustRedraw && m.framesSinceDrawn < STILL_REDRAW_FRAMES;
+}
+
+void Renderer::BeginRehearsal() { impl_->rehearsing = true; }
+
+bool Renderer::EndRehearsal() {
+    Impl& m = *impl_;
+    m.rehearsing = false;
+    m.inWorld = false;
+    const bool same = m.frameHash == m.shownHash && !m.mustRedraw;
+    if (same) {
+        ++m.framesSinceDrawn;
+        ++framesKept_;
+    }
+    return same;
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
@@ -315,6 +416,8 @@ bool Renderer::WritePng(const std::filesystem::path& file) {
 
 void Renderer::FillRect(const ScreenRect& dest, Color color) {
     if (!impl_->renderer || color.a <= 0) return;
+    impl_->FoldAll('F', dest, color);
+    if (impl_->rehearsing) return;
     const SDL_FRect r = impl_->Snap(impl_->ToOutput(dest));
     SDL_SetRenderDrawColor(impl_->renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     // Blending an opaque fill costs the software renderer several times a plain fill.
@@ -328,6 +431,8 @@ void Renderer::DrawPlaceholder(const ScreenRect& dest, float angle, Vec2 pivot) 
         FillRect(dest, PLACEHOLDER_COLOR);
         return;
     }
+    impl_->FoldAll('P', dest, angle, pivot);
+    if (impl_->rehearsing) return;
     // A turned placeholder: the box as two triangles about the pivot.
     const float rad = angle * 3.14159265f / 180.0f, c = std::cos(rad), s = std::sin(rad);
     const Vec2 p{dest.x + pivot.x, dest.y + pivot.y};
@@ -366,6 +471,8 @@ void Renderer::DrawTexels(int sheet, int x, int y, int w, int h, const ScreenRec
         DrawPlaceholder(dest, angle, pivot);
         return;
     }
+    impl_->FoldAll('T', sheet, x, y, w, h, dest, color, angle, pivot, flipX, flipY);
+    if (impl_->rehearsing) return;
     impl_->Tint(s->texture, color);
     const SDL_Rect src{x, y, w, h};
     const SDL_FRect dst = impl_->Snap(impl_->ToOutput(dest));
@@ -397,6 +504,9 @@ void Renderer::DrawFramePart(const SpriteFrame& frame, float u0, float v0, float
 void Renderer::DrawFrameRadial(const SpriteFrame* frame, const ScreenRect& dest, Color color, float amount, int origin, bool clockwise) {
     if (!impl_->renderer || amount <= 0 || color.a <= 0) return;
     Impl::Sheet* s = frame ? impl_->GetSheet(frame->sheet) : nullptr;
+    impl_->FoldAll('R', dest, color, amount, origin, clockwise);
+    if (frame) impl_->FoldAll(frame->sheet, frame->x, frame->y, frame->w, frame->h);
+    if (impl_->rehearsing) return;
     if (frame && !s) color = PLACEHOLDER_COLOR;
     amount = std::min(amount, 1.0f);
     constexpr float DEG = 3.14159265f / 180.0f;

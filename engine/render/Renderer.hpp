@@ -62,6 +62,15 @@ public:
     // A frame: clear to black (the letterbox bars stay so), draw, present.
     void BeginFrame();
     void EndFrame();
+    // A still window: the last frames presented showed one picture, and nothing since asked for
+    // the window to be drawn again. Then a frame can be rehearsed first: between BeginRehearsal
+    // and EndRehearsal the drawing calls draw nothing and only tell what the frame would show;
+    // EndRehearsal is true when that is the picture on screen, so the frame need not be drawn.
+    bool ScreenStill() const;
+    void BeginRehearsal();
+    bool EndRehearsal();
+    // Frames that showed what was on screen and were therefore not drawn.
+    long long framesKept() const { return framesKept_; }
     // The world pass: drawing calls in between go to an off-screen layer with one pixel per
     // `pixelsPerTexel` reference pixels (pictures land there at their own texel size, snapped to
     // the texel grid, which is both the pixel-art look and far cheaper than scaling each one), and
@@ -101,6 +110,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int drawCalls_ = 0;
+    long long framesKept_ = 0;
 };
 
 }  // namespace engine

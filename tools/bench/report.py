@@ -61,6 +61,8 @@ ROWS = [
         "ms", ("<", 4.0), "< 4 ms", order=40),
     Row("peak_rss", None, "Peak memory (RSS) of a headless run", "MB", ("<", 150.0), "< 150 MB", order=50),
     Row("per_enemy", r"^FrameWithEnemies/(?P<n>\d+)$", "Frame step with {n} walking enemies", "µs", order=60),
+    Row("sleeping", r"^FrameWithSleepingEnemies/(?P<n>\d+)$", "Frame step with 30 awake and {n} sleeping enemies",
+        "µs", order=61),
     Row("per_collider", r"^FrameWithColliders/(?P<n>\d+)$", "Frame step with {n} static colliders and 20 walkers",
         "µs", order=70),
     Row("trigger_pass", r"^TriggerPass/static:(?P<s>\d+)/moving:(?P<n>\d+)$",
