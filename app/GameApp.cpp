@@ -296,7 +296,8 @@ int RunScenes(const GameOptions& options) {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
-    engine::LogLevel level = options.verifyLevels ? engine::LogLevel::Error : engine::LogLevel::Info;
+    engine::LogLevel level =
+        options.verifyLevels || options.verifyFire ? engine::LogLevel::Error : engine::LogLevel::Info;
     if (!options.logLevel.empty() && !engine::Log::ParseLevel(options.logLevel, level)) {
         std::cerr << "bricklands: unknown log level \"" << options.logLevel << "\"\n";
         return 2;
@@ -312,6 +313,11 @@ int RunGame(const GameOptions& options) {
     if (options.verifyLevels) {
         const int parallel = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         return LevelVerifier::Run(options.replays, 1, Constant::MAX_LEVEL, parallel, std::cout) == 0 ? 0 : 1;
+    }
+    if (options.verifyFire) {
+        const int parallel = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        LevelVerifier::CompareWithoutFire(options.replays, 1, Constant::MAX_LEVEL, parallel, std::cout);
+        return 0;
     }
     if (!options.replay.empty() && options.headless && options.screenshot.empty()) {
         std::optional<engine::InputRecording> replay;

@@ -40,6 +40,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--offline") o.offline = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--verify-levels") o.verifyLevels = true;
+        else if (a == "--verify-fire") o.verifyFire = true;
         else if (a == "--replays") { if (!value(o.replays)) return std::nullopt; }
         else if (a == "--level-overview") { if (!value(o.levelOverview)) return std::nullopt; }
         else if (a == "--frames") { if (!number(o.frames, 0)) return std::nullopt; }
@@ -107,6 +108,7 @@ std::string GameOptions::Help() {
            "                        its end\n"
            "  --replay FILE         play recorded inputs back (with --headless [--level N]) and print\n"
            "                        level N: WIN|GAME_OVER|TIMEOUT score S coins C stars K frames F\n"
+           "                        kills E bullets B (enemies killed, bullets fired)\n"
            "                        exit 0 on a win, 1 otherwise, 2 on a broken or foreign file;\n"
            "                        TIMEOUT: the level timer ran out, or the inputs ended first\n"
            "                        (recorded and replayed attempts start from a fresh player kept in\n"
@@ -115,7 +117,11 @@ std::string GameOptions::Help() {
            "  --verify-levels       play every level's replay (replays/Level<n>.replay) headless\n"
            "                        from a fresh player; one line per level, then\n"
            "                        \"N passed, M failed\"; exit 1 when any fails\n"
-           "  --replays DIR         where --verify-levels finds the replays (default replays)\n"
+           "  --verify-fire         play every level's replay as recorded and with the fire key\n"
+           "                        taken out; both lines of each level that ends otherwise\n"
+           "                        without fire, then \"K of N levels change without fire\"\n"
+           "  --replays DIR         where --verify-levels and --verify-fire find the replays\n"
+           "                        (default replays)\n"
            "  --level-overview FILE.png  draw the whole of --level N into one picture\n"
            "  --log-level LEVEL     debug, info, warning, error or none\n"
            "  --help                this text\n";

@@ -11,6 +11,7 @@ struct GameOptions {
     bool dev = false;
     bool help = false;
     bool verifyLevels = false;
+    bool verifyFire = false;
     bool offline = false;
     long long frames = -1;  // stop after this many steps; -1: run until quit
     std::string scene = "SPLASH";  // GAME when only --level is given

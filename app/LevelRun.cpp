@@ -70,6 +70,8 @@ LevelRun::Result LevelRun::SessionResult(long long frames) {
     if (GameScene* game = GameManager::game.Get()) {
         r.score = game->score;
         r.coins = game->coin;
+        r.kills = game->numKilledEnemy;
+        r.bullets = game->numFiredBullet;
         // A lost attempt earns no star, whatever its counters say.
         if (r.end == End::WIN) {
             r.stars = GameScene::NumStar(game->numCoin, game->numCollectedCoin, game->numEnemy, game->numKilledStarEnemy);
@@ -96,5 +98,6 @@ std::string LevelRun::ResultLine(int level, const Result& result) {
     }
     return "level " + std::to_string(level) + ": " + end + " score " + std::to_string(result.score) + " coins " +
            std::to_string(result.coins) + " stars " + std::to_string(result.stars) + " frames " +
-           std::to_string(result.frames);
+           std::to_string(result.frames) + " kills " + std::to_string(result.kills) + " bullets " +
+           std::to_string(result.bullets);
 }

@@ -22,6 +22,8 @@ public:
         int coins = 0;
         int stars = 0;
         long long frames = 0;
+        int kills = 0;    // enemies killed, by any means
+        int bullets = 0;  // bullets the hero fired
     };
 
     // How long after the end of its inputs a replay may take to finish (a jump still in the air,
@@ -50,7 +52,7 @@ public:
     long long frames() const { return frames_; }
     engine::Runtime& runtime() { return runtime_; }
 
-    // "level N: WIN score S coins C stars K frames F"
+    // "level N: WIN score S coins C stars K frames F kills E bullets B"
     static std::string ResultLine(int level, const Result& result);
     // How the running level session stands, wherever it runs: its end (TIMEOUT when the level
     // timer ran out) and its counters after `frames` frames; stars only for a win.

@@ -1,8 +1,11 @@
 #include "app/LevelVerifier.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,24 +13,26 @@
 #include "app/ForkedWork.hpp"
 #include "app/LevelRun.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/input/InputRecording.hpp"
 
 namespace {
 
-// The line of one level, played in this (forked) process.
-std::string Verify(const std::filesystem::path& replays, int level) {
+// The line of one level, played in this (forked) process, with `maskedKeys` never held.
+std::string Verify(const std::filesystem::path& replays, int level, std::uint32_t maskedKeys = 0) {
     const std::filesystem::path file = replays / ("Level" + std::to_string(level) + ".replay");
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored)) {
         return "level " + std::to_string(level) + ": FAILED no replay " + file.string();
     }
     std::string error;
-    const auto recording = engine::InputRecording::Load(file, error);
+    auto recording = engine::InputRecording::Load(file, error);
     if (!recording) return "level " + std::to_string(level) + ": FAILED " + file.string() + ": " + error;
     if (recording->level != level) {
         return "level " + std::to_string(level) + ": FAILED " + file.string() + " is of level " +
                std::to_string(recording->level);
     }
+    for (engine::InputRecording::Frame& change : recording->changes) change.keys &= ~maskedKeys;
     // A level that does not win says why when the game logged an error on the way (a damaged
     // level file, a missing template).
     std::string firstError;
@@ -62,6 +67,9 @@ std::string Finish(Child& c) {
     if (line.empty() || !ending.completed) line = "level " + std::to_string(c.level) + ": FAILED the check crashed";
     return line;
 }
+
+// What an attempt came to, without what was pressed on the way: the line up to its bullet count.
+std::string Outcome(const std::string& line) { return line.substr(0, line.find(" bullets ")); }
 
 }  // namespace
 
@@ -106,6 +114,39 @@ int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int
     for (Child& c : running) finish(c);
     out << passed << " passed, " << failed << " failed\n";
     return failed;
+}
+
+int CompareWithoutFire(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel,
+                       std::ostream& out) {
+    constexpr std::uint32_t FIRE = 1u << static_cast<int>(engine::Key::Fire);
+    // Each level twice, as recorded and with fire masked; lines[level] = {with, without}.
+    std::map<int, std::array<std::string, 2>> lines;
+    std::deque<std::pair<int, Child>> running;
+    auto finish = [&](std::pair<int, Child>& job) { lines[job.second.level][job.first] = Finish(job.second); };
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+        for (int masked = 0; masked < 2; ++masked) {
+            if (static_cast<int>(running.size()) >= std::max(1, parallel)) {
+                finish(running.front());
+                running.pop_front();
+            }
+            const std::uint32_t mask = masked ? FIRE : 0;
+            std::optional<Child> child = Start(level, [&replays, level, mask] { return Verify(replays, level, mask); });
+            if (!child) {
+                lines[level][masked] = "level " + std::to_string(level) + ": FAILED no process";
+                continue;
+            }
+            running.emplace_back(masked, *child);
+        }
+    }
+    for (auto& job : running) finish(job);
+    int changed = 0;
+    for (const auto& [level, pair] : lines) {
+        if (Outcome(pair[0]) == Outcome(pair[1])) continue;
+        ++changed;
+        out << pair[0] << "\n  without fire: " << pair[1] << "\n";
+    }
+    out << changed << " of " << lines.size() << " levels change without fire\n";
+    return changed;
 }
 
 }  // namespace LevelVerifier

@@ -14,6 +14,12 @@ struct InputRecording;
 namespace LevelVerifier {
 
 int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel, std::ostream& out);
+// Plays every level's replay twice, each in a fresh copy: as recorded and with the fire key never
+// held. Prints both lines of every level whose attempt comes to something else without fire (its
+// end, score, coins, stars, frames or kills; the bullet count is left out), then "K of N levels
+// change without fire". Returns K.
+int CompareWithoutFire(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel,
+                       std::ostream& out);
 // The line of a recording played to its end ("level N: WIN score S ..."), in this process (which
 // must be fresh) or in a fresh forked copy of it.
 std::string Play(const engine::InputRecording& recording);

@@ -18,9 +18,10 @@ bool Playing() {
 }
 }  // namespace
 
-bool Bullet::IsIgnored(const engine::Collider2D& other) {
-    const std::string& tag = other.gameObject()->tag;
-    return tag == "Player" || tag == "PlayerHead" || tag == "CameraCollider";
+bool Bullet::IsSolid(const engine::Collider2D& other) const {
+    if (other.isTrigger) return false;
+    const auto* c = character.Get();
+    return !c || engine::MaskHasLayer(c->platformMask, other.layer());
 }
 
 void Bullet::Start() {
@@ -69,7 +70,7 @@ void Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void Bullet::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!Playing() || IsIgnored(other)) return;
+    if (!Playing() || !IsSolid(other)) return;
     if (!OnGround()) willDestroy = true;
 }
 

@@ -8,7 +8,7 @@ class CharacterController2D;
 }
 
 // The hero's shot: flies level, bounces along the ground in low hops, hits the first enemy it
-// touches and goes when it runs into anything else. Its two sensor children make it bounce
+// touches and goes when it runs into a wall. Its two sensor children make it bounce
 // (ElasticBullet, under it) and remove it (DestroyBullet, in front).
 class Bullet : public BaseBehaviour {
 public:
@@ -30,8 +30,11 @@ public:
     void Elastic();
     void Destroy();
 
-    // The hero's own colliders and the camera's trigger area never stop or bounce a bullet.
-    static bool IsIgnored(const engine::Collider2D& other);
+    // Whether the sensors and the touch in the air react to this collider: only to what is solid
+    // for the bullet's mover (ground, bricks, pipes, platforms). Triggers pass through: the zones
+    // that cover a level (music, water, the camera's area), pickups, markers, enemy shots and the
+    // hero's own boxes. Enemies are met by the bullet's own box (OnTriggerEnter2D).
+    bool IsSolid(const engine::Collider2D& other) const;
 
 private:
     bool OnGround() const;

@@ -4,7 +4,7 @@
 
 class Bullet;
 
-// The sensor in front of a bullet: whatever it meets removes the bullet.
+// The sensor in front of a bullet: a wall it meets removes the bullet.
 class DestroyBullet : public BaseBehaviour {
 public:
     engine::Weak<Bullet> bullet;

@@ -3,6 +3,5 @@
 #include "game/player/Bullet.hpp"
 
 void ElasticBullet::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (Bullet::IsIgnored(other)) return;
-    if (Bullet* b = bullet.Get()) b->Elastic();
+    if (Bullet* b = bullet.Get(); b && b->IsSolid(other)) b->Elastic();
 }

@@ -4,7 +4,7 @@
 
 class Bullet;
 
-// The sensor under a bullet: whatever it meets makes the bullet bounce.
+// The sensor under a bullet: the ground it meets makes the bullet bounce.
 class ElasticBullet : public BaseBehaviour {
 public:
     engine::Weak<Bullet> bullet;

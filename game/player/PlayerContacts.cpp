@@ -243,6 +243,7 @@ void Player::FireClick() {
     shot->transform().SetPosition(transform().position());
     if (Bullet* b = shot->GetComponent<Bullet>()) {
         b->Fire(direct);
+        if (GameScene* game = GameManager::game.Get()) ++game->numFiredBullet;
     } else {
         engine::Log::Error("Player: the bullet template " + bullet + " has no Bullet");
     }

@@ -1,6 +1,7 @@
 #include "game/session/BaseButton.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -8,10 +9,20 @@
 
 namespace {
 constexpr float UNSELECTED_ALPHA = 0.48f;
+
+// "MainCanvas/Controls/ButtonFire": where a faulty button sits in its scene or view.
+std::string PathOf(const engine::Transform& t) {
+    std::string path = t.gameObject().name;
+    for (const engine::Transform* up = t.parent(); up; up = up->parent()) path = up->gameObject().name + "/" + path;
+    return path;
 }
+}  // namespace
 
 void BaseButton::Awake() {
     button = GetComponent<engine::Button>();
+    // Without the interface button a press still raises the flags, but a click never reaches a
+    // listener: the pad looks alive and does nothing.
+    if (!button) engine::Log::Error("BaseButton: " + PathOf(transform()) + " has no Button; its clicks are lost");
     if (auto* image = GetComponent<engine::Image>()) {
         normalColorDic[&transform()] = image->color;
         images.push_back(image);
@@ -92,7 +103,10 @@ void BaseButton::SetEnable(bool enable) {
 void BaseButton::SetClickListener(std::function<void()> action) {
     engine::Button* b = button.Get();
     if (!b) b = GetComponent<engine::Button>();
-    if (!b) return;
+    if (!b) {
+        engine::Log::Error("BaseButton: a click listener set on " + PathOf(transform()) + ", which has no Button");
+        return;
+    }
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener(std::move(action));
 }

@@ -127,6 +127,7 @@ void GameScene::RestartGame(bool isReviveGame) {
     coin = 0;
     numCollectedCoin = 0;
     numBreakedBrick = 0;
+    numFiredBullet = 0;
     numKilledEnemy = 0;
     numKilledStarEnemy = 0;
     SetText(textLevel, std::to_string(level));

@@ -71,6 +71,8 @@ public:
     int numKilledStarEnemy = 0;
     int numCollectedCoin = 0;
     int numBreakedBrick = 0;
+    // Bullets the hero fired since the level got ready (replays report it).
+    int numFiredBullet = 0;
 
     void Awake() override;
     void Start() override;

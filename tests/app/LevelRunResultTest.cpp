@@ -37,7 +37,8 @@ TEST_F(LevelRunResultTest, TellsAWinAGameOverAndATimerRunOutApart) {
     timer->running = false;
     session->state = GameState::GAME_OVER;
     session->numEnemy = 0;  // counters that would give stars to a win
-    EXPECT_EQ(Line(31), "level 4: GAME_OVER score 1250 coins 7 stars 0 frames 31") << "a lost attempt earns no star";
+    EXPECT_EQ(Line(31), "level 4: GAME_OVER score 1250 coins 7 stars 0 frames 31 kills 0 bullets 0")
+        << "a lost attempt earns no star";
 
     timer->RunDown(0.5f, [] {}, false);
     Frames(31);
@@ -49,6 +50,9 @@ TEST_F(LevelRunResultTest, TellsAWinAGameOverAndATimerRunOutApart) {
     session->numCollectedCoin = 7;
     session->numEnemy = 3;
     session->numKilledStarEnemy = 1;
-    EXPECT_EQ(Line(900), "level 4: WIN score 1250 coins 7 stars 2 frames 900");
+    // Kills count every enemy, also those that give no star; the bullets are those fired.
+    session->numKilledEnemy = 2;
+    session->numFiredBullet = 5;
+    EXPECT_EQ(Line(900), "level 4: WIN score 1250 coins 7 stars 2 frames 900 kills 2 bullets 5");
 }
 }  // namespace

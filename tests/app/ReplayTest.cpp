@@ -109,8 +109,9 @@ TEST_F(ReplayTest, AnAttemptEndsInAWinOrAGameOverAndSaysSoOnOneLine) {
         const char* pattern;
         int exitCode;
     };
-    for (const Case& c : {Case{1, 45, R"(level 1: WIN score [1-9][0-9]* coins 0 stars 2 frames [0-9]+)", 0},
-                          Case{2, 0, R"(level 2: GAME_OVER score 0 coins 0 stars 0 frames [0-9]+)", 1}}) {
+    for (const Case& c :
+         {Case{1, 45, R"(level 1: WIN score [1-9][0-9]* coins 0 stars 2 frames [0-9]+ kills [0-9]+ bullets 0)", 0},
+          Case{2, 0, R"(level 2: GAME_OVER score 0 coins 0 stars 0 frames [0-9]+ kills 0 bullets 0)", 1}}) {
         SCOPED_TRACE(c.level);
         const GameRun run =
             Replay(Attempt("run", c.level, 30 * 60, HOLD_FROM, c.jumpEvery), "--level " + std::to_string(c.level));
@@ -123,14 +124,15 @@ TEST_F(ReplayTest, TheLevelTimerOrTheEndOfTheInputsIsATimeout) {
     // Nobody touches anything: ten seconds after the last recorded frame the replay gives up.
     const GameRun idle = Replay(Attempt("idle", 1, 60, 60, 0));
     EXPECT_EQ(idle.exitCode, 1) << idle.log;
-    EXPECT_EQ(idle.out, "level 1: TIMEOUT score 0 coins 0 stars 0 frames 660\n") << idle.log;
+    EXPECT_EQ(idle.out, "level 1: TIMEOUT score 0 coins 0 stars 0 frames 660 kills 0 bullets 0\n") << idle.log;
 
     // A hero who stands still through the level's 250 seconds.
     const long long levelTime = 250 * 60;
     const GameRun waited = Replay(Attempt("wait", 1, levelTime + 10 * 60, levelTime + 10 * 60, 0));
     EXPECT_EQ(waited.exitCode, 1) << waited.log;
     std::smatch frames;
-    ASSERT_TRUE(std::regex_match(waited.out, frames, std::regex("level 1: TIMEOUT score 0 coins 0 stars 0 frames ([0-9]+)\n")))
+    ASSERT_TRUE(std::regex_match(waited.out, frames,
+                                 std::regex("level 1: TIMEOUT score 0 coins 0 stars 0 frames ([0-9]+) kills 0 bullets 0\n")))
         << waited.out;
     EXPECT_GT(std::stoll(frames[1]), levelTime);
     EXPECT_LT(std::stoll(frames[1]), levelTime + 10 * 60) << "ended by the timer, not by the inputs";
@@ -160,7 +162,7 @@ TEST_F(ReplayTest, ARecordingEndsWithItsAttempt) {
     EXPECT_EQ(recorded->seed, 77u);
     EXPECT_GT(recorded->frames, 250 * 60);
     EXPECT_EQ(Replay(file).out,
-              "level 2: TIMEOUT score 0 coins 0 stars 0 frames " + std::to_string(recorded->frames) + "\n");
+              "level 2: TIMEOUT score 0 coins 0 stars 0 frames " + std::to_string(recorded->frames) + " kills 0 bullets 0\n");
 }
 }  // namespace
 
@@ -185,7 +187,7 @@ TEST_F(ReplayTest, TheLevelCheckPassesWonReplaysAndFailsBrokenOnes) {
     std::istringstream out(check.out);
     for (std::string line; std::getline(out, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 81u) << check.out;
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("level 1: WIN score [0-9]+ coins 0 stars 2 frames [0-9]+"))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("level 1: WIN score [0-9]+ coins 0 stars 2 frames [0-9]+ kills [0-9]+ bullets 0"))) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], std::regex("level 2: FAILED .*Level2.replay: .*"))) << lines[1];
     EXPECT_TRUE(std::regex_match(lines[2], std::regex("level 3: FAILED .*Level3.replay is of level 4"))) << lines[2];
     EXPECT_TRUE(std::regex_match(lines[3], std::regex("level 4: FAILED no replay .*Level4.replay"))) << lines[3];
@@ -224,6 +226,6 @@ TEST_F(ReplayTest, ThePlannerFindsAWayOverThePitAndItsReplayWins) {
     ASSERT_EQ(pclose(pipe), 0) << said;
     const GameRun replay = Replay(planned);
     EXPECT_EQ(replay.exitCode, 0) << replay.log;
-    EXPECT_TRUE(std::regex_match(replay.out, std::regex("level 2: WIN score [0-9]+ coins 0 stars 2 frames [0-9]+\n")))
+    EXPECT_TRUE(std::regex_match(replay.out, std::regex("level 2: WIN score [0-9]+ coins 0 stars 2 frames [0-9]+ kills [0-9]+ bullets 0\n")))
         << replay.out;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/player/Player.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
 #include "support/FreshGameState.hpp"
@@ -188,6 +189,18 @@ engine::Vec2 PlayGame::CentreOf(const std::string& name) const {
     const engine::GameObject* element = Find(name);
     EXPECT_NE(element, nullptr) << "no " << name << " on screen";
     return element ? ::CentreOf(*element) : engine::Vec2{};
+}
+
+bool PlayGame::StartLevelWithFirePower(int level) {
+    Start({"--scene", "GAME", "--level", std::to_string(level)});
+    if (::testing::Test::HasFatalFailure()) return false;
+    GameManager::me.BuyBullet(1);
+    return FramesUntil(
+        [&] {
+            const Player* hero = Hero();
+            return Game() && Game()->state == GameState::PLAY && hero && hero->isBullet;
+        },
+        600);
 }
 
 GameScene* PlayGame::Game() const { return GameManager::game.Get(); }

@@ -69,6 +69,11 @@ protected:
     GameScene* Game() const;
     Player* Hero() const;
 
+    // Starts a shipped level the way a player with the shop's shooting booster does (one bought
+    // into the player record before the level gets ready) and plays until the hero, big and able
+    // to shoot, is in play; whether it got there.
+    bool StartLevelWithFirePower(int level);
+
     GameApp& app() { return *app_; }
     const TempDir& data() const { return data_; }
 

@@ -14,7 +14,8 @@ class BulletTest : public PlayerFixture {
 protected:
     // A shooting hero standing at x, facing `direct`, fires once.
     Bullet* FireFrom(float x, int direct) {
-        PlaceHero(x, 2.5f, 3);
+        const engine::Bounds box = player->GetCollider2D()->bounds();
+        PlaceHero(x, GROUND_TOP + (box.Max().y - box.Min().y) / 2, 3);
         player->EatSkill(BrickSkill::SkillType::BIG, false, true);
         player->EatSkill(BrickSkill::SkillType::BULLET, false, true);
         player->direct = direct;
@@ -99,14 +100,47 @@ TEST_F(BulletTest, TheHerosOwnCollidersAndTheCameraAreaNeverStopOrBounceIt) {
     EXPECT_TRUE(Alive(shot));
 }
 
-TEST_F(BulletTest, SomethingTouchedInTheAirRemovesTheBulletUnlessItLands) {
+TEST_F(BulletTest, SomethingSolidTouchedInTheAirRemovesTheBulletUnlessItLands) {
     engine::Weak<Bullet> shot = FireFrom(START_X, 1);
     Frames(3);
     ASSERT_TRUE(Alive(shot));
+    // A ledge over the bullet's path, low enough for the top of a hop to touch and high enough
+    // for the front sensor to pass under it.
     const engine::Vec3 at = shot->transform().position();
-    MakeBox("Coin", "Coin", {at.x + 0.8f, at.y}, {0.5f, 3}, true)->layer = 0;
-    for (int i = 0; i < 10 && Alive(shot); ++i) Frame();
+    MakeBox("Ledge", "Untagged", {at.x + 2, GROUND_TOP + 1.25f}, {3, 0.5f}, false);
+    for (int i = 0; i < 60 && Alive(shot); ++i) Frame();
     EXPECT_FALSE(Alive(shot));
+}
+
+TEST_F(BulletTest, ZonesPickupsAndMarkersNeitherStopNorBounceIt) {
+    // Triggers the bullet flies through: every shipped level is covered by music zones, and its
+    // path crosses coins, items, turn markers, hidden bricks, water zones and enemy shots.
+    struct Case {
+        const char* tag;
+        int layer;
+    };
+    for (const Case& c : {Case{"MusicArea", 0}, Case{"SeaCollider", 4}, Case{"Coin", 0}, Case{"Skill", 0},
+                          Case{"Untagged", 0}, Case{"HideBrick", 9}, Case{"Water", 4}}) {
+        SCOPED_TRACE(c.tag);
+        engine::Weak<Bullet> shot = FireFrom(START_X, 1);
+        ASSERT_TRUE(Alive(shot));
+        const float x0 = shot->transform().position().x;
+        // From just ahead of the hero to the wall, from the ground to above the highest hop.
+        engine::GameObject* zone = MakeBox(c.tag, c.tag, {(START_X + 1 + WALL_LEFT) / 2, GROUND_TOP + 1.5f},
+                                           {WALL_LEFT - START_X - 1, 3}, true);
+        zone->layer = c.layer;
+        float highest = 0;
+        for (int i = 0; i < 60 && Alive(shot); ++i) {
+            Frame();
+            highest = std::max(highest, shot->velocity.y);
+        }
+        ASSERT_TRUE(Alive(shot));
+        EXPECT_NEAR(shot->transform().position().x - x0, 15, 0.05f) << "flew on at 15 units/s";
+        EXPECT_NEAR(highest, 6 - 30 * FRAME, 1e-4) << "hopped as on open ground, and only off the ground";
+        runtime->Destroy(shot->gameObject());
+        runtime->Destroy(zone);
+        Frame();
+    }
 }
 
 TEST_F(BulletTest, FiredLeftItTurnsSoItsFrontSensorLeads) {

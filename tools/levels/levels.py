@@ -794,7 +794,8 @@ def check_all(folder=LEVELS_DIR, say=print, expected=80):
 NOT_RECORDED = "not yet recorded"  # a level whose replay has no result in RESULTS_FILE
 # What `bricklands --verify-levels` printed for the shipped replays, one line a level.
 RESULTS_FILE = os.path.join(ROOT, "replays", "results.txt")
-RESULT_LINE = re.compile(r"level (\d+): WIN score (\d+) coins \d+ stars \d+ frames (\d+)$")
+# Counts added after the frames ("kills K bullets B") are read past.
+RESULT_LINE = re.compile(r"level (\d+): WIN score (\d+) coins \d+ stars \d+ frames (\d+)(?: [a-z]+ \d+)*$")
 
 
 def replay_results(path=RESULTS_FILE):

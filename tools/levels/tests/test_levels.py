@@ -280,12 +280,14 @@ class ReplayResultTest(unittest.TestCase):
                  "level 3: FAILED no replay replays/Level3.replay",
                  "level 4: FAILED replays/Level4.replay: missing end",
                  "79 passed, 1 failed",
-                 "level 5: WIN score 90 coins 0 stars 1 frames 600"]
+                 "level 5: WIN score 90 coins 0 stars 1 frames 600",
+                 "level 6: WIN score 900 coins 3 stars 3 frames 1200 kills 4 bullets 9",
+                 "level 7: WIN score 900 coins 3 stars 3 frames 1200 kills"]
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "results.txt")
             with open(path, "w") as f:
                 f.write("\n".join(lines) + "\n")
-            self.assertEqual(levels.replay_results(path), {1: (1841 / 60.0, 1650), 5: (10.0, 90)})
+            self.assertEqual(levels.replay_results(path), {1: (1841 / 60.0, 1650), 5: (10.0, 90), 6: (20.0, 900)})
             self.assertEqual(levels.replay_results(os.path.join(d, "none.txt")), {})
 
 
