@@ -279,3 +279,17 @@ class SoundTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SoundMixTest(unittest.TestCase):
+    def test_the_mix_leaves_headroom_and_every_effect_is_heard_over_the_music(self):
+        sys.path.insert(0, os.path.join(ROOT, "tools", "sound"))
+        import mixcheck  # noqa: E402
+        import contextlib
+        import io
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            result = mixcheck.main(["mixcheck", ASSETS])
+        self.assertEqual(result, 0, out.getvalue())
+        self.assertIn("BTN_CLICK", out.getvalue())
+
