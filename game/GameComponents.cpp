@@ -70,7 +70,7 @@ void RegisterGameComponents() {
     RegisterWorldLevelComponents(registry);
     LevelLoader::RegisterLevelLoader();
     RegisterSoundComponents(registry);
-    registry.Register<SplashScene>("SplashScene");
+    registry.Register<SplashScene>("SplashScene").Field("splashSound", &SplashScene::splashSound);
     RegisterHomeComponents(registry);
     RegisterSessionComponents(registry);
     RegisterPlayerComponents(registry);

@@ -1,5 +1,6 @@
 #include "engine/level/TiledLevelBuilder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <typeinfo>
@@ -65,6 +66,16 @@ public:
             }
         }
         for (const TiledMap::Property& p : map_.properties) pending_.push_back({root_, -1, "map", &p});
+        // A tileset's own properties (a theme's look) count as the map's, which win on a clash.
+        std::vector<std::string_view> given;
+        for (const TiledMap::Property& p : map_.properties) given.push_back(p.name);
+        for (const TiledMap::Tileset& set : map_.tilesets) {
+            for (const TiledMap::Property& p : set.properties) {
+                if (std::find(given.begin(), given.end(), p.name) != given.end()) continue;
+                given.push_back(p.name);
+                pending_.push_back({root_, -1, "tileset " + set.name, &p});
+            }
+        }
         for (const Pending& p : pending_) Apply(p);
         for (const PathObject& path : paths_) Waypoints(path);
         for (const Weak<GameObject>& object : hidden_) {

@@ -29,6 +29,9 @@ class Transform;
 //   come from the map; each custom property sets the field of that name on the first registered
 //   component (the object's own first, then its children's) that has it. "object" properties,
 //   id lists ("12,13") and class properties link to the objects built for those ids.
+// - The map's custom properties set fields on the root's components; so do the custom
+//   properties of its tilesets (a theme tileset names the level's look), unless the map has one
+//   of the same name.
 // - A polyline or polygon also gets marker objects "Point0", "Point1", ... (under an object
 //   "Path" + id) and, when a component has a field `waypoints`, their positions as a list. A
 //   link to such an object from a list field gives its markers.

@@ -1,5 +1,6 @@
 #include "engine/render/Animator.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.hpp"
@@ -19,12 +20,29 @@ void Animator::Play(std::string_view state) {
 
 void Animator::Restart(std::string_view state) {
     state_ = std::string(state);
-    animation_ = SpriteAtlas::Global().FindAnimation(state);
-    generation_ = SpriteAtlas::Generation();
+    Resolve();
     time_ = 0;
     frameIndex_ = 0;
     finished_ = false;
     ShowFrame();
+}
+
+void Animator::Resolve() {
+    const SpriteAtlas& atlas = SpriteAtlas::Global();
+    animation_ = variant_.empty() ? nullptr : atlas.FindOptionalAnimation(state_ + variant_);
+    if (!animation_) animation_ = atlas.FindAnimation(state_);
+    generation_ = SpriteAtlas::Generation();
+}
+
+void Animator::SetVariant(std::string_view variant) {
+    if (variant == variant_) return;
+    variant_ = std::string(variant);
+    if (state_.empty()) return;
+    Resolve();
+    if (animation_ && !animation_->frames.empty()) {
+        frameIndex_ = std::min(frameIndex_, static_cast<int>(animation_->frames.size()) - 1);
+        ShowFrame();
+    }
 }
 
 void Animator::Update() {

@@ -12,6 +12,8 @@ struct SpriteAnimation;
 // Plays animations of the sprite atlas by name on the SpriteRenderer of its object. Frames advance
 // with the game clock in Update, `speed` times as fast as the atlas's frame rate; a looping
 // animation wraps, another stops on its last frame and reports finished.
+// A variant (a suffix such as "Big") shows, for any state played, the atlas's state + variant
+// when it exists: the same state drawn for another form of the object, on the same clock.
 class Animator : public Behaviour {
 public:
     std::string entryState;  // played when the animator starts, if set
@@ -26,6 +28,9 @@ public:
     void Play(std::string_view state);
     // Plays the state from its first frame even when it is the one playing.
     void Restart(std::string_view state);
+    // Switches the variant; the state playing goes on at the same time and frame.
+    void SetVariant(std::string_view variant);
+    const std::string& variant() const { return variant_; }
     const std::string& currentState() const { return state_; }
     bool IsPlaying(std::string_view state) const { return state_ == state; }
     bool finished() const { return finished_; }
@@ -35,12 +40,14 @@ public:
 
 private:
     void ShowFrame();
+    void Resolve();
     SpriteRenderer* Sprite();
     // The sprite it drives, looked for again only when the object's components change: a lookup
     // every frame costs more than all the rest of the step.
     SpriteRenderer* sprite_ = nullptr;
     unsigned long long spriteVersion_ = ~0ull;
     std::string state_;
+    std::string variant_;
     const SpriteAnimation* animation_ = nullptr;
     int generation_ = -1;
     double time_ = 0;

@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 
 namespace engine {
 
-float ParallaxLayer::OffsetX(float cameraX) const { return transform().position().x + cameraX * factor; }
+float ParallaxLayer::OffsetX(float cameraX, double seconds) const {
+    return transform().position().x + cameraX * factor + static_cast<float>(drift * seconds);
+}
 
 void ParallaxLayer::Draw(Renderer& renderer, const Camera& camera) {
     const SpriteAtlas& atlas = SpriteAtlas::Global();
@@ -21,7 +24,7 @@ void ParallaxLayer::Draw(Renderer& renderer, const Camera& camera) {
     if (w <= 1e-4f || h <= 1e-4f) return;
     const Vec3 eye = camera.transform().position();
     const float px = f ? f->pivotX : 0.5f, py = f ? f->pivotY : 0.5f;
-    const float left = OffsetX(eye.x) - px * w;  // left edge of the anchored copy
+    const float left = OffsetX(eye.x, Time::time()) - px * w;  // left edge of the anchored copy
     const float bottom = transform().position().y - py * h;
     const float halfView = camera.orthographicSize * camera.aspect();
     const float viewLeft = eye.x - halfView, viewRight = eye.x + halfView;

@@ -28,6 +28,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParallaxLayer>("ParallaxLayer")
         .Field("sprite", &ParallaxLayer::sprite)
         .Field("factor", &ParallaxLayer::factor)
+        .Field("drift", &ParallaxLayer::drift)
         .Field("color", &ParallaxLayer::color)
         .Field("sortingOrder", &ParallaxLayer::sortingOrder);
 }

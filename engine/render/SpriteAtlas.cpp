@@ -99,6 +99,15 @@ bool SpriteAtlas::LoadText(std::string_view text, std::string_view origin, const
             frame.h = IntOf(f, "h");
             frame.pivotX = FloatOf(f, "pivotX", 0.5f);
             frame.pivotY = FloatOf(f, "pivotY", 0.5f);
+            if (auto form = f.find("formScale"); form != f.end()) {
+                if (form->is_array() && form->size() == 2 && (*form)[0].is_number() && (*form)[1].is_number() &&
+                    (*form)[0].get<float>() > 0 && (*form)[1].get<float>() > 0) {
+                    frame.formScaleX = (*form)[0].get<float>();
+                    frame.formScaleY = (*form)[1].get<float>();
+                } else {
+                    Log::Error("SpriteAtlas: " + std::string(origin) + ": frame " + name + " has a bad formScale");
+                }
+            }
             if (frame.w <= 0 || frame.h <= 0 || frame.x < 0 || frame.y < 0) {
                 Log::Error("SpriteAtlas: " + std::string(origin) + ": frame " + name + " has a bad rectangle");
                 continue;
@@ -159,6 +168,11 @@ const SpriteFrame* SpriteAtlas::FindFrame(std::string_view name) const {
         Log::Warning("SpriteAtlas: missing picture " + std::string(name));
     }
     return nullptr;
+}
+
+const SpriteAnimation* SpriteAtlas::FindOptionalAnimation(std::string_view name) const {
+    auto it = animations_.find(name);
+    return it != animations_.end() ? &it->second : nullptr;
 }
 
 const SpriteAnimation* SpriteAtlas::FindAnimation(std::string_view name) const {

@@ -17,6 +17,9 @@ struct SpriteFrame {
     int sheet = -1;  // a sheet id of SpriteAtlas::SheetId
     int x = 0, y = 0, w = 0, h = 0;
     float pivotX = 0.5f, pivotY = 0.5f;
+    // The object scale the picture is drawn for: its size in the world is divided by it, so a
+    // picture drawn for a sprite stretched 1.5 times upward shows square pixels at that scale.
+    float formScaleX = 1, formScaleY = 1;
     std::array<int, 4> border{};  // left, top, right, bottom in texels
     bool sliced = false;
 };
@@ -29,7 +32,8 @@ struct SpriteAnimation {
 };
 
 // The index of every sprite picture and animation, read from sprites/atlas.json:
-//   {"pixelsPerUnit": 16, "frames": {"Name": {"sheet": "hero.png", "x","y","w","h","pivotX","pivotY"}},
+//   {"pixelsPerUnit": 16, "frames": {"Name": {"sheet": "hero.png", "x","y","w","h","pivotX","pivotY",
+//                                             "formScale": [1, 1.5] (optional)}},
 //    "animations": {"Run": {"frames": ["Name", ...], "fps": 12, "loop": true}},
 //    "nineSlice": {"Images/panel": [left, top, right, bottom]}}
 // Sheet paths are relative to the atlas's folder. Bad entries are logged and skipped.
@@ -49,6 +53,8 @@ public:
     // The named picture, or nullptr; a missing name is logged once.
     const SpriteFrame* FindFrame(std::string_view name) const;
     const SpriteAnimation* FindAnimation(std::string_view name) const;
+    // The named animation when there is one, or nullptr, without a log line (optional variants).
+    const SpriteAnimation* FindOptionalAnimation(std::string_view name) const;
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     int FrameCount() const { return static_cast<int>(frames_.size()); }
     std::vector<std::string> FrameNames() const;

@@ -36,8 +36,8 @@ Bounds SpriteRenderer::WorldBounds() const {
     const float ppu = SpriteAtlas::Global().pixelsPerUnit();
     const Vec3 scale = transform().lossyScale();
     // A missing picture is a one-unit box about the pivot.
-    const float w = (f ? static_cast<float>(f->w) / ppu : 1) * std::abs(scale.x);
-    const float h = (f ? static_cast<float>(f->h) / ppu : 1) * std::abs(scale.y);
+    const float w = (f ? static_cast<float>(f->w) / ppu / f->formScaleX : 1) * std::abs(scale.x);
+    const float h = (f ? static_cast<float>(f->h) / ppu / f->formScaleY : 1) * std::abs(scale.y);
     bool fx = flipX != (scale.x < 0), fy = flipY != (scale.y < 0);
     float px = f ? f->pivotX : 0.5f, py = f ? f->pivotY : 0.5f;
     if (fx) px = 1 - px;

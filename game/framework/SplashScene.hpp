@@ -1,13 +1,17 @@
 #pragma once
 #include "engine/core/Routine.hpp"
 #include "game/framework/BaseScene.hpp"
+#include "game/ui/ESound.hpp"
 
-// Shows the logo, then moves on to the home screen after 3 s.
+// Shows the logo with its jingle (`splashSound`, set on the scene), then moves on to the home
+// screen after 3 s.
 class SplashScene : public BaseScene {
 public:
     static constexpr double SPLASH_SECONDS = 3.0;
+    ESound splashSound = ESound::NON;
     void Start() override;
 
 private:
+    engine::Routine Jingle();
     engine::Routine GoHome();
 };

@@ -4,6 +4,7 @@
 #include "game/player/Bullet.hpp"
 #include "game/player/DestroyBullet.hpp"
 #include "game/player/ElasticBullet.hpp"
+#include "game/player/HeroLook.hpp"
 #include "game/player/Player.hpp"
 
 void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
@@ -15,6 +16,7 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
         .Field("maxFrameUpSpeedJump", &Player::maxFrameUpSpeedJump)
         .Field("bullet", &Player::bullet)
         .Field("swimBubble", &Player::swimBubble);
+    registry.Register<HeroLook>("HeroLook");
     registry.Register<Bullet>("Bullet")
         .Field("velocityX", &Bullet::velocityX)
         .Field("maxVelocityY", &Bullet::maxVelocityY)

@@ -35,5 +35,7 @@ void RegisterLevelLoader() {
 }  // namespace LevelLoader
 
 void RegisterWorldLevelComponents(engine::ComponentRegistry& registry) {
-    if (!registry.Contains("Level")) registry.Register<Level>("Level").Field("backgroundColor", &Level::backgroundColor);
+    if (!registry.Contains("Level")) registry.Register<Level>("Level")
+            .Field("backgroundColor", &Level::backgroundColor)
+            .Field("theme", &Level::theme);
 }

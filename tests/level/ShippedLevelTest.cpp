@@ -2,12 +2,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
+#include "engine/render/ParallaxLayer.hpp"
+#include "engine/render/SpriteAtlas.hpp"
+#include "engine/render/TilemapRenderer.hpp"
 #include "engine/tilemap/Tilemap.hpp"
 #include "game/GameComponents.hpp"
 #include "game/world/Level.hpp"
@@ -58,6 +62,46 @@ TEST(ShippedLevelTest, EveryLevelBuildsWithPlayerCastleAndGround) {
     }
     Resources::SetRoot({});
     PrefabLoader::ClearCache();
+}
+
+// Every shipped level puts its theme's backdrop behind the play: a far and a near parallax layer
+// of that theme's pictures, at different speeds, drawn before the tiles; the six themes all occur;
+// the backdrop goes with the level.
+TEST(ShippedLevelTest, EveryLevelShowsItsThemesFarAndNearLayersBehindThePlay) {
+    SetUpLevelLoading();
+    RegisterGameComponents();
+    Resources::SetRoot(SOURCE / "assets");
+    PrefabLoader::ClearCache();
+    SpriteAtlas::ResetGlobal();
+    std::set<std::string> themes;
+    for (const auto& file : ShippedLevels()) {
+        SCOPED_TRACE(file.filename().string());
+        Runtime runtime;
+        LogCapture log;
+        GameObject* level = PrefabLoader::Instantiate("Prefabs/Levels/" + file.stem().string());
+        ASSERT_NE(level, nullptr);
+        runtime.Step();
+        const Level* marker = level->GetComponent<Level>();
+        ASSERT_NE(marker, nullptr);
+        themes.insert(marker->theme);
+        const std::vector<ParallaxLayer*> layers = runtime.FindObjectsOfType<ParallaxLayer>();
+        ASSERT_EQ(layers.size(), 2u);
+        std::set<float> factors;
+        for (const ParallaxLayer* layer : layers) {
+            EXPECT_EQ(layer->sprite.rfind("Images/bg-" + marker->theme + "-", 0), 0u) << layer->sprite;
+            EXPECT_NE(SpriteAtlas::Global().FindFrame(layer->sprite), nullptr) << layer->sprite;
+            EXPECT_LT(layer->sortingOrder, TilemapRenderer::TILE_SORTING_ORDER);
+            factors.insert(layer->factor);
+        }
+        EXPECT_EQ(factors.size(), 2u) << "far and near move at different speeds";
+        runtime.Destroy(level);
+        runtime.Step();
+        EXPECT_TRUE(runtime.FindObjectsOfType<ParallaxLayer>().empty());
+    }
+    EXPECT_EQ(themes, (std::set<std::string>{"castle", "overworld", "seafloor", "sky", "snow", "underground"}));
+    Resources::SetRoot({});
+    PrefabLoader::ClearCache();
+    SpriteAtlas::ResetGlobal();
 }
 
 int LevelNumber(const std::filesystem::path& file) { return std::stoi(file.stem().string().substr(5)); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/SpriteAtlas.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "support/LogCapture.hpp"
 #include "support/RenderFixture.hpp"
@@ -87,5 +88,38 @@ TEST_F(AnimatorTest, MissingStateKeepsThePictureAndLogsOnce) {
     Steps(10);
     EXPECT_EQ(sprite->sprite(), "MiniRun_0");
     EXPECT_EQ(log.Count("missing animation NoSuchState"), 1);
+}
+// A variant shows each state's own drawing for another form, on the same clock: switching keeps
+// the frame, states without that drawing keep theirs (and log nothing), and a picture drawn for a
+// stretched form takes that much less room before the stretch.
+TEST_F(AnimatorTest, AVariantShowsTheFormsOwnDrawingOnTheSameClock) {
+    LogCapture log;
+    animator->Play("MiniRun");
+    Steps(5);
+    EXPECT_EQ(sprite->sprite(), "MiniRun_1");
+    animator->SetVariant("Big");
+    EXPECT_EQ(sprite->sprite(), "TallRun_1") << "switched at once, on the same frame";
+    EXPECT_EQ(animator->currentState(), "MiniRun");
+    Steps(5);
+    EXPECT_EQ(sprite->sprite(), "TallRun_2");
+    animator->Play("MiniDie");  // no big drawing: its own
+    EXPECT_EQ(sprite->sprite(), "MiniRun_2");
+    animator->Play("MiniRun");
+    EXPECT_EQ(sprite->sprite(), "TallRun_0");
+    animator->SetVariant("");
+    EXPECT_EQ(sprite->sprite(), "MiniRun_0");
+    EXPECT_EQ(log.Count("missing animation"), 0);
+
+    sprite->transform().localScale = {1, 2, 1};
+    animator->SetVariant("Big");
+    const Bounds tall = sprite->WorldBounds();
+    EXPECT_FLOAT_EQ(tall.size.x, 1);
+    EXPECT_FLOAT_EQ(tall.size.y, 1) << "16 texels drawn for a sprite stretched twice: one unit when stretched";
+
+    SpriteAtlas atlas;  // a bad form scale is refused: the picture keeps its own size
+    ASSERT_TRUE(atlas.LoadText(R"({"frames": {"Bad": {"sheet": "hero.png", "x": 0, "y": 0, "w": 16, "h": 16,
+                                                      "formScale": [0, 2]}}})", "bad", "."));
+    EXPECT_FLOAT_EQ(atlas.FindFrame("Bad")->formScaleY, 1);
+    EXPECT_EQ(log.Count("frame Bad has a bad formScale"), 1);
 }
 }  // namespace

@@ -117,8 +117,10 @@ class Image:
 
 
 class Frame:
-    def __init__(self, name, image, pivot=(0.5, 0.5)):
+    def __init__(self, name, image, pivot=(0.5, 0.5), form_scale=(1, 1)):
         self.name, self.image, self.pivot = name, image, pivot
+        # The sprite scale the picture is drawn for (the big hero: stretched 1.5 upward).
+        self.form_scale = form_scale
         self.sheet, self.x, self.y = None, 0, 0
 
 
@@ -195,14 +197,26 @@ class Project:
 
     @staticmethod
     def parse_opts(tokens, where):
-        """Options after a header: pivot X Y, map A>b ..., flipx, flipy, shift DX DY."""
-        opts = {"pivot": None, "map": {}, "flipx": False, "flipy": False, "shift": (0, 0)}
+        """Options after a header: pivot X Y, formscale SX SY, map A>b ..., flipx, flipy, shift DX DY,
+        grow ROW ROW ... (rows of the source repeated, a row named twice is repeated twice)."""
+        opts = {"pivot": None, "formscale": None, "map": {}, "flipx": False, "flipy": False, "shift": (0, 0),
+                "grow": []}
         i = 0
         while i < len(tokens):
             t = tokens[i]
             if t == "pivot":
                 opts["pivot"] = (float(tokens[i + 1]), float(tokens[i + 2]))
                 i += 3
+            elif t == "formscale":
+                opts["formscale"] = (float(tokens[i + 1]), float(tokens[i + 2]))
+                if min(opts["formscale"]) <= 0:
+                    raise ArtError("%s: formscale must be positive" % where)
+                i += 3
+            elif t == "grow":
+                i += 1
+                while i < len(tokens) and tokens[i].isdigit():
+                    opts["grow"].append(int(tokens[i]))
+                    i += 1
             elif t == "shift":
                 opts["shift"] = (int(tokens[i + 1]), int(tokens[i + 2]))
                 i += 3
@@ -217,6 +231,21 @@ class Project:
             else:
                 raise ArtError("%s: unknown option %r" % (where, t))
         return opts
+
+    @staticmethod
+    def grow_rows(im, rows, where):
+        """A taller picture: each listed row of `im` shown once more for each time it is listed
+        (legs and bodies lengthen naturally; a head left out keeps its size)."""
+        if any(r < 0 or r >= im.h for r in rows):
+            raise ArtError("%s: grow row out of the picture" % where)
+        order = []
+        for y in range(im.h):
+            order += [y] * (1 + rows.count(y))
+        out = Image(im.w, len(order))
+        for ny, y in enumerate(order):
+            for x in range(im.w):
+                out.px[ny * im.w + x] = im.px[y * im.w + x]
+        return out
 
     # --- loading ------------------------------------------------------------------------
     def load_dir(self, src_dir):
@@ -283,7 +312,7 @@ class Project:
         elif head == "frame":
             opts = self.parse_opts(args[1:], where)
             im = self.grid_image(body, where, opts["map"])
-            self.add_frame(Frame(args[0], im, opts["pivot"] or (0.5, 0.5)), where)
+            self.add_frame(Frame(args[0], im, opts["pivot"] or (0.5, 0.5), opts["formscale"] or (1, 1)), where)
         elif head == "derive":
             name, src = args[0], args[1]
             if src not in self.frames:
@@ -293,14 +322,16 @@ class Project:
             im = self.remap(base.image, opts["map"])
             out = Image(im.w, im.h)
             out.blit(im, opts["shift"][0], opts["shift"][1], opts["flipx"], opts["flipy"])
-            self.add_frame(Frame(name, out, opts["pivot"] or base.pivot), where)
+            if opts["grow"]:
+                out = self.grow_rows(out, opts["grow"], where)
+            self.add_frame(Frame(name, out, opts["pivot"] or base.pivot, opts["formscale"] or base.form_scale), where)
         elif head == "draw":
             name, w, h = args[0], int(args[1]), int(args[2])
             opts = self.parse_opts(args[3:], where)
             im = Image(w, h)
             for n, l in enumerate(body):
                 self.draw_command(im, l.split(), "%s+%d" % (where, n + 1))
-            self.add_frame(Frame(name, im, opts["pivot"] or (0.5, 0.5)), where)
+            self.add_frame(Frame(name, im, opts["pivot"] or (0.5, 0.5), opts["formscale"] or (1, 1)), where)
         elif head == "anim":
             name, fps, mode = args[0], float(args[1]), args[2]
             if mode not in ("loop", "once"):

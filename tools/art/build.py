@@ -72,6 +72,8 @@ def build(out_dir, src_dir=None):
         for f in sheet.frames:
             frames[f.name] = {"sheet": fname, "x": f.x, "y": f.y, "w": f.image.w, "h": f.image.h,
                               "pivotX": f.pivot[0], "pivotY": f.pivot[1]}
+            if f.form_scale != (1, 1):
+                frames[f.name]["formScale"] = list(f.form_scale)
         if sheet.kind == "tiles":
             tiles = []
             for i, f in enumerate(sheet.frames):
@@ -82,7 +84,9 @@ def build(out_dir, src_dir=None):
                 "name": sheet.name, "image": "../sprites/" + fname,
                 "imagewidth": im.w, "imageheight": im.h, "tilewidth": 16, "tileheight": 16,
                 "columns": sheet.columns, "tilecount": len(sheet.frames), "margin": 0,
-                "spacing": 0, "tiles": tiles})
+                "spacing": 0, "tiles": tiles,
+                # The level's look: a map painted with this tileset gets the theme's backdrop.
+                "properties": [{"name": "theme", "type": "string", "value": sheet.name}]})
     write_json(os.path.join(out_dir, "sprites", "atlas.json"), {
         "pixelsPerUnit": PIXELS_PER_UNIT, "frames": frames, "animations": proj.anims,
         "nineSlice": proj.nine})

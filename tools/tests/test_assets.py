@@ -81,20 +81,54 @@ class AtlasTest(unittest.TestCase):
                 table = self.atlas["animations"] if kind == "animation" else self.atlas["frames"]
                 self.assertTrue(name in table, "%s %r is not in the atlas" % (kind, name))
 
+    def pixels(self, frame_name):
+        fr = self.atlas["frames"][frame_name]
+        w, _, px = self.sheets[fr["sheet"]]
+        return [px[((fr["y"] + y) * w + fr["x"]) * 4:((fr["y"] + y) * w + fr["x"] + fr["w"]) * 4]
+                for y in range(fr["h"])]
+
+    def distinct_pictures(self, state):
+        """How many different pictures a state shows (the same art under two names counts once;
+        colours are left out, so the star form's colour cycle is not a run cycle)."""
+        shapes = set()
+        for f in self.atlas["animations"][state]["frames"]:
+            rows = self.pixels(f)
+            shapes.add(tuple(bytes(1 if r[i + 3] else 0 for i in range(0, len(r), 4)) for r in rows))
+        return len(shapes)
+
     def test_run_cycles_have_several_frames_and_forms_look_different(self):
         anims, frames = self.atlas["animations"], self.atlas["frames"]
-        for name in ("MiniRun", "PinballRun", "StarRun"):
-            self.assertGreaterEqual(len(set(anims[name]["frames"])), 3, name)
-
-        def pixels(frame_name):
-            fr = frames[frame_name]
-            w, _, px = self.sheets[fr["sheet"]]
-            return [px[((fr["y"] + y) * w + fr["x"]) * 4:((fr["y"] + y) * w + fr["x"] + fr["w"]) * 4]
-                    for y in range(fr["h"])]
+        for name in ("MiniRun", "PinballRun", "StarRun", "MiniRunBig", "PinballRunBig", "StarRunBig"):
+            self.assertGreaterEqual(self.distinct_pictures(name), 4, name)
+        pixels = self.pixels
         mini = pixels(anims["MiniIdle"]["frames"][0])
         self.assertNotEqual(mini, pixels(anims["PinballIdle"]["frames"][0]))
         star = {bytes(b"".join(pixels(f))) for f in anims["StarIdle"]["frames"]}
         self.assertGreaterEqual(len(star), 3, "the star form must cycle its colours")
+
+    def test_the_big_form_is_drawn_for_its_height_on_the_small_forms_clock(self):
+        anims, frames = self.atlas["animations"], self.atlas["frames"]
+        small_states = [n for n in anims if n.startswith(("Mini", "Pinball", "Star")) and not n.endswith("Big")]
+        self.assertGreaterEqual(len(small_states), 11)
+        for state in small_states:
+            with self.subTest(state=state):
+                small, big = anims[state], anims.get(state + "Big")
+                self.assertIsNotNone(big, "no big picture of " + state)
+                # the same timing: only the pictures differ between the forms
+                self.assertEqual((len(big["frames"]), big["fps"], big["loop"]),
+                                 (len(small["frames"]), small["fps"], small["loop"]))
+                for f in big["frames"]:
+                    fr = frames[f]
+                    self.assertEqual(fr.get("formScale"), [1, 1.5], f)
+                    # 16 wide and 24 high: square pixels on a hero stretched 1.5 times upward
+                    self.assertEqual((fr["w"], fr["h"]), (16, 24), f)
+                    self.assertNotEqual(self.pixels(f)[:8], [], f)
+
+    def test_walkers_take_three_or_more_pictures_a_cycle(self):
+        walks = ("NamRun", "RuaGaiRun", "EnemyRuaRun", "EnemyNhimRun", "EnemyCuaRun", "MaRun")
+        for state in walks:
+            with self.subTest(state=state):
+                self.assertGreaterEqual(self.distinct_pictures(state), 3)
 
     def test_nine_slice_borders_fit_their_frames(self):
         for name, (l, t, r, b) in self.atlas["nineSlice"].items():
@@ -245,3 +279,17 @@ class SoundTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SoundMixTest(unittest.TestCase):
+    def test_the_mix_leaves_headroom_and_every_effect_is_heard_over_the_music(self):
+        sys.path.insert(0, os.path.join(ROOT, "tools", "sound"))
+        import mixcheck  # noqa: E402
+        import contextlib
+        import io
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            result = mixcheck.main(["mixcheck", ASSETS])
+        self.assertEqual(result, 0, out.getvalue())
+        self.assertIn("BTN_CLICK", out.getvalue())
+
