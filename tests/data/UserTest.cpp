@@ -236,7 +236,8 @@ TEST_F(UserTest, ARecordThatCannotBeReadStartsFreshAndIsKeptAside) {
     EXPECT_EQ(engine::Prefs::GetString("anticheat_pref_me_damaged"), "@@@@");
 }
 
-// A save interrupted at any moment leaves a readable record, never losing a completed save.
+// A save interrupted at any moment leaves a readable record, never losing a save that reached the
+// file (saves are written off the frame loop; the child waits for each before it counts it).
 TEST_F(UserTest, KillingTheProcessDuringSavesLeavesAReadableRecord) {
     std::int64_t completed = 0;
     for (int round = 0; round < 25; ++round) {
@@ -252,6 +253,7 @@ TEST_F(UserTest, KillingTheProcessDuringSavesLeavesAReadableRecord) {
             for (;;) {
                 user.UpdateCoin(1);
                 user.UpdateGameParam(1, 1, 1);
+                if (!engine::Prefs::Flush()) _exit(2);
                 if (write(pipeEnds[1], "s", 1) != 1) _exit(1);
             }
         }
