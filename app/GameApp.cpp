@@ -9,10 +9,12 @@
 #include <optional>
 #include <thread>
 
+#include "app/DataFolderLock.hpp"
 #include "app/DialogByName.hpp"
 #include "app/LevelOverview.hpp"
 #include "app/LevelVerifier.hpp"
 #include "app/LevelRun.hpp"
+#include "app/QuitSignals.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -35,6 +37,7 @@
 #include "game/online/ConnectionManager.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
+#include "game/ui/SaveProblemNotice.hpp"
 #include "game/session/GameManager.hpp"
 
 namespace {
@@ -56,7 +59,9 @@ int ReportReplay(int level, long long frames) {
 // Headless, a replay plays in the same simulation as the level check and the replay planner.
 int PlayReplayHeadless(const engine::InputRecording& replay, long long frameCap) {
     LevelRun run(replay.level, replay.seed, &replay);
-    while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap)) run.Step();
+    while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap) && !QuitSignals::Received()) {
+        run.Step();
+    }
     return ReportReplay(replay.level, run.frames());
 }
 
@@ -68,6 +73,7 @@ void MapScreen(engine::Renderer& renderer) {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
+    QuitSignals::Install();
     engine::LogLevel level = options.verifyLevels ? engine::LogLevel::Error : engine::LogLevel::Info;
     if (!options.logLevel.empty() && !engine::Log::ParseLevel(options.logLevel, level)) {
         std::cerr << "bricklands: unknown log level \"" << options.logLevel << "\"\n";
@@ -105,6 +111,11 @@ int RunGame(const GameOptions& options) {
             std::cerr << "bricklands: replay " << options.replay << ": " << error << "\n";
             return 2;
         }
+        if (replay->level < 1 || replay->level > Constant::MAX_LEVEL) {
+            std::cerr << "bricklands: replay " << options.replay << " is of level " << replay->level
+                      << ", which the game does not have (1 to " << Constant::MAX_LEVEL << ")\n";
+            return 2;
+        }
         if (options.level != 0 && replay->level != options.level) {
             std::cerr << "bricklands: replay " << options.replay << " is of level " << replay->level << ", not "
                       << options.level << "\n";
@@ -123,11 +134,29 @@ int RunGame(const GameOptions& options) {
     const std::filesystem::path dataDir = attempt                   ? std::filesystem::path()
                                           : !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
                                                                      : engine::DefaultDataDir();
+    // One game per data folder: a second would write its stale copy of the player over the first's.
+    std::unique_ptr<DataFolderLock> dataLock;
+    if (!dataDir.empty()) {
+        std::string error;
+        dataLock = DataFolderLock::Take(dataDir, error);
+        if (!dataLock) {
+            std::cerr << "bricklands: " << error << "\n";
+            return 3;
+        }
+    }
     engine::Prefs::Open(dataDir);
+    // Whatever ends the run, what is still being saved reaches the file before the folder is let go.
+    struct ClosePrefs {
+        ~ClosePrefs() { engine::Prefs::Close(); }
+    } closePrefs;
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
     engine::Runtime runtime;
+    SaveProblemNotice::Listen(runtime);
+    struct StopNotice {
+        ~StopNotice() { SaveProblemNotice::StopListening(); }
+    } stopNotice;
     // The world of trigger contacts and of the character mover the level's objects move with.
     engine::PhysicsWorld physics;
     runtime.AddSystem(&physics);
@@ -185,6 +214,11 @@ int RunGame(const GameOptions& options) {
     long long frames = 0;
     while (!runtime.QuitRequested() && (options.frames < 0 || frames < options.frames) &&
            !(replay && ReplayOver(*replay, frames))) {
+        if (QuitSignals::Received()) {
+            engine::Log::Info("Quitting on a signal");
+            runtime.RequestQuit();
+            break;
+        }
         if (input && input->minimised()) {
             // In the background the game holds still, as a phone's game does.
             input->PumpEvents();

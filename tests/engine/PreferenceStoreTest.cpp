@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -195,4 +199,85 @@ TEST(PreferenceStore, AFileThatCannotBeOpenedIsLeftAloneAndValuesStayInMemory) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "prefs.db"));
     store.SetInt("k", 3);
     EXPECT_EQ(store.GetInt("k"), 3);
+}
+
+namespace {
+// Runs `check` in a child process (for rights or limits that hold for a whole process) and gives
+// its exit code: 0 when every step held, else the number of the step that failed.
+int InChild(const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0) _exit(check());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+}  // namespace
+
+// Another program holding the file locked: the save neither waits for the lock nor is dropped,
+// and reaches the file once the lock is gone.
+TEST(PreferenceStore, ASaveWhileTheFileIsLockedElsewhereIsWrittenOnceTheLockIsGone) {
+    TempDir dir;
+    PreferenceStore store(dir.path());
+    store.SetInt("pref_coin", 17);
+    ASSERT_TRUE(store.Flush());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("pref_coin", 34);
+    EXPECT_EQ(store.GetInt("pref_coin"), 34) << "reads see the save at once";
+    EXPECT_FALSE(store.Flush()) << "the lock holds the write back";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.Flush());
+    PreferenceStore again(dir.path());
+    EXPECT_EQ(again.GetInt("pref_coin"), 34);
+}
+
+// A folder the game may read but not write: the player's values show, saving says once that it
+// fails and is tried again with each save.
+TEST(PreferenceStore, AReadOnlyFolderIsReadAndSavingIsToldOnceAndTriedAgain) {
+    TempDir dir;
+    {
+        PreferenceStore store(dir.path());
+        store.SetInt("pref_last_level_unlock", 7);
+        store.SetString("pref_me", "{\"coin\":34}");
+    }
+    const int failed = InChild([&] {
+        // Rights as an ordinary user, who may not write the folder or the file.
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 1;
+        int told = 0;
+        PreferenceStore store(dir.path(), [&](const std::string&) { ++told; });
+        if (store.GetInt("pref_last_level_unlock") != 7 || store.GetString("pref_me") != "{\"coin\":34}") return 2;
+        store.SetInt("pref_last_level_play", 3);
+        if (store.Flush()) return 3;
+        store.SetInt("pref_last_level_play", 4);
+        if (store.Flush()) return 4;
+        if (told != 1) return 5;
+        return store.GetInt("pref_last_level_play") == 4 ? 0 : 6;
+    });
+    EXPECT_EQ(failed, 0);
+}
+
+// A full disk (here: a limit on file sizes): the save that did not fit is kept and written with a
+// later save once there is room.
+TEST(PreferenceStore, ASaveThatFailedForAFullDiskIsWrittenLater) {
+    TempDir dir;
+    const int failed = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        PreferenceStore store(dir.path());
+        store.SetInt("pref_coin", 1);
+        if (!store.Flush()) return 1;
+        rlimit limit{64 * 1024, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        store.SetString("pref_me", std::string(256 * 1024, 'm'));
+        if (store.Flush()) return 3;
+        limit.rlim_cur = RLIM_INFINITY;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+        store.SetInt("pref_coin", 2);
+        return store.Flush() ? 0 : 5;
+    });
+    ASSERT_EQ(failed, 0);
+    PreferenceStore again(dir.path());
+    EXPECT_EQ(again.GetString("pref_me").size(), 256u * 1024);
+    EXPECT_EQ(again.GetInt("pref_coin"), 2);
 }
