@@ -81,7 +81,9 @@ void ReportCutShort(const std::filesystem::path& file, const std::string& path) 
     std::ifstream in(file, std::ios::binary);
     char riff[12] = {};
     if (!in.read(riff, sizeof riff) || std::string_view(riff, 4) != "RIFF" || std::string_view(riff + 8, 4) != "WAVE") return;
-    const auto fileSize = std::filesystem::file_size(file);
+    std::error_code ec;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+    if (ec) return;
     std::uintmax_t at = sizeof riff;
     unsigned char chunk[8] = {};
     while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
@@ -176,7 +178,9 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->path_ = std::string(path);
     clip->file_ = std::filesystem::path(path).is_absolute() ? std::filesystem::path(path) : Resources::File(path);
-    if (!Resources::SizeWithin(clip->file_, Resources::MAX_SOUND_BYTES)) {
+    std::error_code ec;
+    // A missing file is told by the loader below, as every clip that cannot be read.
+    if (std::filesystem::exists(clip->file_, ec) && !Resources::SizeWithin(clip->file_, Resources::MAX_SOUND_BYTES)) {
         s.clips.emplace(clip->path_, clip);
         return clip;
     }

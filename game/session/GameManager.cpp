@@ -22,7 +22,9 @@ constexpr int MAX_STARS = 3;
 // A stored level number as one the game has: an edited or damaged store may hold anything.
 int StoredLevel(const char* key) {
     const int stored = engine::Prefs::GetInt(key, 1);
-    const int level = std::clamp(stored, 1, Constant::MAX_LEVEL);
+    // A development build also shows the levels to come, past the last one.
+    const int last = engine::Platform::IsDevelopmentBuild() ? DEV_LAST_LEVEL : Constant::MAX_LEVEL;
+    const int level = std::clamp(stored, 1, last);
     static std::set<std::string> told;  // once per key, as it is read every frame on some screens
     if (level != stored && told.insert(key).second) {
         engine::Log::Warning(std::string("GameManager: stored ") + key + " " + std::to_string(stored) +
