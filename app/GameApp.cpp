@@ -9,11 +9,13 @@
 #include <optional>
 #include <thread>
 
+#include "app/DataFolderLock.hpp"
 #include "app/DialogByName.hpp"
 #include "app/FramePacer.hpp"
 #include "app/LevelOverview.hpp"
 #include "app/LevelVerifier.hpp"
 #include "app/LevelRun.hpp"
+#include "app/QuitSignals.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -37,6 +39,7 @@
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
+#include "game/ui/SaveProblemNotice.hpp"
 
 namespace {
 // A replay is over when its attempt has ended, or when the attempt has not ended GRACE_FRAMES
@@ -57,7 +60,9 @@ int ReportReplay(int level, long long frames) {
 // Headless, a replay plays in the same simulation as the level check and the replay planner.
 int PlayReplayHeadless(const engine::InputRecording& replay, long long frameCap) {
     LevelRun run(replay.level, replay.seed, &replay);
-    while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap)) run.Step();
+    while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap) && !QuitSignals::Received()) {
+        run.Step();
+    }
     return ReportReplay(replay.level, run.frames());
 }
 
@@ -74,6 +79,12 @@ bool LoadReplay(const GameOptions& options, std::optional<engine::InputRecording
     replay = engine::InputRecording::Load(options.replay, error);
     if (!replay) {
         std::cerr << "bricklands: replay " << options.replay << ": " << error << "\n";
+        return false;
+    }
+    if (replay->level < 1 || replay->level > Constant::MAX_LEVEL) {
+        std::cerr << "bricklands: replay " << options.replay << " is of level " << replay->level
+                  << ", which the game does not have (1 to " << Constant::MAX_LEVEL << ")\n";
+        replay.reset();
         return false;
     }
     if (options.level != 0 && replay->level != options.level) {
@@ -98,6 +109,7 @@ struct GameApp::Impl {
     std::optional<engine::InputRecording> replay;
     std::optional<engine::InputRecording> recorded;  // an attempt recorded to its end
     int playedLevel = 0;
+    std::unique_ptr<DataFolderLock> dataLock;
     long long frames = 0;
     // Declared in the order they are made; destroyed in reverse.
     std::unique_ptr<engine::Runtime> runtime;
@@ -165,11 +177,22 @@ bool GameApp::Open() {
     const std::filesystem::path dataDir = attempt                   ? std::filesystem::path()
                                           : !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
                                                                      : engine::DefaultDataDir();
+    // One game per data folder: a second would write its stale copy of the player over the first's.
+    if (!dataDir.empty()) {
+        std::string error;
+        m.dataLock = DataFolderLock::Take(dataDir, error);
+        if (!m.dataLock) {
+            std::cerr << "bricklands: " << error << "\n";
+            m.exitCode = 3;
+            return false;
+        }
+    }
     engine::Prefs::Open(dataDir);
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
     m.runtime = std::make_unique<engine::Runtime>();
+    SaveProblemNotice::Listen(*m.runtime);
     m.physics = std::make_unique<engine::PhysicsWorld>();
     m.runtime->AddSystem(m.physics.get());
     // A window, or headless an off-screen frame when a picture was asked for.
@@ -209,6 +232,11 @@ bool GameApp::Step() {
     m.stepped = false;
     if (!m.opened || m.runtime->QuitRequested() || (options.frames >= 0 && m.frames >= options.frames) ||
         (m.replay && ReplayOver(*m.replay, m.frames))) {
+        return false;
+    }
+    if (QuitSignals::Received()) {
+        engine::Log::Info("Quitting on a signal");
+        m.runtime->RequestQuit();
         return false;
     }
     if (m.input && m.input->minimised()) {
@@ -264,7 +292,11 @@ int GameApp::Close() {
     m.renderer.Close();
     m.runtime->RemoveSystem(m.physics.get());
     m.physics.reset();
+    SaveProblemNotice::StopListening();
     m.runtime.reset();
+    // What is still being saved reaches the file before the folder is let go.
+    engine::Prefs::Close();
+    m.dataLock.reset();
     return m.exitCode;
 }
 
@@ -296,6 +328,7 @@ int RunScenes(const GameOptions& options) {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
+    QuitSignals::Install();
     engine::LogLevel level =
         options.verifyLevels || options.verifyFire ? engine::LogLevel::Error : engine::LogLevel::Info;
     if (!options.logLevel.empty() && !engine::Log::ParseLevel(options.logLevel, level)) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/framework/Constant.hpp"
+
 namespace {
 template <typename N>
 bool ParseNumber(const std::string& text, N& out) {
@@ -44,7 +46,14 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--replays") { if (!value(o.replays)) return std::nullopt; }
         else if (a == "--level-overview") { if (!value(o.levelOverview)) return std::nullopt; }
         else if (a == "--frames") { if (!number(o.frames, 0)) return std::nullopt; }
-        else if (a == "--level") { if (!number(n, 1)) return std::nullopt; o.level = static_cast<int>(n); }
+        else if (a == "--level") {
+            if (!number(n, 1)) return std::nullopt;
+            if (n > Constant::MAX_LEVEL) {
+                error = "--level must be 1 to " + std::to_string(Constant::MAX_LEVEL) + ", the game has no level " + std::to_string(n);
+                return std::nullopt;
+            }
+            o.level = static_cast<int>(n);
+        }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; sceneGiven = true; }
         else if (a == "--seed") {
             std::string text;
@@ -57,7 +66,13 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             o.seed = seed;
         }
         else if (a == "--dialog") { if (!value(o.dialog)) return std::nullopt; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder, not an empty text";
+                return std::nullopt;
+            }
+        }
         else if (a == "--server") { if (!value(o.server)) return std::nullopt; }
         else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
         else if (a == "--record") { if (!value(o.record)) return std::nullopt; }
@@ -99,7 +114,8 @@ std::string GameOptions::Help() {
            "  --scene NAME          first scene: SPLASH (default), HOME, SELECTLEVEL or GAME\n"
            "  --level N             the level to play; starts on GAME unless --scene says otherwise\n"
            "  --dialog NAME         open a dialog at start\n"
-           "  --data-dir DIR        keep preferences and saves in DIR\n"
+           "  --data-dir DIR        keep preferences and saves in DIR (one game at a time: a second\n"
+           "                        game on the same folder says so and exits with 3)\n"
            "  --dev                 development build: every level open, debug log\n"
            "  --offline             behave as if the device had no network (no server connection)\n"
            "  --server URL          the game server (http://host:port or ws://host:port/socket.io/)\n"

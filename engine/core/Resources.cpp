@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.hpp"
 
@@ -40,15 +39,39 @@ void Resources::SetRoot(std::filesystem::path root) { gRoot = std::move(root); }
 
 std::filesystem::path Resources::File(std::string_view relative) { return Root() / std::string(relative); }
 
-std::optional<std::string> Resources::ReadText(const std::filesystem::path& file) {
+std::optional<std::string> Resources::ReadText(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("Resources: cannot read " + file.string());
         return std::nullopt;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    // Read in pieces up to one byte past the cap: the size a file claims is not trusted (a device
+    // has none).
+    std::string text;
+    char buffer[64 * 1024];
+    while (in && text.size() <= maxBytes) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (text.size() > maxBytes) {
+        Log::Error("Resources: " + file.string() + " is larger than " + std::to_string(maxBytes) + " bytes; not read");
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool Resources::SizeWithin(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        Log::Error("Resources: " + file.string() + " is not a file; not read");
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > maxBytes) {
+        Log::Error("Resources: " + file.string() + " is larger than " + std::to_string(maxBytes) + " bytes; not read");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

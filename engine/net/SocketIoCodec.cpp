@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.hpp"
+
 namespace engine::net {
 namespace {
 
@@ -25,29 +27,9 @@ SocketIoCodec::Packet Of(SocketIoCodec::Kind kind) {
     return p;
 }
 
-bool DepthWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 // Parses untrusted JSON text; false with a reason when it is not a JSON value.
 bool ParseJson(std::string_view text, Json& out, std::string& error) {
-    if (!DepthWithin(text, MAX_JSON_DEPTH)) {
+    if (!JsonDepth::Within(text, MAX_JSON_DEPTH)) {
         error = "JSON nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
         return false;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/render/Renderer.hpp"
@@ -33,6 +34,10 @@ bool BitmapFont::LoadFile(const std::filesystem::path& json, const std::filesyst
     }
     auto text = Resources::ReadText(json);
     if (!text) return false;
+    if (!JsonDepth::Within(*text)) {
+        Log::Error("BitmapFont: " + JsonDepth::TooDeep(json.string()));
+        return false;
+    }
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("glyphs") || !doc["glyphs"].is_object()) {
         Log::Error("BitmapFont: " + json.string() + " is not a font description");

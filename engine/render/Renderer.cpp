@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/render/PngImage.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 
@@ -128,7 +129,7 @@ struct Renderer::Impl {
         Sheet& s = sheets[static_cast<size_t>(id)];
         if (s.state == SheetState::Unloaded) {
             const std::string& file = SpriteAtlas::SheetFile(id);
-            SDL_Surface* surface = IMG_Load(file.c_str());
+            SDL_Surface* surface = PngImage::SizeWithin(file) ? IMG_Load(file.c_str()) : nullptr;
             if (surface) {
                 s.texture = SDL_CreateTextureFromSurface(renderer, surface);
                 s.w = surface->w;

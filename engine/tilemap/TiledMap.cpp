@@ -247,6 +247,10 @@ private:
         set.spacing = std::max(0, Int(ts, "spacing"));
         set.properties = Properties(ts, where);
         if (set.image.empty()) Log::Warning(where + ": no sheet picture (picture collections are not drawn)");
+        else if (set.columns <= 0 || set.tileWidth <= 0 || set.tileHeight <= 0) {
+            Log::Error(where + ": " + std::to_string(set.columns) + " columns of " + std::to_string(set.tileWidth) + "x" +
+                       std::to_string(set.tileHeight) + " pixel tiles cut no tiles from its picture; its tiles are not drawn");
+        }
         if (const FieldValue* tiles = ts.Get("tiles"); tiles && tiles->IsArray()) {
             for (const FieldValue& t : tiles->items()) {
                 TiledMap::Tile tile;
