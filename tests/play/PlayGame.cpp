@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
 #include "support/FreshGameState.hpp"
@@ -188,6 +189,12 @@ engine::Vec2 PlayGame::CentreOf(const std::string& name) const {
     const engine::GameObject* element = Find(name);
     EXPECT_NE(element, nullptr) << "no " << name << " on screen";
     return element ? ::CentreOf(*element) : engine::Vec2{};
+}
+
+std::string PlayGame::Focused() const {
+    const engine::FocusNavigator* navigator = engine::FocusNavigator::Of(app_->runtime());
+    const engine::GameObject* focused = navigator ? navigator->focused() : nullptr;
+    return focused ? focused->name : "";
 }
 
 GameScene* PlayGame::Game() const { return GameManager::game.Get(); }
