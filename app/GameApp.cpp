@@ -30,6 +30,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 #include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
 #include "game/ui/AbstractDialogData.hpp"
@@ -120,6 +121,7 @@ struct GameApp::Impl {
     std::unique_ptr<engine::InputPlayer> player;
     std::unique_ptr<engine::InputRecorder> recorder;
     std::unique_ptr<engine::EventSystem> uiEvents;
+    std::unique_ptr<engine::FocusNavigator> focus;
     bool audioOpen = false;
 };
 
@@ -215,6 +217,8 @@ bool GameApp::Open() {
     if (!options.record.empty()) m.recorder = std::make_unique<engine::InputRecorder>(*m.runtime, m.playedLevel, seed);
     // After the input sources, so that the interface sees the pointer events of the same frame.
     m.uiEvents = std::make_unique<engine::EventSystem>(*m.runtime);
+    // The keys work the screens and dialogs; a replay's keys are the hero's alone.
+    if (!m.replay) m.focus = std::make_unique<engine::FocusNavigator>(*m.runtime);
     // With a window the stand-in ads play on screen, where the player can close them.
     if (windowed) AdPresenter::Use(std::make_unique<ScreenAdPresenter>());
     engine::AudioSystem::Open();
@@ -284,6 +288,7 @@ int GameApp::Close() {
     m.audioOpen = false;
     m.exitCode = m.replay ? ReportReplay(m.playedLevel, m.frames) : 0;
     // Taken down in the reverse order of their making; the scene's objects go last, with the runtime.
+    m.focus.reset();
     m.uiEvents.reset();
     m.recorder.reset();
     m.player.reset();

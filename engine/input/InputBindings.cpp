@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(Key::Count)> KEY_NAMES = {
-    "Left", "Right", "Up", "Down", "Space", "Jump", "Fire", "Escape", "Menu", "Enter", "Pause"};
+    "Left", "Right", "Up", "Down", "Space", "Jump", "Fire", "Escape", "Menu", "Enter", "Pause", "Submit", "Cancel"};
 
 struct DefaultBinding {
     Key key;
@@ -31,9 +31,12 @@ const std::vector<DefaultBinding>& DefaultTable() {
         {Key::Jump, {"Space", "Z", "Up"}, {"a"}},
         {Key::Fire, {"X", "Left Ctrl"}, {"b", "x"}},
         {Key::Escape, {"Escape"}, {"back"}},
-        {Key::Menu, {"M", "Menu", "Application"}, {}},
+        // A keyboard's menu key is "Menu" wherever SDL names it; "Application" is unknown under X11.
+        {Key::Menu, {"M", "Menu"}, {}},
         {Key::Enter, {"Return", "Keypad Enter"}, {}},
         {Key::Pause, {"P"}, {"start"}},
+        {Key::Submit, {"Return", "Keypad Enter", "Space"}, {"a"}},
+        {Key::Cancel, {}, {"b"}},
     };
     return table;
 }

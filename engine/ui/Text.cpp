@@ -50,6 +50,13 @@ Vec2 Text::EndPosition(const ScreenRect& rect) const {
     return {origin.x + width, origin.y - static_cast<float>(font.lineHeight()) * Scale()};
 }
 
+ScreenRect Text::ShownRect(const ScreenRect& rect) const {
+    if (text.empty() || fontSize <= 0) return {rect.x + rect.w / 2, rect.y + rect.h / 2, 0, 0};
+    const float width = PreferredWidth(), height = PreferredHeight();
+    const Vec2 topLeft = LineOrigin(rect, 0, LineCount(), width);
+    return {topLeft.x, topLeft.y - height, width, height};
+}
+
 void Text::DrawGraphic(Renderer& renderer, const ScreenRect& rect) {
     const Color c = DrawColor();
     if (c.a <= 0 || text.empty() || fontSize <= 0) return;

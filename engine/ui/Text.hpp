@@ -28,6 +28,7 @@ public:
     Vec2 EndPosition(const ScreenRect& rect) const;
 
     void DrawGraphic(Renderer& renderer, const ScreenRect& rect) override;
+    ScreenRect ShownRect(const ScreenRect& rect) const override;
 
 private:
     // Top-left corner of line `index` (of `lineCount`) whose width is `width`.

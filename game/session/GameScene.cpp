@@ -10,6 +10,7 @@
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Tween.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Image.hpp"
@@ -88,8 +89,13 @@ void GameScene::Start() {
 
 void GameScene::Update() {
     if (state == GameState::PLAY || state == GameState::WIN) MoveCamera();
+    if (state != GameState::PLAY) return;
+    // The pause key (P, a gamepad's Start) pauses whatever shows; the back key only while no
+    // dialog is showing.
     DialogService* dialogs = DialogService::Instance();
-    if (dialogs && !dialogs->ShowingDialog() && state == GameState::PLAY && BackKey::Down()) OnPauseClick();
+    if (engine::Input::GetKeyDown(engine::Key::Pause) || (dialogs && !dialogs->ShowingDialog() && BackKey::InPlayDown())) {
+        OnPauseClick();
+    }
 }
 
 void GameScene::OnApplicationPause(bool isPaused) {

@@ -20,6 +20,12 @@ inline void OnButtonClick(const engine::Weak<BaseButton>& button, std::function<
     }
 }
 
+// The object of a game button, for the focus of the keys; nullptr when it is missing.
+inline engine::GameObject* ObjectOf(const engine::Weak<BaseButton>& button) {
+    BaseButton* b = button.Get();
+    return b ? b->gameObject() : nullptr;
+}
+
 // Makes a handler of `view` the press of a game button; a press after the view is gone does nothing.
 template <typename V>
 void OnButtonClick(const engine::Weak<BaseButton>& button, V* view, void (V::*handler)(),

@@ -9,6 +9,7 @@
 #include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
+#include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogHomeRewardPrefab.hpp"
 #include "game/ui/HomeRewardItem.hpp"
 #include "game/ui/SoundManager.hpp"
@@ -27,6 +28,8 @@ void DialogHomeRewardPrefab::Prepare() {
     }
     if (BaseButton* claim = btnClaim.Get()) claim->SetEnable(false);
 }
+
+engine::GameObject* DialogHomeRewardPrefab::FirstFocus() const { return ObjectOf(btnClaim); }
 
 void DialogHomeRewardPrefab::Init() {
     engine::Weak<DialogHomeRewardPrefab> self(this);
