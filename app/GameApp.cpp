@@ -167,7 +167,7 @@ void GameApp::Impl::TakeScreenshot() {
     std::filesystem::create_directories(file.parent_path(), ec);
     render->RequestScreenshot(file, [file](bool written) {
         if (written) {
-            DialogActions::ShowToast("Screenshot saved: screenshots/" + file.filename().string(), 2);
+            DialogActions::ShowToast("Screenshot saved: " + file.filename().string(), 2);
         } else {
             DialogActions::ShowToast("Cannot save the screenshot", 2);
         }
