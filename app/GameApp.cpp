@@ -222,8 +222,8 @@ bool GameApp::Open() {
         settings.headless = options.headless;
         settings.fullscreen = options.fullscreen.value_or(false);
         if (!m.renderer.Open(settings)) {
-            std::cerr << "bricklands: cannot open a window: " << m.renderer.openError()
-                      << " (--headless runs without one)\n";
+            if (options.headless) std::cerr << "bricklands: cannot make the picture's frame: " << m.renderer.openError() << "\n";
+            else std::cerr << "bricklands: cannot open a window: " << m.renderer.openError() << " (--headless runs without one)\n";
             m.exitCode = 1;
             return false;
         }
