@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "app/QuitSignals.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/InputBindings.hpp"
@@ -26,6 +28,7 @@
 #include "engine/input/SdlInputSystem.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/platform/UserFolders.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
@@ -41,6 +44,7 @@
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/ui/SaveProblemNotice.hpp"
+#include "game/ui/DialogActions.hpp"
 
 namespace {
 // A replay is over when its attempt has ended, or when the attempt has not ended GRACE_FRAMES
@@ -96,14 +100,40 @@ bool LoadReplay(const GameOptions& options, std::optional<engine::InputRecording
     }
     return true;
 }
+// The files every run reads first; without them the game cannot show anything.
+std::vector<std::string> FirstAssets(const GameOptions& options) {
+    std::vector<std::string> files{"sprites/atlas.json", "fonts/pixel.json", "scenes/" + options.scene + ".json"};
+    if (options.level > 0) files.push_back("levels/Level" + std::to_string(options.level) + ".tmj");
+    return files;
+}
+
+// screenshots/bricklands-YYYYMMDD-HHMMSS.png in the data folder, by the local time; a second
+// picture in the same second gets "-2", "-3", ... rather than replacing the first.
+std::filesystem::path ScreenshotFile(const std::filesystem::path& dataDir) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path folder = dataDir / "screenshots";
+    std::filesystem::path file = folder / ("bricklands-" + std::string(stamp) + ".png");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec); ++n) {
+        file = folder / ("bricklands-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    }
+    return file;
+}
 }  // namespace
 
 struct GameApp::Impl {
     explicit Impl(const GameOptions& o) : options(o) {}
 
     void ListenToWindow();
+    void TakeScreenshot();
 
     GameOptions options;
+    engine::UserFolders folders;
+    bool screenshotAsked = false;  // F12, taken on the next frame
     int exitCode = 0;
     bool opened = false;
     bool stepped = false;
@@ -126,18 +156,35 @@ struct GameApp::Impl {
 };
 
 // The window's own keys and events: resizing keeps the pointer mapping true, F11 toggles full
-// screen, and a focused text field takes Backspace and Return.
+// screen, F12 saves a screenshot, and a focused text field takes Backspace and Return.
 void GameApp::Impl::ListenToWindow() {
     engine::Renderer& window = renderer;
-    input->SetEventListener([&window](const SDL_Event& e) {
+    input->SetEventListener([this, &window](const SDL_Event& e) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MapScreen(window);
         if (e.type != SDL_KEYDOWN || e.key.repeat) return;
         if (e.key.keysym.sym == SDLK_F11) {
             window.ToggleFullscreen();
             MapScreen(window);
+        } else if (e.key.keysym.sym == SDLK_F12) {
+            screenshotAsked = true;
         } else if (engine::InputField::Focused()) {
             if (e.key.keysym.sym == SDLK_BACKSPACE) engine::InputField::Backspace();
             if (e.key.keysym.sym == SDLK_RETURN) engine::InputField::Submit();
+        }
+    });
+}
+
+// The picture is the frame drawn next, without the toast that then tells where it went.
+void GameApp::Impl::TakeScreenshot() {
+    screenshotAsked = false;
+    const std::filesystem::path file = ScreenshotFile(folders.data);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    render->RequestScreenshot(file, [file](bool written) {
+        if (written) {
+            DialogActions::ShowToast("Screenshot saved: " + file.filename().string(), 2);
+        } else {
+            DialogActions::ShowToast("Cannot save the screenshot", 2);
         }
     });
 }
@@ -176,9 +223,8 @@ bool GameApp::Open() {
     // Recorded and replayed attempts start from a fresh player kept in memory (no boosters in
     // stock, no progress), as the level check plays them, so they play alike anywhere and never
     // touch a saved player.
-    const std::filesystem::path dataDir = attempt                   ? std::filesystem::path()
-                                          : !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
-                                                                     : engine::DefaultDataDir();
+    m.folders = engine::UserFolders::Find(options.dataDir);
+    const std::filesystem::path dataDir = attempt ? std::filesystem::path() : m.folders.data;
     // One game per data folder: a second would write its stale copy of the player over the first's.
     if (!dataDir.empty()) {
         std::string error;
@@ -201,14 +247,20 @@ bool GameApp::Open() {
     if (!options.headless || !options.screenshot.empty()) {
         engine::RendererSettings settings;
         settings.headless = options.headless;
-        if (m.renderer.Open(settings)) m.render = std::make_unique<engine::RenderSystem>(*m.runtime, m.renderer);
+        settings.fullscreen = options.fullscreen.value_or(false);
+        if (!m.renderer.Open(settings)) {
+            if (options.headless) std::cerr << "bricklands: cannot make the picture's frame: " << m.renderer.openError() << "\n";
+            else std::cerr << "bricklands: cannot open a window: " << m.renderer.openError() << " (--headless runs without one)\n";
+            m.exitCode = 1;
+            return false;
+        }
+        m.render = std::make_unique<engine::RenderSystem>(*m.runtime, m.renderer);
     }
     const bool windowed = m.render && !m.renderer.IsHeadless();
     if (windowed) {
         MapScreen(m.renderer);
         // The player's key bindings, also while an attempt is recorded.
-        const std::filesystem::path bindings =
-            !options.dataDir.empty() ? std::filesystem::path(options.dataDir) : engine::DefaultDataDir();
+        const std::filesystem::path bindings = m.folders.ConfigFolderFor(engine::InputBindings::FILE_NAME);
         m.input = std::make_unique<engine::SdlInputSystem>(*m.runtime, engine::InputBindings::LoadOrCreate(bindings));
         engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
         m.ListenToWindow();
@@ -250,6 +302,7 @@ bool GameApp::Step() {
     }
     const bool last = options.frames >= 0 && m.frames + 1 == options.frames;
     if (last && m.render && !options.screenshot.empty()) m.render->RequestScreenshot(options.screenshot);
+    else if (m.screenshotAsked && m.render) m.TakeScreenshot();
     m.runtime->Step();
     m.stepped = true;
     // The asked-for dialog opens over the first scene once it is there.
@@ -332,15 +385,8 @@ int RunScenes(const GameOptions& options) {
 }
 }  // namespace
 
-int RunGame(const GameOptions& options) {
-    QuitSignals::Install();
-    engine::LogLevel level =
-        options.verifyLevels || options.verifyFire ? engine::LogLevel::Error : engine::LogLevel::Info;
-    if (!options.logLevel.empty() && !engine::Log::ParseLevel(options.logLevel, level)) {
-        std::cerr << "bricklands: unknown log level \"" << options.logLevel << "\"\n";
-        return 2;
-    }
-    engine::Log::SetLevel(level);
+namespace {
+int RunMode(const GameOptions& options) {
     if (!options.levelOverview.empty()) {
         if (options.level < 1) {
             std::cerr << "bricklands: --level-overview needs --level N\n";
@@ -363,4 +409,30 @@ int RunGame(const GameOptions& options) {
         return PlayReplayHeadless(*replay, options.frames);
     }
     return RunScenes(options);
+}
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    QuitSignals::Install();
+    engine::LogLevel level =
+        options.verifyLevels || options.verifyFire ? engine::LogLevel::Error : engine::LogLevel::Info;
+    if (!options.logLevel.empty() && !engine::Log::ParseLevel(options.logLevel, level)) {
+        std::cerr << "bricklands: unknown log level \"" << options.logLevel << "\"\n";
+        return 2;
+    }
+    engine::Log::SetLevel(level);
+    std::string error;
+    if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile, error)) {
+        std::cerr << "bricklands: --log-file: " << error << "\n";
+        return 2;
+    }
+    if (const auto missing = engine::Resources::FirstUnreadable(FirstAssets(options))) {
+        std::cerr << "bricklands: cannot read the game's assets: " << missing->string()
+                  << " is missing or unreadable (set BRICKLANDS_ASSETS to the folder that holds them)\n";
+        return 1;
+    }
+    const int code = RunMode(options);
+    engine::Log::ReportRepeats();
+    engine::Log::SetFile({}, error);
+    return code;
 }

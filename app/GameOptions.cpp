@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "game/framework/Constant.hpp"
 
@@ -17,8 +18,17 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
     GameOptions o;
     bool sceneGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
+        std::optional<std::string> attached;  // the value of --option=value
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *std::exchange(attached, std::nullopt);
+                return true;
+            }
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
@@ -41,6 +51,10 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--dev") o.dev = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--windowed") o.fullscreen = false;
+        else if (a == "--log-file") { if (!value(o.logFile)) return std::nullopt; }
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--verify-fire") o.verifyFire = true;
         else if (a == "--replays") { if (!value(o.replays)) return std::nullopt; }
@@ -80,6 +94,10 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--log-level") { if (!value(o.logLevel)) return std::nullopt; }
         else {
             error = "unknown option " + a + " (see --help)";
+            return std::nullopt;
+        }
+        if (attached) {
+            error = a + " takes no value";
             return std::nullopt;
         }
     }
@@ -139,6 +157,13 @@ std::string GameOptions::Help() {
            "  --replays DIR         where --verify-levels and --verify-fire find the replays\n"
            "                        (default replays)\n"
            "  --level-overview FILE.png  draw the whole of --level N into one picture\n"
+           "  --fullscreen          play on the whole screen (F11 switches)\n"
+           "  --windowed            play in a window\n"
            "  --log-level LEVEL     debug, info, warning, error or none\n"
-           "  --help                this text\n";
+           "  --log-file FILE       append the log's lines to FILE as well\n"
+           "  --version             print the version and stop\n"
+           "  --help                this text\n"
+           "Every option with a value also takes it as --option=VALUE.\n"
+           "Saves live in $XDG_DATA_HOME/bricklands (or $BRICKLANDS_DATA_DIR, or --data-dir), the\n"
+           "key bindings (input.json) in $XDG_CONFIG_HOME/bricklands; F12 saves a screenshot.\n";
 }

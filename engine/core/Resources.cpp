@@ -21,7 +21,9 @@ std::filesystem::path ExecutableDir() {
 std::filesystem::path FindRoot() {
     if (const char* env = std::getenv("BRICKLANDS_ASSETS")) return env;
     const std::filesystem::path exe = ExecutableDir();
-    for (const auto& candidate : {exe / "assets", exe / "../share/bricklands/assets", exe / "../assets",
+    // The build tree keeps assets/ beside the game (and its tests and benchmarks one folder down);
+    // an installed game finds them where the build put them, relative to its own folder.
+    for (const auto& candidate : {exe / "assets", exe / BRICKLANDS_INSTALLED_ASSETS, exe / "../assets",
                                   exe / "../../assets"}) {
         std::error_code ec;
         if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
@@ -38,6 +40,18 @@ const std::filesystem::path& Resources::Root() {
 void Resources::SetRoot(std::filesystem::path root) { gRoot = std::move(root); }
 
 std::filesystem::path Resources::File(std::string_view relative) { return Root() / std::string(relative); }
+
+std::optional<std::filesystem::path> Resources::FirstUnreadable(const std::vector<std::string>& relative) {
+    for (const std::string& name : relative) {
+        const std::filesystem::path file = File(name);
+        std::error_code ec;
+        std::ifstream in(file, std::ios::binary);
+        if (!in || std::filesystem::is_directory(file, ec) || in.peek() == std::ifstream::traits_type::eof()) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> Resources::ReadText(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     std::ifstream in(file, std::ios::binary);

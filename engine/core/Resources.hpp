@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
-// Where the game's assets live: assets/ beside the binary (the build tree), or
-// ../share/bricklands/assets (an installed tree), or a folder set explicitly (tests).
+// Where the game's assets live: BRICKLANDS_ASSETS, or assets/ beside the binary (the build tree),
+// or the installed data folder (share/bricklands, found relative to the binary's folder), or a
+// folder set explicitly (tests).
 class Resources {
 public:
     // The most the game reads of one file, by kind; larger files are refused with a log line, so a
@@ -25,6 +27,8 @@ public:
     static void SetRoot(std::filesystem::path root);
     // The file of an asset path relative to the root ("scenes/HOME.json").
     static std::filesystem::path File(std::string_view relative);
+    // The first of these asset files that is missing, empty or cannot be read, or nothing.
+    static std::optional<std::filesystem::path> FirstUnreadable(const std::vector<std::string>& relative);
     // The whole file as text, or nullopt (and a log line naming it) when it cannot be read or
     // holds more than `maxBytes`.
     static std::optional<std::string> ReadText(const std::filesystem::path& file,

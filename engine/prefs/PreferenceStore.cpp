@@ -151,12 +151,4 @@ PreferenceStore& Prefs::Store() {
     return *gStore;
 }
 
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bricklands";
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local/share/bricklands";
-    }
-    return std::filesystem::current_path() / "bricklands-data";
-}
-
 }  // namespace engine

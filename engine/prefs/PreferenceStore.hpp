@@ -86,7 +86,4 @@ public:
     static void DeleteAll() { Store().DeleteAll(); }
 };
 
-// The user's data folder of the platform: $XDG_DATA_HOME/bricklands or ~/.local/share/bricklands.
-std::filesystem::path DefaultDataDir();
-
 }  // namespace engine

@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,46 @@ TEST(GameBinary, CommandLineErrorsAndHelp) {
     EXPECT_EQ(RunGame("--frames lots").exitCode, 2);
     EXPECT_EQ(RunGame("--scene NOWHERE").exitCode, 2);
     EXPECT_EQ(RunGame("--bogus").exitCode, 2);
+}
+
+// What a player or a packager runs first: the version, options written with '=', a log file with
+// timed lines, and, where the game cannot run, one line saying why and a failing status.
+TEST(GameBinary, AnswersVersionTakesOptionEqualsValueAndStopsClearlyWithoutAssetsOrDisplay) {
+    GameRun version = RunGame("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "bricklands " BRICKLANDS_VERSION "\n");
+
+    TempDir dir;
+    const auto log = dir.path() / "run.log";
+    GameRun level = RunGame("--headless --frames=5 --level=3 --log-file=" + log.string() + " --data-dir=" + dir.path().string());
+    EXPECT_EQ(level.exitCode, 0) << level.output;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(std::regex_search(text.str(), std::regex(R"(\[\d+\.\d{3}\] \[info\] Scene loaded: GAME \(frame 0\))"))) << text.str();
+    EXPECT_EQ(RunGame("--headless=yes").exitCode, 2);
+
+    struct Case {
+        const char* what;
+        std::string command;
+        const char* says;
+    };
+    const std::string data = " --data-dir " + dir.path().string();
+    for (const Case& c : {Case{"no assets", "BRICKLANDS_ASSETS=" + (dir.path() / "none").string() + " " + BRICKLANDS_BINARY +
+                                                " --headless --frames 5" + data,
+                               "bricklands: cannot read the game's assets: "},
+                          Case{"no display", std::string("SDL_VIDEODRIVER=nowhere ") + BRICKLANDS_BINARY + " --frames 5" + data,
+                               "bricklands: cannot open a window: no display"}}) {
+        FILE* pipe = popen((c.command + " 2>&1").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 4096> buffer{};
+        for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what << ": " << out;
+        EXPECT_EQ(out.rfind(c.says, 0), 0u) << c.what << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.what << ": one line, not " << out;
+    }
 }
 
 TEST(GameBinary, RecordsAnAttemptAndRefusesBrokenOrForeignReplays) {

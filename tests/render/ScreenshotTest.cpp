@@ -125,17 +125,20 @@ TEST_F(ScreenshotTest, OtherFrameSizesLetterboxTheScreen) {
     EXPECT_EQ(png.height(), 300);
 }
 
-TEST_F(ScreenshotTest, WindowWithoutADisplayFallsBackToHeadless) {
-    LogCapture log;
+// A window asked for where there is no display is refused with the reason (the game then stops
+// with that line); headless needs none.
+TEST_F(ScreenshotTest, WindowWithoutADisplayIsRefused) {
     // A video driver that does not exist stands for a machine without a display.
     const std::string driver = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
     SDL_setenv("SDL_VIDEODRIVER", "nowhere", 1);
     Renderer windowed;
-    ASSERT_TRUE(windowed.Open(RendererSettings{}));
+    EXPECT_FALSE(windowed.Open(RendererSettings{}));
+    EXPECT_FALSE(windowed.IsOpen());
+    EXPECT_NE(windowed.openError().find("no display"), std::string::npos) << windowed.openError();
+    RendererSettings headless;
+    headless.headless = true;
+    EXPECT_TRUE(windowed.Open(headless));
     EXPECT_TRUE(windowed.IsHeadless());
-    windowed.Close();
-    ASSERT_TRUE(windowed.Open(RendererSettings{}));
-    EXPECT_LE(log.Count("no display"), 1);  // said once per run
     SDL_setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     EXPECT_FALSE(renderer.SaveScreenshot("/nonexistent-folder/x.png"));
 }

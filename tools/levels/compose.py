@@ -9,6 +9,7 @@ from the set pieces its theme offers, with a seed of the level's number (so the 
 changes by itself) and a difficulty that rises with the number: more enemies per screen, wider
 gaps, faster traps, fewer power-ups. Every tenth level ends in a boss arena.
 """
+import argparse
 import os
 import random
 import sys
@@ -906,7 +907,9 @@ def hand_made(n, src=SRC_DIR):
 
 
 def main(argv):
-    numbers = [int(a) for a in argv[1:]] or list(range(1, 81))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("numbers", nargs="*", type=int, metavar="N", help="only these levels (default: all 80)")
+    numbers = parser.parse_args(argv[1:]).numbers or list(range(1, 81))
     os.makedirs(SRC_DIR, exist_ok=True)
     for n in numbers:
         if hand_made(n):
