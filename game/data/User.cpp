@@ -1,5 +1,6 @@
 #include "game/data/User.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -170,7 +171,8 @@ CSSavePlayerInfo User::MakeSaveMessage() const {
     message.buyShowHiddenBlock = buyShowHiddenBlock;
     message.coin = coin;
     message.totalScore = GameManager::GetTotalScore();
-    message.lastLevelUnlock = GameManager::GetLastLevelUnlock();
+    // A development build unlocks more levels than exist; the server takes only real ones.
+    message.lastLevelUnlock = std::min(GameManager::GetLastLevelUnlock(), Constant::MAX_LEVEL);
     return message;
 }
 

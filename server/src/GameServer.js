@@ -38,8 +38,8 @@ class Refused extends Error {
   }
 }
 
-function answerBody(status, msg, fields = {}, accessToken = null) {
-  return { status, msg, accessToken, ...fields };
+function answerBody(status, msg, fields = {}) {
+  return { status, msg, accessToken: null, ...fields };
 }
 
 class GameServer {
@@ -186,7 +186,13 @@ class GameServer {
     });
   }
 
+  // A token issued on this connection goes out with the next answer, whatever its outcome,
+  // and with that one only.
   send(socket, name, body) {
+    if (socket.data.issuedToken) {
+      body.accessToken = socket.data.issuedToken;
+      socket.data.issuedToken = null;
+    }
     socket.emit('msg', JSON.stringify({ name, body }));
   }
 
@@ -268,34 +274,34 @@ class GameServer {
     for (const buckets of Object.values(this.addressBuckets)) buckets.sweep(now);
   }
 
-  // The connection's token hash; a connection without one gets a new token, which the caller
-  // hands to the client in its answer.
+  // The connection's token hash; a connection without one gets a new token, which its next
+  // answer hands to the client.
   async ensureOwner(socket) {
-    if (socket.data.owner) return { owner: socket.data.owner, issued: null };
+    if (socket.data.owner) return socket.data.owner;
     const wait = this.addressBuckets.newTokenPerAddress.take(socket.data.address, Date.now());
     if (wait !== true) throw new Refused(STATUS_TOO_MANY_REQUESTS, `too many new sessions, try again in ${wait} s`);
     const token = newToken();
     const hash = hashToken(token);
     await this.store.addTokenHash(hash);
     socket.data.owner = hash;
-    return { owner: hash, issued: token };
+    socket.data.issuedToken = token;
+    return hash;
   }
 
   async initSession(socket) {
-    let issued = null;
     try {
-      ({ issued } = await this.ensureOwner(socket));
+      await this.ensureOwner(socket);
     } catch (err) {
       // The configuration still goes out; the session gets its token with a later answer.
       if (!(err instanceof Refused)) throw err;
       this.log(`refused a new session to ${socket.data.address} (${socket.id}): ${err.message}`);
     }
-    return answerBody(STATUS_OK, null, { appConfig: this.appConfig }, issued);
+    return answerBody(STATUS_OK, null, { appConfig: this.appConfig });
   }
 
   async savePlayerInfo(socket, body) {
     const record = readSavePlayerInfo(body);
-    const { owner, issued } = await this.ensureOwner(socket);
+    const owner = await this.ensureOwner(socket);
     let playerId = record.playerId;
     const outcome = playerId ? await this.store.update(record, owner) : 'missing';
     if (outcome === 'notOwner') throw new Refused(STATUS_BAD_REQUEST, 'not your record');
@@ -305,7 +311,7 @@ class GameServer {
       playerId = await this.store.create(record, owner);
     }
     socket.data.playerId = playerId;
-    return answerBody(STATUS_OK, null, { playerId }, issued);
+    return answerBody(STATUS_OK, null, { playerId });
   }
 
   async getLeaderBoard(socket, body) {

@@ -91,6 +91,14 @@ test(`records belong to the token that created them (${DATABASE_KIND})`, async (
     assert.equal((await server.store.get(answer.body.playerId)).ownerHash.length, 64);
   });
 
+  await t.test('a token issued for a refused save still reaches the client', async () => {
+    const stranger = await client();
+    const refused = await exchange(stranger, envelope('CS_SAVE_PLAYER_INFO', saveBody({ playerId: aliceId })));
+    assert.equal(refused.body.msg, 'not your record');
+    assert.match(refused.body.accessToken, /^[A-Za-z0-9_-]{43}$/);
+    assert.equal((await exchange(stranger, SESSION)).body.accessToken, null, 'handed out once');
+  });
+
   await t.test('tokens are stored hashed and never logged; refusals are', async () => {
     const tokens = [aliceToken, ...mallory.tokens];
     for (const token of tokens) {
