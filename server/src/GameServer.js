@@ -30,6 +30,14 @@ const ERROR_NAME = 'SC_ERROR';
 // How long stopping waits for the answers in flight.
 const DRAIN_TIMEOUT_MS = 4000;
 const SWEEP_INTERVAL_MS = 60000;
+// A connection that keeps sending past its refusals (a burst of this many, then more than
+// a few a second) is a flood, not a game: it is dropped.
+const FLOOD_LIMIT = { burst: 50, perSecond: 5 };
+// Refusals of one connection are logged once a second at most, with a count of the rest.
+const REFUSAL_LOG_INTERVAL_MS = 1000;
+// Pages of the board are the same for every asker: each is read once and kept this long.
+const BOARD_CACHE_MS = 1000;
+const BOARD_CACHE_PAGES = 256;
 
 class Refused extends Error {
   constructor(status, message) {
@@ -51,8 +59,10 @@ class GameServer {
 
   constructor({
     store, appConfig, pingInterval = 25000, pingTimeout = 20000, recordPath = null, log = () => {},
-    limits = readLimits(), tls = null, trustProxy = false, testControl = false,
+    limits = readLimits(), tls = null, trustProxy = false, testControl = false, boardCacheMs = BOARD_CACHE_MS,
   }) {
+    this.boardCacheMs = boardCacheMs;
+    this.boardCache = new Map();
     this.store = store;
     this.appConfig = appConfig;
     this.recordPath = recordPath;
@@ -169,6 +179,7 @@ class GameServer {
     const now = Date.now();
     socket.data.save = new TokenBucket(this.limits.savePerConnection, now);
     socket.data.board = new TokenBucket(this.limits.boardPerConnection, now);
+    socket.data.flood = new TokenBucket(FLOOD_LIMIT, now);
     socket.data.queue = Promise.resolve();
     this.log(`connect ${socket.id} from ${socket.data.address}${socket.data.owner ? ' (known session)' : ''}`);
     this.record({ kind: 'connect', id: socket.id });
@@ -197,7 +208,15 @@ class GameServer {
   }
 
   refuse(socket, name, status, reason, what = name) {
-    this.log(`refused ${clientText(what)} from ${socket.data.address} (${socket.id}): status ${status}, ${reason}`);
+    const now = Date.now();
+    if (now - (socket.data.refusalLoggedAt ?? 0) >= REFUSAL_LOG_INTERVAL_MS) {
+      const more = socket.data.refusalsUnlogged ? ` (and ${socket.data.refusalsUnlogged} more refused since the last line)` : '';
+      this.log(`refused ${clientText(what)} from ${socket.data.address} (${socket.id}): status ${status}, ${reason}${more}`);
+      socket.data.refusalLoggedAt = now;
+      socket.data.refusalsUnlogged = 0;
+    } else {
+      socket.data.refusalsUnlogged = (socket.data.refusalsUnlogged ?? 0) + 1;
+    }
     this.send(socket, name, answerBody(status, reason));
   }
 
@@ -234,6 +253,10 @@ class GameServer {
     if (!isObject(body)) return this.refuse(socket, answerName, STATUS_BAD_REQUEST, 'message body must be a JSON object', name);
     const wait = this.rateLimit(socket, name);
     if (wait !== true) {
+      if (socket.data.flood.take(Date.now()) !== true) {
+        this.log(`dropped ${socket.id} from ${socket.data.address}: it kept sending after its requests were refused`);
+        return socket.disconnect(true);
+      }
       return this.refuse(socket, answerName, STATUS_TOO_MANY_REQUESTS, `too many requests, try again in ${wait} s`, name);
     }
     // One connection's messages are answered in the order they came.
@@ -317,10 +340,25 @@ class GameServer {
   async getLeaderBoard(socket, body) {
     const request = readGetLeaderBoard(body);
     const [list, myItem] = await Promise.all([
-      this.store.leaderBoard(request.page, request.pageSize),
+      this.boardPage(request.page, request.pageSize),
       this.store.entry(socket.data.playerId),
     ]);
     return answerBody(STATUS_OK, null, { type: request.type, list, myItem });
+  }
+
+  // A page of the board at most boardCacheMs old; askers at the same moment share one read.
+  boardPage(page, pageSize) {
+    if (!this.boardCacheMs) return this.store.leaderBoard(page, pageSize);
+    const key = `${page}/${pageSize}`;
+    const now = Date.now();
+    const cached = this.boardCache.get(key);
+    if (cached && now - cached.at < this.boardCacheMs) return cached.list;
+    if (this.boardCache.size >= BOARD_CACHE_PAGES) this.boardCache.clear();
+    const list = this.store.leaderBoard(page, pageSize);
+    this.boardCache.set(key, { at: now, list });
+    // A failed read is not kept.
+    list.catch(() => this.boardCache.delete(key));
+    return list;
   }
 
   // Test hook: stops the heartbeat of every open connection, and any answer on it, so that

@@ -11,7 +11,7 @@ const APP_CONFIG = { newAdsVersion32: 3, newAdsVersion64: 4, ratioShowAds: 99.5,
 const ROOMY = readLimits(Object.fromEntries(Object.keys(readLimits()).map((k) => [k, { burst: 1000 }])));
 
 test(`game messages (${DATABASE_KIND})`, async (t) => {
-  const server = await GameServer.open({ ...(await freshDatabase()), appConfig: APP_CONFIG, limits: ROOMY });
+  const server = await GameServer.open({ ...(await freshDatabase()), appConfig: APP_CONFIG, limits: ROOMY, boardCacheMs: 0 });
   const port = await server.listen(0);
   const socket = await connect(port);
   t.after(async () => {
@@ -118,7 +118,7 @@ test(`game messages (${DATABASE_KIND})`, async (t) => {
 });
 
 test(`what the game can reach is stored, cleaned (${DATABASE_KIND})`, async (t) => {
-  const server = await GameServer.open({ ...(await freshDatabase()), appConfig: APP_CONFIG, limits: ROOMY });
+  const server = await GameServer.open({ ...(await freshDatabase()), appConfig: APP_CONFIG, limits: ROOMY, boardCacheMs: 0 });
   const port = await server.listen(0);
   const socket = await connect(port);
   t.after(async () => {
@@ -138,4 +138,32 @@ test(`what the game can reach is stored, cleaned (${DATABASE_KIND})`, async (t) 
     const record = await server.store.get(answer.body.playerId);
     for (const [key, value] of Object.entries(stored)) assert.equal(record[key], value, label);
   }
+});
+
+test(`a page of the board is read once a second at most and shared (${DATABASE_KIND})`, async (t) => {
+  const server = await GameServer.open({ ...(await freshDatabase()), appConfig: APP_CONFIG, limits: ROOMY, boardCacheMs: 300 });
+  const port = await server.listen(0);
+  const socket = await connect(port);
+  t.after(async () => {
+    socket.close();
+    await server.close();
+  });
+  let reads = 0;
+  const read = server.store.leaderBoard.bind(server.store);
+  server.store.leaderBoard = (...args) => {
+    reads++;
+    return read(...args);
+  };
+  const board = envelope('CS_GET_LEADER_BOARD', { type: 0, page: 0, pageSize: 10, countryCode: null });
+  const saved = await exchange(socket, envelope('CS_SAVE_PLAYER_INFO', save({})));
+  assert.equal((await exchange(socket, board)).body.list.length, 1);
+  await exchange(socket, envelope('CS_SAVE_PLAYER_INFO', save({})));
+  const soon = await exchange(socket, board);
+  assert.equal(soon.body.list.length, 1, 'the page as read a moment ago');
+  assert.equal(soon.body.myItem.playerId, (await server.store.get(soon.body.myItem.playerId)).playerId, 'the own entry is current');
+  assert.notEqual(soon.body.myItem.playerId, saved.body.playerId);
+  assert.equal(reads, 1);
+  await new Promise((resolve) => setTimeout(resolve, 350));
+  assert.equal((await exchange(socket, board)).body.list.length, 2);
+  assert.equal(reads, 2);
 });

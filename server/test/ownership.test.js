@@ -12,7 +12,7 @@ const BOARD = envelope('CS_GET_LEADER_BOARD', { type: 0, page: 0, pageSize: 100,
 async function openServer(t, limits = {}) {
   const lines = [];
   const server = await GameServer.open({
-    ...(await freshDatabase()), appConfig: APP_CONFIG, limits: readLimits(limits), log: (l) => lines.push(l),
+    ...(await freshDatabase()), appConfig: APP_CONFIG, limits: readLimits(limits), log: (l) => lines.push(l), boardCacheMs: 0,
   });
   const port = await server.listen(0);
   const sockets = [];
@@ -159,4 +159,17 @@ test(`stopping answers the requests in flight before it closes (${DATABASE_KIND}
   await assert.rejects(connect(port));
   assert.equal((await answer).body.status, 0);
   await closed;
+});
+
+test(`a connection that floods past its refusals is dropped, and others are not held up (${DATABASE_KIND})`, async (t) => {
+  const { client, lines } = await openServer(t, { boardPerConnection: { burst: 2, perSecond: 0.001 } });
+  const flooder = await client();
+  const bystander = await client();
+  const dropped = new Promise((resolve) => flooder.once('disconnect', resolve));
+  for (let i = 0; i < 200; i++) flooder.emit('msg', BOARD);
+  assert.equal(await dropped, 'io server disconnect');
+  assert.equal((await exchange(bystander, envelope('CS_SAVE_PLAYER_INFO', saveBody({})))).body.status, 0);
+  assert.ok(lines.some((l) => /dropped \S+ from \S+: it kept sending after its requests were refused/.test(l)));
+  // Not a line per refusal: they are counted into the next one.
+  assert.ok(lines.filter((l) => l.startsWith('refused CS_GET_LEADER_BOARD')).length < 5);
 });

@@ -5,6 +5,7 @@
 const pg = require('pg');
 const { RECORD_COLUMNS, BOARD_SELECT, BOARD_ORDER, SCHEMA_VERSION, boardEntry } = require('./columns');
 const { newPlayerId } = require('../Tokens');
+const { RankLadder } = require('./RankLadder');
 
 // Counts and 64-bit columns come back as numbers: every stored value is within the exact
 // range of a JavaScript number (the save checks see to it).
@@ -34,8 +35,12 @@ const MIGRATIONS = {
       updated_at BIGINT NOT NULL
     );
     CREATE INDEX IF NOT EXISTS players_by_score ON players (total_score DESC, player_id COLLATE "C")`,
+  // The board's index also holds what a board entry shows, so a page is read from it alone.
   2: `ALTER TABLE players ADD COLUMN owner_hash TEXT;
-    CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, created_at BIGINT NOT NULL)`,
+    CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, created_at BIGINT NOT NULL);
+    DROP INDEX IF EXISTS players_by_score;
+    CREATE INDEX players_by_score ON players (total_score DESC, player_id COLLATE "C")
+      INCLUDE (coin, destroyed_block, killed_enemy)`,
 };
 
 const columns = RECORD_COLUMNS.map(([, column]) => column);
@@ -49,20 +54,49 @@ const UPDATE = `UPDATE players SET ${columns.map((c, i) => `${c} = $${i + 3}`).j
 // Ids compare byte by byte, as in SQLite, whatever the database's collation.
 const ORDER = BOARD_ORDER.replace('player_id', 'player_id COLLATE "C"');
 
+// The board walks and counts of the rank ladder, as in the SQLite store.
+const BOARD_KEY = 'total_score AS score, player_id AS "playerId"';
+const ABOVE = `SELECT (SELECT COUNT(*) FROM players WHERE total_score > $1)
+  + (SELECT COUNT(*) FROM players WHERE total_score = $1 AND player_id COLLATE "C" < $2) AS n`;
+const SAMPLE_FIRST = `SELECT ${BOARD_KEY} FROM players ORDER BY ${ORDER} LIMIT 1 OFFSET $1`;
+const SAMPLE_AFTER = `SELECT * FROM (
+    (SELECT ${BOARD_KEY} FROM players WHERE total_score = $1 AND player_id COLLATE "C" > $2
+      ORDER BY player_id COLLATE "C" LIMIT $3 + 1)
+    UNION ALL
+    (SELECT ${BOARD_KEY} FROM players WHERE total_score < $1 ORDER BY ${ORDER} LIMIT $3 + 1)) AS near
+  ORDER BY score DESC, "playerId" COLLATE "C" LIMIT 1 OFFSET $3`;
+const BETWEEN_TIES = `SELECT COUNT(*) AS n FROM players
+  WHERE total_score = $1 AND player_id COLLATE "C" > $2 AND player_id COLLATE "C" < $3`;
+const BETWEEN_SCORES = `SELECT
+    (SELECT COUNT(*) FROM players WHERE total_score = $1 AND player_id COLLATE "C" > $2)
+  + (SELECT COUNT(*) FROM players WHERE total_score < $1 AND total_score > $3)
+  + (SELECT COUNT(*) FROM players WHERE total_score = $3 AND player_id COLLATE "C" < $4) AS n`;
+
 class PostgresStore {
-  constructor(pool, url) {
+  constructor(pool, url, ladderOptions = {}) {
     this.pool = pool;
     this.url = url;
+    const one = async (sql, params) => (await this.pool.query(sql, params)).rows[0];
+    this.ladder = new RankLadder({
+      sample: async (after, skip) => (after
+        ? await one(SAMPLE_AFTER, [after.score, after.playerId, skip])
+        : await one(SAMPLE_FIRST, [skip])) ?? null,
+      countAbove: async (key) => (await one(ABOVE, [key.score, key.playerId])).n,
+      countBetween: async (from, to) => (from.score === to.score
+        ? await one(BETWEEN_TIES, [to.score, from.playerId, to.playerId])
+        : await one(BETWEEN_SCORES, [from.score, from.playerId, to.score, to.playerId])).n,
+    }, ladderOptions);
   }
 
-  static async open(url, { max = 10 } = {}) {
+  static async open(url, { max = 10, ladderOptions } = {}) {
     const pool = new pg.Pool({ connectionString: url, max, types, connectionTimeoutMillis: 5000 });
     // A lost database connection is reported on the query that needed it; idle ones that
     // fail must not end the process.
     pool.on('error', () => {});
-    const store = new PostgresStore(pool, url);
+    const store = new PostgresStore(pool, url, ladderOptions);
     try {
       await store.migrate();
+      await store.ladder.start();
     } catch (err) {
       await pool.end();
       throw new Error(`the PostgreSQL database cannot be used: ${err.message}`);
@@ -169,12 +203,11 @@ class PostgresStore {
     const found = await this.pool.query(`SELECT ${BOARD_SELECT} FROM players WHERE player_id = $1`, [playerId]);
     const row = found.rows[0];
     if (!row) return null;
-    const above = await this.pool.query(`SELECT (SELECT COUNT(*) FROM players WHERE total_score > $1)
-        + (SELECT COUNT(*) FROM players WHERE total_score = $1 AND player_id COLLATE "C" < $2) AS n`, [row.totalScore, playerId]);
-    return boardEntry(row, above.rows[0].n + 1);
+    return boardEntry(row, await this.ladder.rank({ score: row.totalScore, playerId }));
   }
 
   async close() {
+    this.ladder.stop();
     await this.pool.end();
   }
 }

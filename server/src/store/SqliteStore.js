@@ -7,6 +7,7 @@ const path = require('node:path');
 const Database = require('better-sqlite3');
 const { RECORD_COLUMNS, BOARD_SELECT, BOARD_ORDER, SCHEMA_VERSION, boardEntry } = require('./columns');
 const { newPlayerId } = require('../Tokens');
+const { RankLadder } = require('./RankLadder');
 
 const MIGRATIONS = {
   1: `CREATE TABLE players (
@@ -26,12 +27,15 @@ const MIGRATIONS = {
       updated_at INTEGER NOT NULL
     );
     CREATE INDEX IF NOT EXISTS players_by_score ON players (total_score DESC, player_id);`,
+  // The board's index also holds what a board entry shows, so a page is read from it alone.
   2: `ALTER TABLE players ADD COLUMN owner_hash TEXT;
-    CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, created_at INTEGER NOT NULL);`,
+    CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, created_at INTEGER NOT NULL);
+    DROP INDEX IF EXISTS players_by_score;
+    CREATE INDEX players_by_score ON players (total_score DESC, player_id, coin, destroyed_block, killed_enemy);`,
 };
 
 class SqliteStore {
-  constructor(file) {
+  constructor(file, ladderOptions = {}) {
     this.file = file;
     if (file !== ':memory:') fs.mkdirSync(path.dirname(file), { recursive: true });
     try {
@@ -45,10 +49,19 @@ class SqliteStore {
       throw new Error(`the database ${file} cannot be used (damaged, or not an SQLite file?): ${err.message}`);
     }
     this.prepare();
+    this.ladder = new RankLadder({
+      sample: async (after, skip) => (after ? this.sampleAfter.get({ ...after, skip }) : this.sampleFirst.get(skip)) ?? null,
+      countAbove: async (key) => this.above.get(key).n,
+      countBetween: async (from, to) =>
+        (from.score === to.score ? this.betweenTies.get({ from: from.playerId, to: to.playerId, score: to.score })
+          : this.betweenScores.get({ fromScore: from.score, from: from.playerId, toScore: to.score, to: to.playerId })).n,
+    }, ladderOptions);
   }
 
-  static async open(file) {
-    return new SqliteStore(file);
+  static async open(file, ladderOptions) {
+    const store = new SqliteStore(file, ladderOptions);
+    await store.ladder.start();
+    return store;
   }
 
   get kind() {
@@ -85,8 +98,24 @@ class SqliteStore {
         ${RECORD_COLUMNS.map(([m, c]) => `${c} AS ${m}`).join(', ')} FROM players WHERE player_id = ?`);
     this.page = this.db.prepare(`SELECT ${BOARD_SELECT} FROM players ORDER BY ${BOARD_ORDER} LIMIT ? OFFSET ?`);
     this.one = this.db.prepare(`SELECT ${BOARD_SELECT} FROM players WHERE player_id = ?`);
+    // The board walks and counts of the rank ladder; each reads one stretch of the index.
     this.above = this.db.prepare(`SELECT (SELECT COUNT(*) FROM players WHERE total_score > @score)
         + (SELECT COUNT(*) FROM players WHERE total_score = @score AND player_id < @playerId) AS n`);
+    this.sampleFirst = this.db.prepare(`SELECT total_score AS score, player_id AS playerId FROM players
+      ORDER BY ${BOARD_ORDER} LIMIT 1 OFFSET ?`);
+    this.sampleAfter = this.db.prepare(`SELECT score, playerId FROM (
+        SELECT * FROM (SELECT total_score AS score, player_id AS playerId FROM players
+          WHERE total_score = @score AND player_id > @playerId ORDER BY player_id LIMIT @skip + 1)
+        UNION ALL
+        SELECT * FROM (SELECT total_score AS score, player_id AS playerId FROM players
+          WHERE total_score < @score ORDER BY ${BOARD_ORDER} LIMIT @skip + 1))
+      ORDER BY score DESC, playerId LIMIT 1 OFFSET @skip`);
+    this.betweenTies = this.db.prepare(`SELECT COUNT(*) AS n FROM players
+      WHERE total_score = @score AND player_id > @from AND player_id < @to`);
+    this.betweenScores = this.db.prepare(`SELECT
+        (SELECT COUNT(*) FROM players WHERE total_score = @fromScore AND player_id > @from)
+      + (SELECT COUNT(*) FROM players WHERE total_score < @fromScore AND total_score > @toScore)
+      + (SELECT COUNT(*) FROM players WHERE total_score = @toScore AND player_id < @to) AS n`);
     this.addToken = this.db.prepare('INSERT INTO tokens (token_hash, created_at) VALUES (?, ?)');
     this.findToken = this.db.prepare('SELECT 1 FROM tokens WHERE token_hash = ?');
     this.countPlayers = this.db.prepare('SELECT COUNT(*) AS n FROM players');
@@ -145,10 +174,11 @@ class SqliteStore {
     if (!playerId) return null;
     const row = this.one.get(playerId);
     if (!row) return null;
-    return boardEntry(row, this.above.get({ score: row.totalScore, playerId }).n + 1);
+    return boardEntry(row, await this.ladder.rank({ score: row.totalScore, playerId }));
   }
 
   async close() {
+    this.ladder.stop();
     this.db.close();
   }
 }

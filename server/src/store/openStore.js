@@ -8,12 +8,13 @@ function isPostgresUrl(url) {
   return typeof url === 'string' && /^postgres(ql)?:\/\//i.test(url);
 }
 
-async function openStore({ databaseUrl, sqliteFile }) {
+// ladderOptions: { step, refreshMs } of the rank ladder (tests use small ones).
+async function openStore({ databaseUrl, sqliteFile, ladderOptions }) {
   if (databaseUrl) {
     if (!isPostgresUrl(databaseUrl)) throw new Error('DATABASE_URL must be a postgres:// or postgresql:// address');
-    return PostgresStore.open(databaseUrl);
+    return PostgresStore.open(databaseUrl, { ladderOptions });
   }
-  return SqliteStore.open(sqliteFile);
+  return SqliteStore.open(sqliteFile, ladderOptions);
 }
 
 module.exports = { openStore, isPostgresUrl };
