@@ -59,6 +59,7 @@ async function main() {
       tls,
       trustProxy: config.trustProxy,
       testControl: config.testControl,
+      boardCacheMs: config.boardCacheMs,
       log,
     });
   } catch (err) {

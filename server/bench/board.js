@@ -5,9 +5,11 @@
 // over loopback, one request at a time. Then the same while another connection floods the
 // board, to show that one client cannot slow another's save.
 //
-//   node bench/board.js [--players 20000,1000000] [--requests 300] [--postgres URL]
+//   node bench/board.js [--players 20000,1000000] [--requests 300] [--postgres URL] [--data DIR]
 //
-// Without --postgres the database is an SQLite file in a temporary folder.
+// Without --postgres the database is an SQLite file in a temporary folder, or in DIR, where a
+// later run finds it seeded already. The server reads every page from the database
+// (BOARD_CACHE_MS=0): the figures are the index's, not the shared page's.
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -20,6 +22,7 @@ const { values } = parseArgs({
     players: { type: 'string', default: '20000,1000000' },
     requests: { type: 'string', default: '300' },
     postgres: { type: 'string' },
+    data: { type: 'string' },
   },
 });
 const log = (line) => process.stderr.write(`${line}\n`);
@@ -52,22 +55,22 @@ async function measure(players) {
     const name = `bricklands_bench_${players}`;
     const admin = new Client({ connectionString: values.postgres });
     await admin.connect();
-    await admin.query(`DROP DATABASE IF EXISTS ${name}`);
-    await admin.query(`CREATE DATABASE ${name}`);
+    const exists = await admin.query('SELECT 1 FROM pg_database WHERE datname = $1', [name]);
+    if (!exists.rowCount) await admin.query(`CREATE DATABASE ${name}`);
     await admin.end();
     const url = new URL(values.postgres);
     url.pathname = `/${name}`;
     target = { databaseUrl: url.toString() };
     args = ['--database-url', url.toString()];
   } else {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bricklands-bench-'));
-    target = { sqliteFile: path.join(dir, 'players.db') };
+    const dir = values.data ?? fs.mkdtempSync(path.join(os.tmpdir(), 'bricklands-bench-'));
+    target = { sqliteFile: path.join(dir, `players-${players}.db`) };
     args = ['--db', target.sqliteFile];
   }
   const seeding = Date.now();
   await seed(target, players, log);
   log(`${players} players seeded in ${((Date.now() - seeding) / 1000).toFixed(1)} s`);
-  let { child, port } = await startServer(args);
+  let { child, port } = await startServer(args, { BOARD_CACHE_MS: '0' });
   try {
     const reader = await connect(port);
     await ask(reader, 'CS_INIT_SESSION', {});
@@ -93,7 +96,7 @@ async function measure(players) {
     // Another connection floods the board without waiting; a third saves meanwhile. This runs
     // with the rate limits the server has by default, which is what keeps the saver's answers
     // quick.
-    ({ child, port } = await startServer(args, { RATE_LIMITS: '' }));
+    ({ child, port } = await startServer(args, { RATE_LIMITS: '', BOARD_CACHE_MS: '0' }));
     const flooder = await connect(port);
     const saver = await connect(port);
     await ask(saver, 'CS_INIT_SESSION', {});

@@ -15,6 +15,8 @@ const USAGE = `usage: node index.js [options]
   --tls-key FILE      its private key (TLS_KEY)
   --rate-limits JSON  overrides of the rate limits (RATE_LIMITS), see README.md
   --trust-proxy       take client addresses from X-Forwarded-For (TRUST_PROXY=1)
+  --board-cache-ms MS how long a page of the board is shared (BOARD_CACHE_MS; default 1000;
+                      0 reads every request from the database)
   --ping-interval MS  heartbeat interval (default 25000)
   --ping-timeout MS   heartbeat answer time (default 20000)
   --record FILE       append every received event to FILE as JSON lines
@@ -52,6 +54,7 @@ function readConfig(argv, env) {
         'tls-key': { type: 'string' },
         'rate-limits': { type: 'string' },
         'trust-proxy': { type: 'boolean' },
+        'board-cache-ms': { type: 'string' },
         'ping-interval': { type: 'string', default: '25000' },
         'ping-timeout': { type: 'string', default: '20000' },
         record: { type: 'string' },
@@ -84,8 +87,13 @@ function readConfig(argv, env) {
     throw new ConfigError('--test-control is for the tests only (they set BRICKLANDS_SERVER_TEST=1)');
   }
 
+  const cacheText = values['board-cache-ms'] ?? env.BOARD_CACHE_MS ?? '1000';
+  const boardCacheMs = Number(cacheText);
+  if (!/^\d+$/.test(cacheText) || boardCacheMs > 60000) throw new ConfigError('--board-cache-ms must be 0 to 60000');
+
   return {
     help: false,
+    boardCacheMs,
     port,
     host: values.host ?? env.HOST ?? '127.0.0.1',
     databaseUrl: values['database-url'] ?? env.DATABASE_URL ?? null,

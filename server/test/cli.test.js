@@ -132,6 +132,9 @@ test('settings come from the environment, flags win, and the data stays out of t
   assert.equal(fromEnv.databaseUrl, 'postgres://db/x');
   assert.equal(fromEnv.dbPath, '/var/state/bricklands-server/players.db');
   assert.deepEqual(fromEnv.tls, { certFile: 'c', keyFile: 'k' });
+  assert.equal(fromEnv.boardCacheMs, 1000);
+  assert.equal(readConfig(['--board-cache-ms', '0'], { BOARD_CACHE_MS: '500' }).boardCacheMs, 0);
+  assert.throws(() => readConfig([], { BOARD_CACHE_MS: '-1' }), /board-cache-ms/);
   const flags = readConfig(['--port', '0', '--host', '::1', '--db', '/tmp/p.db'], { ...env, DATABASE_URL: undefined });
   assert.deepEqual([flags.port, flags.host, flags.dbPath, flags.databaseUrl], [0, '::1', '/tmp/p.db', null]);
   assert.equal(readConfig([], { BRICKLANDS_SERVER_DATA: '/srv/b', HOME: '/root' }).dbPath, '/srv/b/players.db');
