@@ -30,8 +30,8 @@ const ERROR_NAME = 'SC_ERROR';
 // How long stopping waits for the answers in flight.
 const DRAIN_TIMEOUT_MS = 4000;
 const SWEEP_INTERVAL_MS = 60000;
-// A connection that keeps sending past its refusals (a burst of this many, then more than
-// a few a second) is a flood, not a game: it is dropped.
+// A connection that keeps sending what is refused (a burst of this many refusals, then more
+// than a few a second) is a flood, not a game: it is dropped.
 const FLOOD_LIMIT = { burst: 50, perSecond: 5 };
 // Refusals of one connection are logged once a second at most, with a count of the rest.
 const REFUSAL_LOG_INTERVAL_MS = 1000;
@@ -209,6 +209,13 @@ class GameServer {
 
   refuse(socket, name, status, reason, what = name) {
     const now = Date.now();
+    if (socket.data.flood.take(now) !== true) {
+      if (socket.connected) {
+        this.log(`dropped ${socket.id} from ${socket.data.address}: it kept sending after its requests were refused`);
+        socket.disconnect(true);
+      }
+      return;
+    }
     if (now - (socket.data.refusalLoggedAt ?? 0) >= REFUSAL_LOG_INTERVAL_MS) {
       const more = socket.data.refusalsUnlogged ? ` (and ${socket.data.refusalsUnlogged} more refused since the last line)` : '';
       this.log(`refused ${clientText(what)} from ${socket.data.address} (${socket.id}): status ${status}, ${reason}${more}`);
@@ -253,10 +260,6 @@ class GameServer {
     if (!isObject(body)) return this.refuse(socket, answerName, STATUS_BAD_REQUEST, 'message body must be a JSON object', name);
     const wait = this.rateLimit(socket, name);
     if (wait !== true) {
-      if (socket.data.flood.take(Date.now()) !== true) {
-        this.log(`dropped ${socket.id} from ${socket.data.address}: it kept sending after its requests were refused`);
-        return socket.disconnect(true);
-      }
       return this.refuse(socket, answerName, STATUS_TOO_MANY_REQUESTS, `too many requests, try again in ${wait} s`, name);
     }
     // One connection's messages are answered in the order they came.

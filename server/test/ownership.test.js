@@ -166,10 +166,12 @@ test(`a connection that floods past its refusals is dropped, and others are not 
   const flooder = await client();
   const bystander = await client();
   const dropped = new Promise((resolve) => flooder.once('disconnect', resolve));
-  for (let i = 0; i < 200; i++) flooder.emit('msg', BOARD);
+  // Over the board limit, and then nothing but bad messages.
+  for (let i = 0; i < 30; i++) flooder.emit('msg', BOARD);
+  for (let i = 0; i < 200; i++) flooder.emit('msg', '{"name":');
   assert.equal(await dropped, 'io server disconnect');
   assert.equal((await exchange(bystander, envelope('CS_SAVE_PLAYER_INFO', saveBody({})))).body.status, 0);
   assert.ok(lines.some((l) => /dropped \S+ from \S+: it kept sending after its requests were refused/.test(l)));
   // Not a line per refusal: they are counted into the next one.
-  assert.ok(lines.filter((l) => l.startsWith('refused CS_GET_LEADER_BOARD')).length < 5);
+  assert.ok(lines.filter((l) => l.startsWith('refused ')).length < 5);
 });
