@@ -30,6 +30,9 @@ async function seed(target, count, log) {
     await store.seed(records);
     if ((done / batch) % 20 === 0) log(`seeded ${done + records.length} players`);
   }
+  // A database that has run a while has been vacuumed and analysed by PostgreSQL's autovacuum:
+  // its index-only scans need not visit the table. A freshly seeded one has not.
+  if (store.kind === 'PostgreSQL') await store.pool.query('VACUUM ANALYZE players');
   await store.close();
 }
 

@@ -23,8 +23,8 @@ const WORKERS = 4;
 async function worker({ ports, clients, seconds, first }) {
   const saves = [];
   const boards = [];
-  let errors = 0;
-  let connectErrors = 0;
+  const errors = {};
+  const fault = (why) => (errors[why] = (errors[why] ?? 0) + 1);
   const deadline = Date.now() + seconds * 1000;
   const ask = (socket, name, body) => new Promise((resolve) => {
     const start = process.hrtime.bigint();
@@ -40,12 +40,12 @@ async function worker({ ports, clients, seconds, first }) {
     const socket = io(`http://127.0.0.1:${port}`, { transports: ['websocket'], reconnection: false, timeout: 20000 });
     const up = await new Promise((resolve) => {
       socket.once('connect', () => resolve(true));
-      socket.once('connect_error', () => resolve(false));
+      socket.once('connect_error', (err) => {
+        fault(`connect: ${err.message}`);
+        resolve(false);
+      });
     });
-    if (!up) {
-      connectErrors++;
-      return;
-    }
+    if (!up) return;
     await ask(socket, 'CS_INIT_SESSION', {});
     const record = { playerId: null, name: null, appVersion: 7, platform: 1, collectedCoin: 0, destroyedBlock: 0,
       killedEnemy: 0, buyPower: 0, buyBullet: 0, buyShowHiddenBlock: 0, coin: 0, totalScore: 0, lastLevelUnlock: 1 };
@@ -54,26 +54,26 @@ async function worker({ ports, clients, seconds, first }) {
       record.totalScore = Math.min(record.totalScore + 137, 80000000);
       record.lastLevelUnlock = 80;
       const saved = await ask(socket, 'CS_SAVE_PLAYER_INFO', record);
-      if (!saved || saved.body.status !== 0) errors++;
+      if (!saved || saved.body.status !== 0) fault(saved ? `save: ${saved.body.msg}` : 'save: no answer in 10 s');
       else {
         record.playerId = saved.body.playerId;
         saves.push(saved.ms);
       }
       if (Date.now() >= deadline) break;
       const board = await ask(socket, 'CS_GET_LEADER_BOARD', { type: 0, page: 0, pageSize: 100, countryCode: null });
-      if (!board || board.body.status !== 0) errors++;
+      if (!board || board.body.status !== 0) fault(board ? `board: ${board.body.msg}` : 'board: no answer in 10 s');
       else boards.push(board.ms);
     }
     socket.close();
   };
   await Promise.all(Array.from({ length: clients }, (_, i) => one(i)));
-  return { saves, boards, errors, connectErrors };
+  return { saves, boards, errors };
 }
 
 if (process.argv[2] === '--worker') {
   process.once('message', async (job) => {
-    process.send(await worker(job));
-    process.exit(0);
+    // Exits once the results have gone through the channel, which a large message takes a while.
+    process.send(await worker(job), () => process.exit(0));
   });
 } else {
   const { values } = parseArgs({
@@ -121,13 +121,17 @@ if (process.argv[2] === '--worker') {
       const child = fork(__filename, ['--worker']);
       child.once('message', resolve);
       child.once('error', reject);
+      child.once('exit', (code) => reject(new Error(`a load worker ended (${code}) without its results`)));
       child.send({ ports, clients: Math.min(share, clients - w * share), seconds, first: w * share });
     })));
     const elapsed = (Date.now() - started) / 1000;
     for (const s of servers) await stopServer(s.child);
     const saves = summary(results.flatMap((r) => r.saves));
     const boards = summary(results.flatMap((r) => r.boards));
-    const errors = results.reduce((n, r) => n + r.errors + r.connectErrors, 0);
+    const reasons = {};
+    for (const r of results) for (const [why, n] of Object.entries(r.errors)) reasons[why] = (reasons[why] ?? 0) + n;
+    const errors = Object.values(reasons).reduce((a, b) => a + b, 0);
+    if (errors) log(`errors: ${JSON.stringify(reasons)}`);
     const kind = values.postgres ? 'PostgreSQL' : 'SQLite';
     console.log('| Database | Processes | Clients | Saves/s | Save p50 / p99 (ms) | Boards/s | Board p50 / p99 (ms) | Errors |');
     console.log('| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |');
