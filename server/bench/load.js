@@ -5,6 +5,8 @@
 // record and reading page 0 of the board, one request after the other. The clients run in a
 // few worker processes of this script and spread over the server processes' ports.
 //
+// The clients all connect first; the time runs from when they are in.
+//
 //   node bench/load.js [--clients 2000] [--seconds 60] [--processes 1] [--postgres URL]
 //
 // Without --postgres the one server process uses an SQLite file in a temporary folder. The
@@ -20,12 +22,13 @@ const { seed, startServer, stopServer, summary, ms } = require('./common');
 const ANSWER_TIMEOUT_MS = 10000;
 const WORKERS = 4;
 
-async function worker({ ports, clients, seconds, first }) {
+// ready(connected) resolves when every worker's clients are in.
+async function worker({ ports, clients, seconds, first }, ready) {
   const saves = [];
   const boards = [];
   const errors = {};
   const fault = (why) => (errors[why] = (errors[why] ?? 0) + 1);
-  const deadline = Date.now() + seconds * 1000;
+  let deadline = 0;
   const ask = (socket, name, body) => new Promise((resolve) => {
     const start = process.hrtime.bigint();
     const timer = setTimeout(() => resolve(null), ANSWER_TIMEOUT_MS);
@@ -35,7 +38,9 @@ async function worker({ ports, clients, seconds, first }) {
     });
     socket.emit('msg', JSON.stringify({ name, body }));
   });
-  const one = async (index) => {
+  // Every client of every worker connects and opens its session first; the clock starts when
+  // all are in, so that no client is still knocking while the others keep the server busy.
+  const connectOne = async (index) => {
     const port = ports[(first + index) % ports.length];
     const socket = io(`http://127.0.0.1:${port}`, { transports: ['websocket'], reconnection: false, timeout: 20000 });
     const up = await new Promise((resolve) => {
@@ -45,8 +50,11 @@ async function worker({ ports, clients, seconds, first }) {
         resolve(false);
       });
     });
-    if (!up) return;
+    if (!up) return null;
     await ask(socket, 'CS_INIT_SESSION', {});
+    return socket;
+  };
+  const run = async (socket) => {
     const record = { playerId: null, name: null, appVersion: 7, platform: 1, collectedCoin: 0, destroyedBlock: 0,
       killedEnemy: 0, buyPower: 0, buyBullet: 0, buyShowHiddenBlock: 0, coin: 0, totalScore: 0, lastLevelUnlock: 1 };
     while (Date.now() < deadline) {
@@ -66,14 +74,23 @@ async function worker({ ports, clients, seconds, first }) {
     }
     socket.close();
   };
-  await Promise.all(Array.from({ length: clients }, (_, i) => one(i)));
-  return { saves, boards, errors };
+  const sockets = (await Promise.all(Array.from({ length: clients }, (_, i) => connectOne(i)))).filter(Boolean);
+  await ready(sockets.length);
+  const start = Date.now();
+  deadline = start + seconds * 1000;
+  await Promise.all(sockets.map(run));
+  const runSeconds = (Date.now() - start) / 1000;
+  return { saves, boards, errors, runSeconds };
 }
 
 if (process.argv[2] === '--worker') {
   process.once('message', async (job) => {
+    const ready = (connected) => new Promise((resolve) => {
+      process.once('message', resolve);
+      process.send({ connected });
+    });
     // Exits once the results have gone through the channel, which a large message takes a while.
-    process.send(await worker(job), () => process.exit(0));
+    process.send(await worker(job, ready), () => process.exit(0));
   });
 } else {
   const { values } = parseArgs({
@@ -115,16 +132,23 @@ if (process.argv[2] === '--worker') {
     for (let i = 0; i < processes; i++) servers.push(await startServer(args));
     const ports = servers.map((s) => s.port);
     log(`${processes} server process(es) on ${ports.join(', ')}; ${clients} clients for ${seconds} s`);
-    const started = Date.now();
     const share = Math.ceil(clients / WORKERS);
+    const children = [];
+    let waiting = WORKERS;
     const results = await Promise.all(Array.from({ length: WORKERS }, (_, w) => new Promise((resolve, reject) => {
       const child = fork(__filename, ['--worker']);
-      child.once('message', resolve);
+      children.push(child);
+      child.on('message', (message) => {
+        if (message.connected === undefined) return resolve(message);
+        if (--waiting > 0) return;
+        log('all clients are in; go');
+        for (const c of children) c.send('go');
+      });
       child.once('error', reject);
       child.once('exit', (code) => reject(new Error(`a load worker ended (${code}) without its results`)));
       child.send({ ports, clients: Math.min(share, clients - w * share), seconds, first: w * share });
     })));
-    const elapsed = (Date.now() - started) / 1000;
+    const elapsed = Math.max(...results.map((r) => r.runSeconds));
     for (const s of servers) await stopServer(s.child);
     const saves = summary(results.flatMap((r) => r.saves));
     const boards = summary(results.flatMap((r) => r.boards));
