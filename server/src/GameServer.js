@@ -185,10 +185,8 @@ class GameServer {
     this.record({ kind: 'connect', id: socket.id });
     socket.onAny((event, ...args) => {
       this.record({ kind: 'event', id: socket.id, event, args });
-      if (event !== 'msg') {
-        this.log(`ignored event "${clientText(event)}" from ${socket.id}`);
-        return;
-      }
+      // The game sends nothing but "msg"; anything else is refused without an answer.
+      if (event !== 'msg') return this.refuse(socket, null, STATUS_BAD_REQUEST, 'unknown event', `event "${event}"`);
       this.onMessage(socket, args);
     });
     socket.on('disconnect', (reason) => {
@@ -207,6 +205,8 @@ class GameServer {
     socket.emit('msg', JSON.stringify({ name, body }));
   }
 
+  // Answers a request with a refusal (none when name is null), logs it (once a second at most
+  // for one connection) and drops a connection that does nothing else.
   refuse(socket, name, status, reason, what = name) {
     const now = Date.now();
     if (socket.data.flood.take(now) !== true) {
@@ -224,7 +224,7 @@ class GameServer {
     } else {
       socket.data.refusalsUnlogged = (socket.data.refusalsUnlogged ?? 0) + 1;
     }
-    this.send(socket, name, answerBody(status, reason));
+    if (name) this.send(socket, name, answerBody(status, reason));
   }
 
   onMessage(socket, args) {

@@ -166,9 +166,11 @@ test(`a connection that floods past its refusals is dropped, and others are not 
   const flooder = await client();
   const bystander = await client();
   const dropped = new Promise((resolve) => flooder.once('disconnect', resolve));
-  // Over the board limit, and then nothing but bad messages.
+  // Events the game never sends, then more than the board limit allows: together past the
+  // burst of refusals.
+  for (let i = 0; i < 30; i++) flooder.emit('other', i);
   for (let i = 0; i < 30; i++) flooder.emit('msg', BOARD);
-  for (let i = 0; i < 200; i++) flooder.emit('msg', '{"name":');
+  for (let i = 0; i < 100; i++) flooder.emit('msg', '{"name":');
   assert.equal(await dropped, 'io server disconnect');
   assert.equal((await exchange(bystander, envelope('CS_SAVE_PLAYER_INFO', saveBody({})))).body.status, 0);
   assert.ok(lines.some((l) => /dropped \S+ from \S+: it kept sending after its requests were refused/.test(l)));
