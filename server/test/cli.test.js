@@ -119,7 +119,7 @@ test(`the command line server (${DATABASE_KIND})`, async (t) => {
     await assert.rejects(startServer(['--port', '70000', ...database.args]), /--port must be between/);
     const damaged = path.join(dir, 'damaged.db');
     fs.writeFileSync(damaged, 'this is not a database, it only has the name of one'.repeat(100));
-    await assert.rejects(startServer(['--port', '0', '--db', damaged]), /the database .*damaged\.db cannot be used/);
+    await assert.rejects(startServer(['--port', '0', '--db', damaged]), /the database .*damaged\.db cannot be used \(damaged, or not an SQLite file\)/);
     await assert.rejects(startServer(['--port', '0', '--database-url', 'mysql://x']), /postgres:\/\//);
   });
 });

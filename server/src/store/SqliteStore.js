@@ -46,7 +46,8 @@ class SqliteStore {
       this.migrate();
     } catch (err) {
       if (this.db) this.db.close();
-      throw new Error(`the database ${file} cannot be used (damaged, or not an SQLite file?): ${err.message}`);
+      const damaged = err.code === 'SQLITE_NOTADB' || err.code === 'SQLITE_CORRUPT' ? ' (damaged, or not an SQLite file)' : '';
+      throw new Error(`the database ${file} cannot be used${damaged}: ${err.message}`);
     }
     this.prepare();
     this.ladder = new RankLadder({
