@@ -136,7 +136,7 @@ std::string GameOptions::Help() {
            "                        game on the same folder says so and exits with 3)\n"
            "  --dev                 development build: every level open, debug log\n"
            "  --offline             behave as if the device had no network (no server connection)\n"
-           "  --server URL          the game server (http://host:port or ws://host:port/socket.io/)\n"
+           "  --server URL          the game server (http://host:port, ws://host:port/socket.io/, or https/wss)\n"
            "  --seed N              seed of the game's random numbers (a replay uses its recorded one)\n"
            "  --record FILE         write the inputs of each frame of the attempt at --level N, up to\n"
            "                        its end\n"

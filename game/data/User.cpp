@@ -190,7 +190,8 @@ CSSavePlayerInfo User::MakeSaveMessage() const {
     // The server keeps a signed 32-bit total.
     message.totalScore = static_cast<std::int32_t>(
         std::min<std::int64_t>(GameManager::GetTotalScore(), std::numeric_limits<std::int32_t>::max()));
-    message.lastLevelUnlock = GameManager::GetLastLevelUnlock();
+    // A development build unlocks more levels than exist; the server takes only real ones.
+    message.lastLevelUnlock = std::min(GameManager::GetLastLevelUnlock(), Constant::MAX_LEVEL);
     return message;
 }
 
