@@ -145,7 +145,7 @@ void Player::UpdatePlay(GameScene& game) {
     const bool runStart = ButtonDown(btnMoveRight) || ButtonDown(btnMoveLeft) ||
                           Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::Left);
     if (runStart && onGround) ChangeState(PlayerState::RUN);
-    velocity.x = HorizontalSpeed(onGround);
+    velocity.x = HorizontalSpeed(game, onGround);
     if (inSea) {
         SeaVerticalSpeed(game, onGround);
     } else {
@@ -165,21 +165,27 @@ void Player::UpdatePlay(GameScene& game) {
     if (GetScreenPos().y < 0) PlayerDie();  // fell out of the bottom of the screen
 }
 
-float Player::HorizontalSpeed(bool onGround) {
+float Player::HorizontalSpeed(const GameScene& game, bool onGround) {
     const float walk = inSea && onGround ? maxVelocityX * 0.5f : maxVelocityX;
     if (ButtonHeld(btnMoveRight) || Input::GetKey(Key::Right)) {
         Face(1);
+        // A live boss's arena is left only when the boss is beaten.
+        const engine::Camera* camera = engine::Camera::main();
+        const float rightEdge = camera ? static_cast<float>(camera->pixelWidth()) - SCREEN_EDGE_RIGHT_MARGIN : 0;
+        if (game.HoldsHeroInView() && camera && HeldAtEdge(GetScreenPos().x >= rightEdge, onGround)) return 0;
         return walk;
     }
     if (ButtonHeld(btnMoveLeft) || Input::GetKey(Key::Left)) {
         Face(-1);
-        if (GetScreenPos().x <= SCREEN_EDGE_LEFT) {
-            if (onGround) ChangeState(PlayerState::IDLE);
-            return 0;
-        }
+        if (HeldAtEdge(GetScreenPos().x <= SCREEN_EDGE_LEFT, onGround)) return 0;
         return -walk;
     }
     return 0;
+}
+
+bool Player::HeldAtEdge(bool atEdge, bool onGround) {
+    if (atEdge && onGround) ChangeState(PlayerState::IDLE);
+    return atEdge;
 }
 
 void Player::LandVerticalSpeed(const GameScene& game, float vx, bool onGround) {

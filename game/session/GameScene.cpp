@@ -132,6 +132,10 @@ void GameScene::RestartGame(bool isReviveGame) {
     SetText(textLevel, std::to_string(level));
     ShowScore();
     ShowCoin();
+    // The banner shows the time this attempt starts with, not what the last one left.
+    if (TimeCountDown* timer = textTime.Get()) {
+        timer->ShowTime(isReviveGame && passMileStoneValue ? passMileStoneValue->currentGameTime : TIME_MAX_DEF);
+    }
     SetText(textReady, isReviveGame ? "READY TO REVIVE!" : "GET READY\nLEVEL " + std::to_string(level));
 
     // A revive continues the attempt: a stock spent at its start still holds for the rebuilt level.
@@ -156,13 +160,13 @@ void GameScene::RestartGame(bool isReviveGame) {
     }
 
     StopRoutine(readyRoutine_);
-    readyRoutine_ = StartRoutine(ReadySequence());
+    readyRoutine_ = StartRoutine(ReadySequence(isReviveGame));
 
     if (!isReviveGame) AnalyticsManager::LogLevelStart(level);
     GameManager::SetLastLevelPlay(level);
 }
 
-engine::Routine GameScene::ReadySequence() {
+engine::Routine GameScene::ReadySequence(bool isReviveGame) {
     co_await engine::Wait(READY_SHOW_LEVEL_SECONDS);
     ShowBuiltLevel();
     co_await engine::Wait(READY_HIDE_LOADING_SECONDS);
@@ -192,6 +196,8 @@ engine::Routine GameScene::ReadySequence() {
         }, false);
     }
     CheckPlayerStateWhenResumeGame();
+    // A revived hero gets a moment to move away from whatever stands by the checkpoint.
+    if (Player* hero = player.Get(); hero && isReviveGame) hero->RestartEffectNotDie(Player::TIME_NOT_DIE_AFTER_REVIVE);
 }
 
 void GameScene::ShowBuiltLevel() {
@@ -206,6 +212,7 @@ void GameScene::ShowBuiltLevel() {
     CheckPlayerStateWhenResumeGame();
     timeMax = TIME_MAX_DEF;
     ResumeAtMileStone();
+    if (TimeCountDown* timer = textTime.Get()) timer->ShowTime(timeMax);
     FindLevelObjects();
     CountLevelTotals();
 }

@@ -102,6 +102,8 @@ public:
 
     // The camera.
     void MoveCamera();
+    // The camera holds on the boss arena and a boss lives: the hero stays inside the view.
+    bool HoldsHeroInView() const { return stayInViewBoss && HasLiveBoss(); }
 
     // Dialogs, boosters and service hooks.
     void OnPauseClick();
@@ -110,7 +112,7 @@ public:
     bool CheckCanRevive();
 
 private:
-    engine::Routine ReadySequence();
+    engine::Routine ReadySequence(bool isReviveGame);
     engine::Routine GameOverSequence(bool isTimeout);
     engine::Routine WinSequence();
     engine::Routine ReviveAfterVideo();
