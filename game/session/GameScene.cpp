@@ -94,7 +94,13 @@ void GameScene::Update() {
 
 void GameScene::OnApplicationPause(bool isPaused) {
     BaseScene::OnApplicationPause(isPaused);
-    if (isPaused && pauseOnFocusLoss && state == GameState::PLAY) OnPauseClick();
+    if (isPaused) PauseForFocusLoss();
+}
+
+void GameScene::PauseForFocusLoss() {
+    if (!pauseOnFocusLoss || state != GameState::PLAY) return;
+    engine::Log::Info("GameScene: the window is away; the level pauses");
+    OnPauseClick();
 }
 
 // ---- Lifecycle ----
@@ -196,6 +202,8 @@ engine::Routine GameScene::ReadySequence(bool isReviveGame) {
         }, false);
     }
     CheckPlayerStateWhenResumeGame();
+    // The window went away while the level got ready: the level must not run on unseen.
+    if (gameObject()->runtime().ApplicationPaused()) PauseForFocusLoss();
     // A revived hero gets a moment to move away from whatever stands by the checkpoint.
     if (Player* hero = player.Get(); hero && isReviveGame) hero->RestartEffectNotDie(Player::TIME_NOT_DIE_AFTER_REVIVE);
 }

@@ -123,6 +123,8 @@ private:
     void FindLevelObjects();
     void CountLevelTotals();
 
+    // The pause dialog, when the window has gone away during play (pauseOnFocusLoss).
+    void PauseForFocusLoss();
     void OpenDialogGameOver(bool isTimeout);
     void OpenDialogLevelComplete(int oldHighScore, int highscore, int numStar);
     void OnLevelCompleteResult(int result);
