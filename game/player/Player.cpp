@@ -21,8 +21,8 @@ using engine::Input;
 using engine::Key;
 
 namespace {
-// The castle door slides to this world height while the hero walks in (units).
-constexpr float CASTLE_DOOR_Y = 1.2f;
+// The castle's gate is open; it slides down behind the hero over this long (s), to rest on the
+// castle's floor: on the ground, not into it, where it would show over the ground.
 constexpr double CASTLE_DOOR_TIME = 2;
 constexpr double FADE_INTO_CASTLE_TIME = 1.5;
 
@@ -254,9 +254,13 @@ void Player::UpdateWin(GameScene& game) {
 
 void Player::EnterCastle(GameScene& game) {
     ChangeState(PlayerState::FINISH);
-    if (engine::GameObject* door = engine::GameObject::Find("CastleDoor")) {
+    const engine::GameObject* castle = game.castle.Get();
+    const engine::BoxCollider2D* walls = castle ? castle->GetComponent<engine::BoxCollider2D>() : nullptr;
+    if (engine::GameObject* door = engine::GameObject::Find("CastleDoor"); door && walls) {
         const engine::Vec3 p = door->transform().position();
-        engine::Tween::Move(door->transform(), {p.x, CASTLE_DOOR_Y, p.z}, CASTLE_DOOR_TIME);
+        const engine::SpriteRenderer* picture = door->GetComponent<engine::SpriteRenderer>();
+        const float aboveBottom = picture ? p.y - picture->WorldBounds().Min().y : 0;
+        engine::Tween::Move(door->transform(), {p.x, walls->bounds().Min().y + aboveBottom, p.z}, CASTLE_DOOR_TIME);
     }
     velocity = {};
     game.ShowDialogWin();
