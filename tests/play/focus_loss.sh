@@ -38,31 +38,53 @@ sleep 1
 # Waits up to $2 seconds for a line holding $1 in the log file $3.
 wait_for_line() {
   local _
-  for _ in $(seq $(($2 * 10))); do grep -q "$1" "$3" && return 0; sleep 0.1; done
+  for _ in $(seq $(($2 * 10))); do grep -qs "$1" "$3" && return 0; sleep 0.1; done
   return 1
 }
 
-# Starts the game with these arguments, logging to $1; sets $window to its window.
+# Starts the game with these arguments, logging to $1, and waits for its first scene; sets $window
+# to its window. A window seen while the game starts may go again: only one that stays counts.
 start_game() {
-  local log=$1
+  local log=$1 pid _
   shift
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data-$(basename "$log")" "$@" >"$log" 2>&1 &
-  pids+=($!)
-  window=$(xdotool search --sync --onlyvisible --pid "$!" | head -n1)
+  pid=$!
+  pids+=("$pid")
+  window=
+  wait_for_line "Scene loaded" 30 "$log" || return 1
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && xdotool getwindowname "$window" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Gives a window the focus, as a click on it in the task bar would.
+activate() {
+  local _
+  for _ in $(seq 20); do
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
 }
 
 # The other window: the game's home screen.
-start_game "$work/other.log" --scene HOME
+start_game "$work/other.log" --scene HOME || { echo "FAIL: the other window did not open"; cat "$work/other.log"; exit 1; }
 other=$window
 
 failures=0
 check() {  # NAME SECONDS_IN_PLAY_BEFORE_THE_FOCUS_GOES
   local log="$work/$1.log"
-  start_game "$log" --scene GAME --level 1
-  xdotool windowactivate --sync "$window"
-  wait_for_line "Scene loaded: GAME" 20 "$log" || { echo "FAIL $1: the level scene did not load"; cat "$log"; failures=$((failures + 1)); return; }
+  if ! start_game "$log" --scene GAME --level 1 || ! activate "$window"; then
+    echo "FAIL $1: the level's window did not open"
+    cat "$log"
+    failures=$((failures + 1))
+    return
+  fi
   sleep "$2"
-  xdotool windowactivate --sync "$other"
+  activate "$other" || { echo "FAIL $1: the other window cannot take the focus"; failures=$((failures + 1)); return; }
   if wait_for_line "the level pauses" 15 "$log"; then
     echo "ok $1"
   else
