@@ -37,6 +37,7 @@
 #include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
 #include "game/ui/AbstractDialogData.hpp"
+#include "game/ui/DialogService.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/online/ConnectionManager.hpp"
@@ -55,8 +56,7 @@ bool ReplayOver(const engine::InputRecording& replay, long long frames) {
 
 // Prints how the replayed attempt ended; an attempt that did not end ran out of time. The exit
 // code: 0 for a win, 1 otherwise.
-int ReportReplay(int level, long long frames) {
-    LevelRun::Result result = LevelRun::SessionResult(frames);
+int ReportReplay(int level, LevelRun::Result result) {
     if (result.end == LevelRun::End::NONE) result.end = LevelRun::End::TIMEOUT;
     std::cout << LevelRun::ResultLine(level, result) << std::endl;
     return result.end == LevelRun::End::WIN ? 0 : 1;
@@ -68,8 +68,14 @@ int PlayReplayHeadless(const engine::InputRecording& replay, long long frameCap)
     while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap) && !QuitSignals::Received()) {
         run.Step();
     }
-    return ReportReplay(replay.level, run.frames());
+    return ReportReplay(replay.level, run.result());
 }
+
+// In a window a replay's end is there to be watched: the window stays until the end-of-level
+// dialog (the level reward or level complete, or the game over) has shown this long, and at most
+// the second figure after the attempt ended.
+constexpr long long REPLAY_DIALOG_FRAMES = 2 * 60;
+constexpr long long REPLAY_ENDING_MAX_FRAMES = 20 * 60;
 
 // Keeps the pointer mapping of the event pump in step with the window's letterbox.
 void MapScreen(engine::Renderer& renderer) {
@@ -130,6 +136,8 @@ struct GameApp::Impl {
 
     void ListenToWindow();
     void TakeScreenshot();
+    // The replay and the watching of its ending are over.
+    bool ReplayDone();
 
     GameOptions options;
     engine::UserFolders folders;
@@ -142,6 +150,10 @@ struct GameApp::Impl {
     int playedLevel = 0;
     std::unique_ptr<DataFolderLock> dataLock;
     long long frames = 0;
+    // How the replayed attempt stood on the frame it was over, and (in a window) the frame its
+    // ending has been watched to.
+    std::optional<LevelRun::Result> replayResult;
+    long long endingShownAt = -1;
     // Declared in the order they are made; destroyed in reverse.
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::PhysicsWorld> physics;  // trigger contacts and the character mover's world
@@ -187,6 +199,22 @@ void GameApp::Impl::TakeScreenshot() {
             DialogActions::ShowToast("Cannot save the screenshot", 2);
         }
     });
+}
+
+bool GameApp::Impl::ReplayDone() {
+    if (!replay) return false;
+    if (!replayResult) {
+        if (!ReplayOver(*replay, frames)) return false;
+        replayResult = LevelRun::SessionResult(frames);
+    }
+    // An attempt that did not end has no ending to watch.
+    const bool windowed = render && !renderer.IsHeadless();
+    if (!windowed || replayResult->end == LevelRun::End::NONE) return true;
+    if (endingShownAt < 0) {
+        const DialogService* dialogs = DialogService::Instance();
+        if (dialogs && dialogs->ShowingDialog()) endingShownAt = frames + REPLAY_DIALOG_FRAMES;
+    }
+    return (endingShownAt >= 0 && frames >= endingShownAt) || frames >= replayResult->frames + REPLAY_ENDING_MAX_FRAMES;
 }
 
 GameApp::GameApp(const GameOptions& options) : impl_(std::make_unique<Impl>(options)) {}
@@ -286,8 +314,7 @@ bool GameApp::Step() {
     Impl& m = *impl_;
     const GameOptions& options = m.options;
     m.stepped = false;
-    if (!m.opened || m.runtime->QuitRequested() || (options.frames >= 0 && m.frames >= options.frames) ||
-        (m.replay && ReplayOver(*m.replay, m.frames))) {
+    if (!m.opened || m.runtime->QuitRequested() || (options.frames >= 0 && m.frames >= options.frames) || m.ReplayDone()) {
         return false;
     }
     if (QuitSignals::Received()) {
@@ -339,7 +366,7 @@ int GameApp::Close() {
     }
     if (m.audioOpen) engine::AudioSystem::Close();
     m.audioOpen = false;
-    m.exitCode = m.replay ? ReportReplay(m.playedLevel, m.frames) : 0;
+    m.exitCode = m.replay ? ReportReplay(m.playedLevel, m.replayResult.value_or(LevelRun::SessionResult(m.frames))) : 0;
     // Taken down in the reverse order of their making; the scene's objects go last, with the runtime.
     m.focus.reset();
     m.uiEvents.reset();

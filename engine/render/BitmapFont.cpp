@@ -95,20 +95,21 @@ int BitmapFont::LineWidth(std::string_view utf8) const {
     return width;
 }
 
-void BitmapFont::DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, float scale, Color color) const {
+void BitmapFont::DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, Vec2 scale, Color color) const {
     float x = topLeft.x;
     for (size_t pos = 0; pos < utf8.size();) {
         char32_t cp = NextCodePoint(utf8, pos);
         if (cp == U'\n') break;
         const Glyph& g = Find(cp);
-        const float top = topLeft.y - static_cast<float>(g.yOffset) * scale;
-        const ScreenRect dest{x, top - static_cast<float>(g.h) * scale, static_cast<float>(g.w) * scale, static_cast<float>(g.h) * scale};
+        const float top = topLeft.y - static_cast<float>(g.yOffset) * scale.y;
+        const ScreenRect dest{x, top - static_cast<float>(g.h) * scale.y, static_cast<float>(g.w) * scale.x,
+                              static_cast<float>(g.h) * scale.y};
         if (&g == &box_ || sheet_ < 0) {
             if (cp != U' ') renderer.FillRect(dest, color);
         } else {
             renderer.DrawTexels(sheet_, g.x, g.y, g.w, g.h, dest, color);
         }
-        x += static_cast<float>(g.advance) * scale;
+        x += static_cast<float>(g.advance) * scale.x;
     }
 }
 
