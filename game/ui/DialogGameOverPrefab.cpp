@@ -1,5 +1,6 @@
 #include "game/ui/DialogGameOverPrefab.hpp"
 
+#include "engine/i18n/Localization.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
@@ -21,7 +22,7 @@ void DialogGameOverPrefab::Init() {
     OnButtonClick(btnRestart, this, &DialogGameOverPrefab::OnRestart);
     OnButtonClick(btnSelectLevel, this, &DialogGameOverPrefab::OnSelectLevel);
     OnButtonClick(btnWatchVideo, this, &DialogGameOverPrefab::OnWatchVideo);
-    if (engine::Text* headline = text.Get()) headline->text = data->isTimeout ? "TIME OUT!" : "YOU DIED!";
+    if (engine::Text* headline = text.Get()) headline->text = data->isTimeout ? engine::TrLater("TIME OUT!") : engine::TrLater("YOU DIED!");
 }
 
 void DialogGameOverPrefab::Update() {
@@ -56,6 +57,6 @@ void DialogGameOverPrefab::OnWatchVideo() {
         },
         [self] {
             if (DialogGameOverPrefab* view = self.Get()) view->videoPending_ = false;
-            DialogActions::ShowToast("Get reward fail! Please try again", 2);
+            DialogActions::ShowToast(engine::TrLater("Get reward fail! Please try again"), 2);
         });
 }

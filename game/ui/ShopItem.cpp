@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -28,9 +29,9 @@ void SetShown(engine::Weak<BaseButton>& field, bool shown) {
 
 void ShowToast(const std::string& content) { std::make_shared<Toast>(content, 0)->Show(); }
 
-std::string PowerToast(int power) { return "You get " + std::to_string(power) + " power for next game"; }
-std::string BulletToast(int bullet) { return "You get " + std::to_string(bullet) + " bullet for next game"; }
-constexpr const char* HIDDEN_BLOCK_TOAST = "You get 1 show hidden block for next game";
+std::string PowerToast(int power) { return engine::Format(engine::Tr("You get {0} power for next game"), {std::to_string(power)}); }
+std::string BulletToast(int bullet) { return engine::Format(engine::Tr("You get {0} bullet for next game"), {std::to_string(bullet)}); }
+constexpr const char* HIDDEN_BLOCK_TOAST = engine::TrLater("You get 1 show hidden block for next game");
 }  // namespace
 
 void ShopItem::DisplayData(const ProductInfo& productInfo) {
@@ -50,16 +51,16 @@ void ShopItem::DisplayData(const ProductInfo& productInfo) {
     switch (productType) {
         case ProductType::WATCH_VIDEO:
             SetText(textValue, AppUtils::FormatNumber(productInfo.coin) + " coins");
-            SetText(textPrice, "Free Watch Video");
+            SetText(textPrice, engine::TrLater("Free Watch Video"));
             SetText(textButton, "WATCH VIDEO");
             SetShown(btnBuy, false);
             break;
         case ProductType::POWER:
         case ProductType::BULLET:
         case ProductType::SHOW_HIDDEN_BLOCK:
-            SetText(textValue, productType == ProductType::POWER    ? "Power"
-                               : productType == ProductType::BULLET ? "Bullet"
-                                                                    : "Show Hidden Blocks");
+            SetText(textValue, productType == ProductType::POWER    ? engine::TrLater("Power")
+                               : productType == ProductType::BULLET ? engine::TrLater("Bullet")
+                                                                    : engine::TrLater("Show Hidden Blocks"));
             SetText(textPrice, priceText);
             SetText(textButton, priceText);
             SetShown(btnBuy, true);
@@ -97,7 +98,7 @@ void ShopItem::OnBuyClick() {
     User& me = GameManager::me;
     const auto price = static_cast<std::int64_t>(entry->price);
     if (!me.EnoughCoin(price)) {
-        ShowToast("Not enough coin");
+        ShowToast(engine::TrLater("Not enough coin"));
         return;
     }
     switch (productType) {
@@ -153,10 +154,10 @@ void ShopItem::OnWatchVideoClick() {
                     break;
             }
         } else {
-            ShowToast("Watch video successfully! You need watch " +
-                      std::to_string(entry->numVideo - entry->watchedVideo) + " videos to get reward");
+            ShowToast(engine::Format(engine::Tr("Watch video successfully! You need watch {0} videos to get reward"),
+                                    {std::to_string(entry->numVideo - entry->watchedVideo)}));
         }
         if (ShopItem* item = self.Get()) item->ShowVideoProgress(*entry);
     };
-    AdsManager::ShowVideoReward(success, [] { ShowToast("Get reward fail! Please try again"); });
+    AdsManager::ShowVideoReward(success, [] { ShowToast(engine::TrLater("Get reward fail! Please try again")); });
 }
