@@ -52,7 +52,7 @@ void DialogGameOverPrefab::OnWatchVideo() {
                 if (BaseButton* button = view->btnWatchVideo.Get()) button->SetEnable(false);
             }
             GameManager::me.UpdateCoin(VIDEO_COINS);
-            DialogActions::ShowToast("You get 60 coins from watch video reward", 2);
+            DialogActions::ShowToast(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {"60"}), 2);
             AnalyticsManager::WatchVideoRewardEndGame(1, true);
         },
         [self] {

@@ -123,7 +123,7 @@ void HomeScene::OnVideoRewardClick() {
     AdsManager::ShowVideoReward(
         [] {
             GameManager::me.UpdateCoin(VIDEO_REWARD_COIN);
-            std::make_shared<Toast>("You get 50 coins from watch video reward", 0)->Show();
+            std::make_shared<Toast>(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {"50"}), 0)->Show();
             AnalyticsManager::WatchVideoRewardHome(1);
         },
         [] { std::make_shared<Toast>(engine::TrLater("Get reward fail! Please try again"), 0)->Show(); });

@@ -47,12 +47,12 @@ void ShopItem::DisplayData(const ProductInfo& productInfo) {
     }
     if (engine::Text* price = textPrice.Get()) price->gameObject()->SetActive(false);
 
-    const std::string priceText = AppUtils::FormatNumber(productInfo.price) + " coins";
+    const std::string priceText = engine::Format(engine::Tr("{0} coins"), {AppUtils::FormatNumber(productInfo.price)});
     switch (productType) {
         case ProductType::WATCH_VIDEO:
-            SetText(textValue, AppUtils::FormatNumber(productInfo.coin) + " coins");
+            SetText(textValue, engine::Format(engine::Tr("{0} coins"), {AppUtils::FormatNumber(productInfo.coin)}));
             SetText(textPrice, engine::TrLater("Free Watch Video"));
-            SetText(textButton, "WATCH VIDEO");
+            SetText(textButton, engine::TrLater("WATCH VIDEO"));
             SetShown(btnBuy, false);
             break;
         case ProductType::POWER:
@@ -69,7 +69,7 @@ void ShopItem::DisplayData(const ProductInfo& productInfo) {
 
     SetShown(btnWatchVideo, productInfo.numVideo > 0);
     if (productInfo.numVideo == 1) {
-        SetText(textWatchVideo, "WATCH\nVIDEO");
+        SetText(textWatchVideo, engine::TrLater("WATCH\nVIDEO"));
     } else if (productInfo.numVideo > 1) {
         ShowVideoProgress(productInfo);
     }
@@ -88,8 +88,8 @@ void ShopItem::DisplayData(const ProductInfo& productInfo) {
 }
 
 void ShopItem::ShowVideoProgress(const ProductInfo& productInfo) {
-    SetText(textWatchVideo,
-            std::to_string(productInfo.watchedVideo) + "/" + std::to_string(productInfo.numVideo) + " VIDEOS");
+    SetText(textWatchVideo, engine::Format(engine::Tr("{0}/{1} VIDEOS"), {std::to_string(productInfo.watchedVideo),
+                                                                          std::to_string(productInfo.numVideo)}));
 }
 
 void ShopItem::OnBuyClick() {
@@ -138,7 +138,7 @@ void ShopItem::OnWatchVideoClick() {
             switch (type) {
                 case ProductType::WATCH_VIDEO:
                     me.UpdateCoin(50);
-                    ShowToast("You get 50 coins from watch video reward");
+                    ShowToast(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {"50"}));
                     break;
                 case ProductType::POWER:
                     me.BuyPower(entry->power);
