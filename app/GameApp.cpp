@@ -44,6 +44,7 @@
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
+#include "game/ui/LanguageSetting.hpp"
 #include "game/ui/SaveProblemNotice.hpp"
 #include "game/ui/DialogActions.hpp"
 
@@ -264,6 +265,7 @@ bool GameApp::Open() {
         }
     }
     engine::Prefs::Open(dataDir);
+    LanguageSetting::Apply(options.language);
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/render/BitmapFont.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -14,14 +15,20 @@ float Text::Scale() const {
     return static_cast<float>(std::max(fontSize, 0)) / static_cast<float>(font.lineHeight());
 }
 
-int Text::LineCount() const { return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1; }
+std::string_view Text::Shown() const { return translate ? Localization::Translate(text) : std::string_view(text); }
+
+int Text::LineCount() const {
+    const std::string_view shown = Shown();
+    return static_cast<int>(std::count(shown.begin(), shown.end(), '\n')) + 1;
+}
 
 float Text::PreferredWidth() const {
     const BitmapFont& font = BitmapFont::Global();
+    const std::string_view shown = Shown();
     int widest = 0;
-    for (size_t start = 0; start <= text.size();) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        widest = std::max(widest, font.LineWidth(std::string_view(text).substr(start, end - start)));
+    for (size_t start = 0; start <= shown.size();) {
+        const size_t end = std::min(shown.find('\n', start), shown.size());
+        widest = std::max(widest, font.LineWidth(shown.substr(start, end - start)));
         start = end + 1;
     }
     return static_cast<float>(widest) * Scale();
@@ -44,8 +51,9 @@ Vec2 Text::LineOrigin(const ScreenRect& rect, int index, int lineCount, float wi
 
 Vec2 Text::EndPosition(const ScreenRect& rect) const {
     const BitmapFont& font = BitmapFont::Global();
-    const size_t lastBreak = text.rfind('\n');
-    const std::string_view last = lastBreak == std::string::npos ? std::string_view(text) : std::string_view(text).substr(lastBreak + 1);
+    const std::string_view shown = Shown();
+    const size_t lastBreak = shown.rfind('\n');
+    const std::string_view last = lastBreak == std::string::npos ? shown : shown.substr(lastBreak + 1);
     const float width = static_cast<float>(font.LineWidth(last)) * Scale();
     const int lines = LineCount();
     const Vec2 origin = LineOrigin(rect, lines - 1, lines, width, Scale());
@@ -63,14 +71,15 @@ void Text::DrawGraphic(Renderer& renderer, const ScreenRect& rect) {
     const Color c = DrawColor();
     if (c.a <= 0 || text.empty() || fontSize <= 0) return;
     const BitmapFont& font = BitmapFont::Global();
+    const std::string_view shown = Shown();
     // The letters scale with their element, as a panel that shrinks or pops up around them does.
-    const Vec2 shown = RectTransform::SpaceOf(*gameObject()).scale;
-    const Vec2 scale{Scale() * shown.x, Scale() * shown.y};
+    const Vec2 element = RectTransform::SpaceOf(*gameObject()).scale;
+    const Vec2 scale{Scale() * element.x, Scale() * element.y};
     const int lines = LineCount();
     int index = 0;
-    for (size_t start = 0; start <= text.size(); ++index) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = std::string_view(text).substr(start, end - start);
+    for (size_t start = 0; start <= shown.size(); ++index) {
+        const size_t end = std::min(shown.find('\n', start), shown.size());
+        const std::string_view line = shown.substr(start, end - start);
         const float width = static_cast<float>(font.LineWidth(line)) * scale.x;
         font.DrawLine(renderer, line, LineOrigin(rect, index, lines, width, scale.y), scale, c);
         start = end + 1;

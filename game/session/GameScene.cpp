@@ -10,6 +10,7 @@
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Tween.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
@@ -149,7 +150,8 @@ void GameScene::RestartGame(bool isReviveGame) {
     if (TimeCountDown* timer = textTime.Get()) {
         timer->ShowTime(isReviveGame && passMileStoneValue ? passMileStoneValue->currentGameTime : TIME_MAX_DEF);
     }
-    SetText(textReady, isReviveGame ? "READY TO REVIVE!" : "GET READY\nLEVEL " + std::to_string(level));
+    SetText(textReady, isReviveGame ? std::string(engine::TrLater("READY TO REVIVE!"))
+                                     : engine::Format(engine::Tr("GET READY\nLEVEL {0}"), {std::to_string(level)}));
 
     // A revive continues the attempt: a stock spent at its start still holds for the rebuilt level.
     if (!isReviveGame || !useBuyHiddenBlock) useBuyHiddenBlock = GameManager::me.UseShowHiddenBlock();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/i18n/Localization.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
@@ -92,27 +93,27 @@ void DialogHomeRewardPrefab::OnClaimClick() {
     auto success = [self, type, n] {
         AnalyticsManager::WatchVideoStartReward(1);
         User& me = GameManager::me;
-        std::string what;
+        std::string what;  // the toast pattern of the prize
         switch (type) {
             case HomeRewardItem::HomeRewardType::COIN:
                 me.UpdateCoin(n);
-                what = " coins";
+                what = engine::Tr("You get {0} coins from watch video reward");
                 break;
             case HomeRewardItem::HomeRewardType::POWER:
                 me.BuyPower(n);
-                what = " power";
+                what = engine::Tr("You get {0} power from watch video reward");
                 break;
             case HomeRewardItem::HomeRewardType::BULLET:
                 me.BuyBullet(n);
-                what = " bullet";
+                what = engine::Tr("You get {0} bullet from watch video reward");
                 break;
         }
-        std::make_shared<Toast>("You get " + std::to_string(n) + what + " from watch video reward", 0)->Show();
+        std::make_shared<Toast>(engine::Format(what, {std::to_string(n)}), 0)->Show();
         if (DialogHomeRewardPrefab* view = self.Get()) view->Finish(DialogHomeReward::ACTION_CLAIM);
     };
     auto fail = [self] {
         if (DialogHomeRewardPrefab* view = self.Get()) view->waitingVideo_ = false;
-        std::make_shared<Toast>("Get reward fail. Please try again!", 0)->Show();
+        std::make_shared<Toast>(engine::TrLater("Get reward fail. Please try again!"), 0)->Show();
     };
     AdsManager::ShowVideoReward(success, fail);
 }
