@@ -22,7 +22,7 @@ public:
     // The fall speed (units/s) from which a landing squashes and raises dust, and the greatest.
     static constexpr float HARD_LANDING = 6, FASTEST_FALL = 15;
 
-    std::string dust = "Prefabs/LevelObjects/DustPuff";
+    std::string dust = "Prefabs/Effects/DustPuff";
 
     void LateUpdate() override;
 
