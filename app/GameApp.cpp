@@ -41,6 +41,7 @@
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/online/ConnectionManager.hpp"
+#include "game/player/HeroFeel.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
@@ -65,7 +66,7 @@ int ReportReplay(int level, LevelRun::Result result) {
 
 // Headless, a replay plays in the same simulation as the level check and the replay planner.
 int PlayReplayHeadless(const engine::InputRecording& replay, long long frameCap) {
-    LevelRun run(replay.level, replay.seed, &replay);
+    LevelRun run(replay);
     while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap) && !QuitSignals::Received()) {
         run.Step();
     }
@@ -266,6 +267,9 @@ bool GameApp::Open() {
     }
     engine::Prefs::Open(dataDir);
     LanguageSetting::Apply(options.language);
+    // A replay plays with the feel it was recorded with; a recording keeps the one it starts with.
+    if (m.replay) HeroFeel::SetForRun(HeroFeel::FromRecorded(m.replay->feel));
+    else if (!options.record.empty()) HeroFeel::SetForRun(HeroFeel::Stored());
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
@@ -363,6 +367,7 @@ int GameApp::Close() {
                 " still frames not drawn again)";
     engine::Log::Info("Stopped after " + std::to_string(m.frames) + " frames" + drawn);
     if (m.recorder) m.recorded = m.recorder->recording();
+    if (m.recorded) m.recorded->feel = HeroFeel::Current().ToRecorded();
     if (m.recorded && !m.recorded->Save(options.record)) {
         std::cerr << "bricklands: cannot write the recording " << options.record << "\n";
     }
@@ -384,6 +389,7 @@ int GameApp::Close() {
     // What is still being saved reaches the file before the folder is let go.
     engine::Prefs::Close();
     m.dataLock.reset();
+    HeroFeel::ClearRun();
     return m.exitCode;
 }
 

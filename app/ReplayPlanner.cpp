@@ -304,7 +304,7 @@ std::optional<std::vector<int>> Explore(LevelRun& run, const std::vector<int>& f
 SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& chosen,
                     const std::map<int, std::set<int>>& bans) {
     SearchReport report;
-    LevelRun run(s.level, s.seed);
+    LevelRun run(s.level, s.seed, s.feel);
     auto play = [&](std::uint32_t keys) {
         run.Step(keys);
         report.keys.push_back(keys);

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/framework/AppUtils.hpp"
+#include "game/player/HeroFeel.hpp"
 #include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
@@ -105,6 +106,7 @@ engine::Vec3 Player::GetScreenPos() const {
 
 void Player::PlayerJumpAfterCollisionEnemy() {
     velocity.y = velocityY * 3 * 0.25f;
+    jumpTiming.Clear();  // a bounce is no ledge to jump from late
 }
 
 void Player::StopJump() {
@@ -138,7 +140,10 @@ void Player::Update() {
 }
 
 void Player::UpdatePlay(GameScene& game) {
-    if (state == PlayerState::PAUSE) return;  // inside a pipe
+    if (state == PlayerState::PAUSE) {  // inside a pipe
+        jumpTiming.Clear();
+        return;
+    }
     if (Input::GetKeyDown(Key::Fire)) FireClick();
     const bool onGround = OnGround();
     // A button's press is used up when read, also in the air.
@@ -147,6 +152,7 @@ void Player::UpdatePlay(GameScene& game) {
     if (runStart && onGround) ChangeState(PlayerState::RUN);
     velocity.x = HorizontalSpeed(game, onGround);
     if (inSea) {
+        jumpTiming.Clear();
         SeaVerticalSpeed(game, onGround);
     } else {
         LandVerticalSpeed(game, velocity.x, onGround);
@@ -200,10 +206,12 @@ void Player::LandVerticalSpeed(const GameScene& game, float vx, bool onGround) {
         }
         if (JumpReleased()) isTouchJump = false;
     } else {
-        if (JumpPressed() && onGround) {
+        const bool pressed = JumpPressed();
+        if (jumpTiming.TakeOff(HeroFeel::Current(), onGround, pressed)) {
             SoundManager::PlaySound(ESound::JUMP);
             ChangeState(PlayerState::JUMP);
-            isTouchJump = true;
+            // A press kept for the landing and let go since is a tap: a short hop.
+            isTouchJump = pressed || JumpHeld();
             numFrameUpSpeedJump = 0;
             velocity.y = velocityY + dRatioXToJump * std::fabs(vx);
         }

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/core/Weak.hpp"
+#include "game/player/JumpTiming.hpp"
 #include "game/player/PlayerState.hpp"
 #include "game/world/BaseSprite.hpp"
 #include "game/world/BrickSkill.hpp"
@@ -157,6 +158,8 @@ private:
     bool warnedNoCastle = false;
     // A trampoline's launch is moved at its full speed on its own frame.
     bool launched = false;
+    // Ledge grace and the jump buffer (HeroFeel).
+    JumpTiming jumpTiming;
     // The hidden brick last struck through its sensor, and the frame: shown around the hero's
     // head, its box touches the hero at once, which is not a second strike.
     engine::Weak<BaseBrick> shownBrick;
