@@ -35,10 +35,11 @@ public:
 //   4. Input systems;
 //   5. Start of behaviours that have not started yet and are enabled on active objects;
 //   6. Physics systems (trigger contacts call OnTriggerEnter2D/Stay/Exit);
-//   7. Update of every started, enabled behaviour on an active object, in creation order;
+//   7. Update of every started, enabled behaviour on an active object that is not asleep, in
+//      creation order;
 //   8. routines whose waits are over resume;
 //   9. tweens advance;
-//  10. LateUpdate;
+//  10. LateUpdate (as Update);
 //  11. objects and components destroyed during the frame are removed (OnDestroy runs here);
 //  12. Render systems.
 class Runtime {
