@@ -15,6 +15,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/data/GameSettings.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/enemy/Enemy.hpp"
 #include "game/framework/AppUtils.hpp"
@@ -100,7 +101,7 @@ void GameScene::Update() {
 
 void GameScene::OnApplicationPause(bool isPaused) {
     BaseScene::OnApplicationPause(isPaused);
-    if (isPaused && pauseOnFocusLoss && state == GameState::PLAY) OnPauseClick();
+    if (isPaused && pauseOnFocusLoss && GameSettings::PauseOnFocusLoss() && state == GameState::PLAY) OnPauseClick();
 }
 
 // ---- Lifecycle ----
