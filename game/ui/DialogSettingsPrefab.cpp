@@ -82,7 +82,7 @@ std::string Replace(std::string text, const std::string& mark, const std::string
 
 engine::Text* LabelOf(const engine::Weak<BaseButton>& button) {
     BaseButton* b = button.Get();
-    return b ? b->gameObject()->GetComponentInChildren<engine::Text>() : nullptr;
+    return b ? b->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
 void SetLabel(const engine::Weak<BaseButton>& button, const std::string& text) {
@@ -240,8 +240,10 @@ void DialogSettingsPrefab::ShowControls() {
             const bool clash = std::any_of(found->begin(), found->end(), [key](const auto& c) {
                 return c.first == key || c.second == key;
             });
-            if (engine::Text* label = LabelOf((*buttons)[i])) {
-                label->color = clash ? engine::Color{1, 0.35f, 0.35f, 1} : engine::Color{1, 1, 1, 1};
+            // A clash turns the cell red.
+            BaseButton* cell = (*buttons)[i].Get();
+            if (auto* image = cell ? cell->GetComponent<engine::Image>() : nullptr) {
+                image->SetSprite(clash ? "Images/button-red" : "Images/button-blue");
             }
         }
     }
