@@ -186,8 +186,9 @@ void DialogSettingsPrefab::Init() {
         for (auto [buttons, device] : {std::pair{&keyButtons, engine::InputDevice::Keyboard},
                                        std::pair{&padButtons, engine::InputDevice::Gamepad}}) {
             if (i >= buttons->size()) continue;
-            OnButtonClick((*buttons)[i], [self, i, device] {
-                if (DialogSettingsPrefab* view = self.Get()) view->StartCapture(i, device);
+            const engine::InputDevice on = device;  // a structured binding cannot be captured everywhere
+            OnButtonClick((*buttons)[i], [self, i, on] {
+                if (DialogSettingsPrefab* view = self.Get()) view->StartCapture(i, on);
             });
         }
     }
