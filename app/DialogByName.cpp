@@ -13,6 +13,7 @@
 #include "game/ui/DialogLevelCompleteReward.hpp"
 #include "game/ui/DialogRate.hpp"
 #include "game/ui/DialogRevive.hpp"
+#include "game/ui/DialogSettings.hpp"
 #include "game/ui/DialogShop.hpp"
 #include "game/ui/Toast.hpp"
 
@@ -28,6 +29,7 @@ const std::map<std::string, Maker>& Makers() {
         {"DialogLevelCompleteReward", [] { return std::make_shared<DialogLevelCompleteReward>(nullptr); }},
         {"DialogHomeReward", [] { return std::make_shared<DialogHomeReward>(); }},
         {"DialogShop", [] { return std::make_shared<DialogShop>(); }},
+        {"DialogSettings", [] { return std::make_shared<DialogSettings>(); }},
         {"DialogRate", [] { return std::make_shared<DialogRate>(); }},
         {"DialogConfirm", [] { return std::make_shared<DialogConfirm>("Are you sure want to quit game?"); }},
         {"DialogLeaderBoard", [] { return std::make_shared<DialogLeaderBoard>(); }},

@@ -24,6 +24,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/InputBindings.hpp"
 #include "engine/input/InputRecorder.hpp"
+#include "engine/input/InputSettings.hpp"
 #include "engine/input/ScreenMapping.hpp"
 #include "engine/input/SdlInputSystem.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -36,6 +37,7 @@
 #include "engine/ui/FocusNavigator.hpp"
 #include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
+#include "game/data/GameSettings.hpp"
 #include "game/ui/AbstractDialogData.hpp"
 #include "game/ui/DialogService.hpp"
 #include "game/framework/AppUtils.hpp"
@@ -177,7 +179,7 @@ void GameApp::Impl::ListenToWindow() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MapScreen(window);
         if (e.type != SDL_KEYDOWN || e.key.repeat) return;
         if (e.key.keysym.sym == SDLK_F11) {
-            window.ToggleFullscreen();
+            GameSettings::SetFullscreen(!window.IsFullscreen());  // kept for the next run, as in the settings
             MapScreen(window);
         } else if (e.key.keysym.sym == SDLK_F12) {
             screenshotAsked = true;
@@ -270,6 +272,7 @@ bool GameApp::Open() {
     // A replay plays with the feel it was recorded with; a recording keeps the one it starts with.
     if (m.replay) HeroFeel::SetForRun(HeroFeel::FromRecorded(m.replay->feel));
     else if (!options.record.empty()) HeroFeel::SetForRun(HeroFeel::Stored());
+    GameSettings::Apply();
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
@@ -281,7 +284,8 @@ bool GameApp::Open() {
     if (!options.headless || !options.screenshot.empty()) {
         engine::RendererSettings settings;
         settings.headless = options.headless;
-        settings.fullscreen = options.fullscreen.value_or(false);
+        // The player's last choice, unless the command line names one for this run.
+        settings.fullscreen = options.fullscreen.value_or(GameSettings::Fullscreen());
         if (!m.renderer.Open(settings)) {
             if (options.headless) std::cerr << "bricklands: cannot make the picture's frame: " << m.renderer.openError() << "\n";
             else std::cerr << "bricklands: cannot open a window: " << m.renderer.openError() << " (--headless runs without one)\n";
@@ -294,8 +298,8 @@ bool GameApp::Open() {
     if (windowed) {
         MapScreen(m.renderer);
         // The player's key bindings, also while an attempt is recorded.
-        const std::filesystem::path bindings = m.folders.ConfigFolderFor(engine::InputBindings::FILE_NAME);
-        m.input = std::make_unique<engine::SdlInputSystem>(*m.runtime, engine::InputBindings::LoadOrCreate(bindings));
+        engine::InputSettings::Open(m.folders.ConfigFolderFor(engine::InputBindings::FILE_NAME));
+        m.input = std::make_unique<engine::SdlInputSystem>(*m.runtime, engine::InputSettings::Bindings());
         engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
         m.ListenToWindow();
     }

@@ -15,7 +15,7 @@ void AudioSource::SetClip(std::string_view path) {
 
 void AudioSource::Play() {
     Stop();
-    if (clip) playId_ = AudioSystem::Play(*clip, loop, volume);
+    if (clip) playId_ = AudioSystem::Play(*clip, loop, volume, mix);
 }
 
 void AudioSource::Stop() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Component.hpp"
 
 namespace engine {
@@ -10,7 +11,8 @@ namespace engine {
 class AudioClip;
 class ComponentRegistry;
 
-// Plays one clip on its object. Stored trees set "clip" (an asset path), "loop" and "volume".
+// Plays one clip on its object. Stored trees set "clip" (an asset path), "loop" and "volume";
+// the game says which group (effects or music) it belongs to.
 // Volume and loop are taken when Play starts the sound. Destroying the source stops its sound.
 class AudioSource : public Component {
 public:
@@ -19,6 +21,7 @@ public:
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;   // repeat until stopped
     float volume = 1;    // 0..1
+    AudioMix mix = AudioMix::Effects;  // whose player volume it follows
 
     void SetClip(std::string_view path);
     // Starts the clip from its beginning, cutting this source's previous play short.

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -39,12 +41,24 @@ struct State {
     std::map<AudioSystem::PlayId, SilentPlay> silentPlays;
     std::map<AudioSystem::PlayId, int> channelOf;
     std::vector<AudioSystem::PlayId> channelOwner = std::vector<AudioSystem::PlayId>(AudioSystem::CHANNELS, 0);
+    struct ChannelSound {
+        float volume = 1;  // the source's own
+        AudioMix mix = AudioMix::Effects;
+    };
+    std::vector<ChannelSound> channelSound = std::vector<ChannelSound>(AudioSystem::CHANNELS);
+    std::array<float, 2> mixVolume{1, 1};
     std::deque<PlayedSound> played;
 };
 
 State& S() {
     static State state;
     return state;
+}
+
+float& MixOf(AudioMix mix) { return S().mixVolume[mix == AudioMix::Music ? 1 : 0]; }
+
+int ChannelVolume(float volume, AudioMix mix) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MixOf(mix) * MIX_MAX_VOLUME);
 }
 
 double Now() { return Runtime::HasCurrent() ? Runtime::Current().unscaledTime() : 0; }
@@ -155,6 +169,7 @@ void AudioSystem::Reset() {
     Close();
     S().clips.clear();
     S().played.clear();
+    S().mixVolume = {1, 1};
 }
 
 bool AudioSystem::IsOpen() { return S().open; }
@@ -209,7 +224,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path) {
     return clip;
 }
 
-AudioSystem::PlayId AudioSystem::Play(const AudioClip& clip, bool loop, float volume) {
+AudioSystem::PlayId AudioSystem::Play(const AudioClip& clip, bool loop, float volume, AudioMix mix) {
     State& s = S();
     Open();
     if (!clip.IsValid()) return 0;
@@ -222,14 +237,16 @@ AudioSystem::PlayId AudioSystem::Play(const AudioClip& clip, bool loop, float vo
             Log::Debug("Audio: every channel is busy; " + clip.path() + " skipped");
             return 0;
         }
-        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        Mix_Volume(channel, ChannelVolume(volume, mix));
+        s.channelSound[static_cast<size_t>(channel)] = {volume, mix};
         if (PlayId old = s.channelOwner[static_cast<size_t>(channel)]) s.channelOf.erase(old);
         s.channelOwner[static_cast<size_t>(channel)] = id;
         s.channelOf[id] = channel;
     } else {
         s.silentPlays[id] = SilentPlay{Now(), clip.length(), loop};
     }
-    s.played.push_back({clip.path(), Runtime::HasCurrent() ? Runtime::Current().frameCount() : 0, Now(), loop});
+    s.played.push_back({clip.path(), Runtime::HasCurrent() ? Runtime::Current().frameCount() : 0, Now(), loop, mix,
+                        std::clamp(volume, 0.0f, 1.0f) * MixOf(mix)});
     if (s.played.size() > PLAYED_LIMIT) s.played.pop_front();
     return id;
 }
@@ -277,6 +294,20 @@ void AudioSystem::SetPaused(bool paused) {
     if (s.device) Mix_Resume(-1);
     for (auto& [id, play] : s.silentPlays) play.start += Now() - s.pausedAt;
 }
+
+void AudioSystem::SetMixVolume(AudioMix mix, float volume) {
+    State& s = S();
+    MixOf(mix) = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
+    if (!s.open || !s.device) return;
+    for (int channel = 0; channel < CHANNELS; ++channel) {
+        const auto& sound = s.channelSound[static_cast<size_t>(channel)];
+        if (s.channelOwner[static_cast<size_t>(channel)] != 0 && sound.mix == mix) {
+            Mix_Volume(channel, ChannelVolume(sound.volume, mix));
+        }
+    }
+}
+
+float AudioSystem::MixVolume(AudioMix mix) { return MixOf(mix); }
 
 bool AudioSystem::IsPaused() { return S().paused; }
 

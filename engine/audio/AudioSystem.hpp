@@ -15,12 +15,17 @@ enum class AudioBackend {
     Silent,  // no sound at all; playing is simulated on the runtime's clock
 };
 
+// The two groups the player sets a volume for: sound effects and music.
+enum class AudioMix { Effects, Music };
+
 // One sound that was started: what the silent back end (and the device one) records for tests.
 struct PlayedSound {
     std::string clip;  // the clip's path
     long long frame = 0;
     double time = 0;   // unscaled runtime seconds
     bool loop = false;
+    AudioMix mix = AudioMix::Effects;
+    float volume = 1;  // as it was started: the source's volume times its group's
 };
 
 // The class-wide audio service behind AudioSource. Opened once (on first use if nobody opened it).
@@ -43,11 +48,18 @@ public:
     static bool IsSilent();
 
     static std::shared_ptr<const AudioClip> LoadClip(std::string_view path);
-    static PlayId Play(const AudioClip& clip, bool loop, float volume);
+    // `volume` (0..1) is the source's own; the group's volume multiplies it, now and whenever the
+    // group's volume changes while the sound plays.
+    static PlayId Play(const AudioClip& clip, bool loop, float volume, AudioMix mix = AudioMix::Effects);
     static void Stop(PlayId id);
     static bool IsPlaying(PlayId id);
     // How many sounds are playing now.
     static int PlayingCount();
+
+    // The player's volume of a group, 0..1 (1 at start); sounds of the group already playing
+    // follow at once.
+    static void SetMixVolume(AudioMix mix, float volume);
+    static float MixVolume(AudioMix mix);
 
     // Holds every sound where it is (the game is minimised and stops stepping); simulated plays
     // lose no time either.

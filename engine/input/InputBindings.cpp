@@ -57,18 +57,18 @@ const char* InputBindings::KeyName(Key key) {
     return i < KEY_NAMES.size() ? KEY_NAMES[i] : "?";
 }
 
-void InputBindings::SetNames(Device device, Key key, std::vector<std::string> names, std::string_view origin) {
+void InputBindings::SetNames(InputDevice device, Key key, std::vector<std::string> names, std::string_view origin) {
     const auto k = static_cast<size_t>(key);
-    auto& slot = device == Device::Keyboard ? keyNames_[k] : padNames_[k];
-    auto& codes = device == Device::Keyboard ? keycodes_ : buttons_;
+    auto& slot = device == InputDevice::Keyboard ? keyNames_[k] : padNames_[k];
+    auto& codes = device == InputDevice::Keyboard ? keycodes_ : buttons_;
     // Forget the old binding of this action before taking the new one.
     for (auto* map : {&codes, &axes_}) {
-        if (device == Device::Keyboard && map == &axes_) continue;
+        if (device == InputDevice::Keyboard && map == &axes_) continue;
         for (auto& [code, keys] : *map) std::erase(keys, key);
     }
     slot.clear();
     for (auto& name : names) {
-        if (device == Device::Keyboard) {
+        if (device == InputDevice::Keyboard) {
             const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
             if (code == SDLK_UNKNOWN) {
                 Log::Warning(std::string(origin) + ": unknown key \"" + name + "\" for " + KeyName(key));
@@ -97,8 +97,8 @@ void InputBindings::SetNames(Device device, Key key, std::vector<std::string> na
 InputBindings InputBindings::Defaults() {
     InputBindings b;
     for (auto& d : DefaultTable()) {
-        b.SetNames(Device::Keyboard, d.key, d.keys, "default input bindings");
-        b.SetNames(Device::Gamepad, d.key, d.gamepad, "default input bindings");
+        b.SetNames(InputDevice::Keyboard, d.key, d.keys, "default input bindings");
+        b.SetNames(InputDevice::Gamepad, d.key, d.gamepad, "default input bindings");
     }
     return b;
 }
@@ -114,7 +114,7 @@ InputBindings InputBindings::Parse(std::string_view text, std::string_view origi
         Log::Error(std::string(origin) + ": not a JSON object; using the default input bindings");
         return b;
     }
-    for (auto [section, device] : {std::pair{"keys", Device::Keyboard}, std::pair{"gamepad", Device::Gamepad}}) {
+    for (auto [section, device] : {std::pair{"keys", InputDevice::Keyboard}, std::pair{"gamepad", InputDevice::Gamepad}}) {
         auto it = doc.find(section);
         if (it == doc.end()) continue;
         if (!it->is_object()) {
@@ -141,7 +141,7 @@ InputBindings InputBindings::Parse(std::string_view text, std::string_view origi
         const auto k = static_cast<size_t>(d.key);
         if (!b.keyNames_[k].empty() || (d.key != Key::Escape && !b.padNames_[k].empty())) continue;
         Log::Warning(std::string(origin) + ": " + KeyName(d.key) + " has no key; keeping its default keys");
-        b.SetNames(Device::Keyboard, d.key, d.keys, origin);
+        b.SetNames(InputDevice::Keyboard, d.key, d.keys, origin);
     }
     return b;
 }
@@ -171,6 +171,36 @@ InputBindings InputBindings::LoadOrCreate(const std::filesystem::path& dataDir) 
     auto text = Resources::ReadText(file, Resources::MAX_SETTINGS_BYTES);
     if (!text) return Defaults();
     return Parse(*text, file.string());
+}
+
+const std::vector<std::string>& InputBindings::Names(InputDevice device, Key key) const {
+    static const std::vector<std::string> none;
+    const auto k = static_cast<size_t>(key);
+    if (k >= KEY_COUNT) return none;
+    return device == InputDevice::Keyboard ? keyNames_[k] : padNames_[k];
+}
+
+void InputBindings::Bind(InputDevice device, Key key, std::vector<std::string> names) {
+    if (static_cast<size_t>(key) < KEY_COUNT) SetNames(device, key, std::move(names), "input settings");
+}
+
+std::vector<InputBindings::Conflict> InputBindings::Conflicts(InputDevice device, const std::vector<Key>& keys) const {
+    static const InputBindings defaults = Defaults();
+    const auto has = [device](const InputBindings& b, Key key, const std::string& name) {
+        const auto& names = b.Names(device, key);
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::vector<Conflict> conflicts;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        for (const std::string& name : Names(device, keys[i])) {
+            for (size_t j = i + 1; j < keys.size(); ++j) {
+                if (has(*this, keys[j], name) && !(has(defaults, keys[i], name) && has(defaults, keys[j], name))) {
+                    conflicts.push_back({name, keys[i], keys[j]});
+                }
+            }
+        }
+    }
+    return conflicts;
 }
 
 const std::vector<Key>& InputBindings::ForKeycode(int keycode) const { return Lookup(keycodes_, keycode); }

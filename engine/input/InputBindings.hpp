@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// The two kinds of controls a game key can be bound to.
+enum class InputDevice { Keyboard, Gamepad };
+
 // Which keyboard keys and gamepad controls press which of the game's keys. The player can remap
 // them in input.json in the configuration folder (UserFolders), written with the defaults on first
 // start:
@@ -39,11 +42,29 @@ public:
 
     static const char* KeyName(Key key);
 
+    // The names bound to a game key on one device, in the order the file has them.
+    const std::vector<std::string>& Names(InputDevice device, Key key) const;
+    // Binds a game key to exactly these controls of the device (unknown names are logged and
+    // skipped, as in the file).
+    void Bind(InputDevice device, Key key, std::vector<std::string> names);
+
+    // A control bound to two of the given game keys, where the defaults do not bind it to both
+    // (the defaults share some on purpose: Space jumps and presses the focused button).
+    struct Conflict {
+        std::string control;
+        Key first = Key::Count;
+        Key second = Key::Count;
+    };
+    std::vector<Conflict> Conflicts(InputDevice device, const std::vector<Key>& keys) const;
+
+    bool operator==(const InputBindings& other) const {
+        return keyNames_ == other.keyNames_ && padNames_ == other.padNames_;
+    }
+
 private:
-    enum class Device { Keyboard, Gamepad };
     static constexpr size_t KEY_COUNT = static_cast<size_t>(Key::Count);
 
-    void SetNames(Device device, Key key, std::vector<std::string> names, std::string_view origin);
+    void SetNames(InputDevice device, Key key, std::vector<std::string> names, std::string_view origin);
 
     std::array<std::vector<std::string>, KEY_COUNT> keyNames_;
     std::array<std::vector<std::string>, KEY_COUNT> padNames_;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/InputSettings.hpp"
 #include "engine/input/ScreenMapping.hpp"
 
 namespace engine {
@@ -38,9 +39,16 @@ SdlInputSystem::SdlInputSystem(Runtime& runtime, InputBindings bindings)
     sdlStarted_ = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
     if (!sdlStarted_) Log::Error(std::string("Input: SDL events cannot start: ") + SDL_GetError());
     runtime_.AddSystem(this);
+    InputSettings::SetListener([this](const InputBindings& b) { SetBindings(b); });
+}
+
+void SdlInputSystem::SetBindings(InputBindings bindings) {
+    ReleaseAll();
+    bindings_ = std::move(bindings);
 }
 
 SdlInputSystem::~SdlInputSystem() {
+    InputSettings::SetListener(nullptr);
     runtime_.RemoveSystem(this);
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -155,8 +163,31 @@ void SdlInputSystem::UpdatePause() {
     runtime_.BroadcastApplicationPause(paused);
 }
 
+bool SdlInputSystem::Captured(const SDL_Event& event) {
+    if (!InputSettings::Capturing()) return false;
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.repeat) return true;
+            return InputSettings::Offer(InputDevice::Keyboard, SDL_GetKeyName(event.key.keysym.sym),
+                                        event.key.keysym.sym == SDLK_ESCAPE);
+        case SDL_CONTROLLERBUTTONDOWN: {
+            const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+            return InputSettings::Offer(InputDevice::Gamepad, name ? name : "");
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            // Triggers rest at 0 and sticks at the middle: only a push past the press point counts.
+            if (event.caxis.value <= STICK_PRESS && event.caxis.value >= -STICK_PRESS) return false;
+            const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(event.caxis.axis));
+            return InputSettings::Offer(InputDevice::Gamepad,
+                                        name ? std::string(name) + (event.caxis.value > 0 ? "+" : "-") : "");
+        }
+        default: return false;
+    }
+}
+
 void SdlInputSystem::HandleEvent(const SDL_Event& event) {
     if (listener_) listener_(event);
+    if (Captured(event)) return;
     switch (event.type) {
         case SDL_QUIT: runtime_.RequestQuit(); break;
         case SDL_KEYDOWN:

@@ -24,7 +24,8 @@ public:
     using TextHandler = std::function<void(std::string_view utf8)>;
     using EventListener = std::function<void(const SDL_Event&)>;
 
-    // Adds itself to the runtime's Input phase and opens the gamepads already plugged in.
+    // Adds itself to the runtime's Input phase and opens the gamepads already plugged in. It
+    // listens to InputSettings: bindings saved there apply from the next event on.
     SdlInputSystem(Runtime& runtime, InputBindings bindings);
     ~SdlInputSystem() override;
     SdlInputSystem(const SdlInputSystem&) = delete;
@@ -47,6 +48,8 @@ public:
     // The text field being edited receives typed text here; an empty handler drops it.
     static void SetTextHandler(TextHandler handler);
     void SetEventListener(EventListener listener) { listener_ = std::move(listener); }
+    // New bindings: every held key is let go first, as its control may now press another.
+    void SetBindings(InputBindings bindings);
 
     // A stick counts as pressed past this deflection and released below the lower one.
     static constexpr int STICK_PRESS = 16000;
@@ -65,6 +68,8 @@ private:
     void EndTouches();
     void ReleasePad(int pad);
     void OnAxis(int pad, int axis, int value);
+    // A press that a remapping capture takes (InputSettings) does not reach the game.
+    bool Captured(const SDL_Event& event);
     void OnWindowEvent(int windowEvent);
     void UpdatePause();
     int FingerId(std::int64_t sdlFinger, bool create);

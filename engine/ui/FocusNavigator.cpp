@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/PointerHandler.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
 
 namespace engine {
 namespace {
@@ -22,6 +23,7 @@ std::vector<FocusNavigator*>& Navigators() {
 // Whether the object is a control the focus can rest on now.
 bool IsControl(const GameObject& o) {
     if (const Button* b = o.GetComponent<Button>(); b && b->enabled() && b->interactable) return true;
+    if (const Slider* s = o.GetComponent<Slider>(); s && s->enabled() && s->interactable) return true;
     const InputField* f = o.GetComponent<InputField>();
     return f && f->enabled() && f->interactable;
 }
@@ -178,7 +180,8 @@ void FocusNavigator::Move(FocusGroup& group, Key direction) {
 void FocusNavigator::Press(FocusGroup& group) {
     GameObject* target = group.selected();
     const Candidate* c = Find(target);
-    if (!c) return;
+    // A slider has nothing to press: a tap would set it to its middle.
+    if (!c || target->GetComponent<Slider>()) return;
     const Vec2 at = Centre(c->rect);
     EventSystem::Tap(target, {KEY_FINGER, at, at});
     Input::ConsumeKeyDowns();
@@ -241,7 +244,13 @@ void FocusNavigator::OnPhase(FramePhase phase) {
         return;
     }
     const Key direction = HeldDirection();
-    if (direction != Key::Count && wasVisible) Move(*group, direction);
+    // A focused slider takes Left and Right itself; Up and Down still leave it.
+    Slider* slider = group->selected() ? group->selected()->GetComponent<Slider>() : nullptr;
+    if (slider && wasVisible && (direction == Key::Left || direction == Key::Right)) {
+        slider->Step(direction == Key::Right ? 1 : -1);
+    } else if (direction != Key::Count && wasVisible) {
+        Move(*group, direction);
+    }
     if (Input::GetKeyDown(Key::Submit)) Press(*group);
 }
 

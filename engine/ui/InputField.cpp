@@ -111,7 +111,7 @@ void InputField::DrawGraphic(Renderer& renderer, const ScreenRect& rect) {
     if (color.a > 0) renderer.FillRect(rect, DrawColor());
     if (!isFocused() || !Runtime::HasCurrent()) return;
     // The caret blinks about twice a second, also while the game is paused.
-    if (std::fmod(Runtime::Current().unscaledTime(), 1.0) >= 0.5) return;
+    if (caretBlinks && std::fmod(Runtime::Current().unscaledTime(), 1.0) >= 0.5) return;
     Text* t = textComponent.Get();
     ScreenRect area = rect;
     float height = rect.h * 0.6f;

@@ -23,6 +23,8 @@ public:
     Weak<Text> textComponent;  // when unset: the first text below that is not the placeholder
     Weak<Graphic> placeholder;
     Color caretColor{1, 1, 1, 1};
+    // Off: the caret is drawn steady, for players who turned blinking effects off.
+    static inline bool caretBlinks = true;
 
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace engine {
@@ -80,6 +81,14 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor)
         .Field("targetGraphic", &Button::targetGraphic);
+    registry.Register<Slider>("Slider")
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("keyStep", &Slider::keyStep)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("interactable", &Slider::interactable)
+        .Field("fill", &Slider::fill)
+        .Field("handle", &Slider::handle);
     registry.Register<FocusGroup>("FocusGroup").Field("firstSelected", &FocusGroup::firstSelected);
     registry.Register<GridLayoutGroup>("GridLayoutGroup")
         .Field("cellSize", &GridLayoutGroup::cellSize)

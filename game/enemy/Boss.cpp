@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/data/GameSettings.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
 
@@ -52,7 +53,9 @@ void Boss::BossHit() {
 engine::Routine Boss::EffectHit() {
     isNotDie = true;
     const engine::Weak<engine::SpriteRenderer> sprite = GetComponent<engine::SpriteRenderer>();
-    if (sprite) {
+    if (sprite && GameSettings::SteadyEffects()) {
+        sprite.Get()->SetAlpha(GameSettings::STEADY_BLINK_ALPHA);
+    } else if (sprite) {
         blink = engine::Tween::Fade(*gameObject(), *sprite.Get(), BLINK_ALPHA, BLINK_FADE_TIME)
                     .SetLoops(BLINK_FADES, engine::LoopType::Yoyo);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/data/GameSettings.hpp"
 #include "game/enemy/Enemy.hpp"
 #include "game/player/Bullet.hpp"
 #include "game/player/Player.hpp"
@@ -220,8 +221,13 @@ engine::Routine Player::EffectNotDie(float timeNotDie) {
     // rounding down to 5.
     const int passes = static_cast<int>(std::floor(timeNotDie / BLINK_PASS_TIME + 1 + 1e-4f));
     if (auto* sprite = spriteRenderer.Get()) {
-        blinkTween = engine::Tween::Fade(*gameObject(), *sprite, BLINK_ALPHA, BLINK_PASS_TIME)
-                         .SetLoops(passes, engine::LoopType::Yoyo);
+        // Without blinking effects the hero is steady and half see-through for as long.
+        if (GameSettings::SteadyEffects()) {
+            sprite->SetAlpha(GameSettings::STEADY_BLINK_ALPHA);
+        } else {
+            blinkTween = engine::Tween::Fade(*gameObject(), *sprite, BLINK_ALPHA, BLINK_PASS_TIME)
+                             .SetLoops(passes, engine::LoopType::Yoyo);
+        }
     }
     co_await engine::Wait(timeNotDie);
     blinkTween.Kill();

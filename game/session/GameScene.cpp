@@ -16,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/data/GameSettings.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/enemy/Enemy.hpp"
 #include "game/framework/AppUtils.hpp"
@@ -105,7 +106,7 @@ void GameScene::OnApplicationPause(bool isPaused) {
 }
 
 void GameScene::PauseForFocusLoss() {
-    if (!pauseOnFocusLoss || state != GameState::PLAY) return;
+    if (!pauseOnFocusLoss || !GameSettings::PauseOnFocusLoss() || state != GameState::PLAY) return;
     engine::Log::Info("GameScene: the window is away; the level pauses");
     OnPauseClick();
 }

@@ -77,7 +77,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    // Losing the window in play pauses the level (unless pauseOnFocusLoss is off).
+    // Losing the window in play pauses the level (unless pauseOnFocusLoss or the player's setting is off).
     void OnApplicationPause(bool isPaused) override;
 
     // Lifecycle.

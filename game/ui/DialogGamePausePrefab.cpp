@@ -1,10 +1,13 @@
 #include "game/ui/DialogGamePausePrefab.hpp"
 
+#include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/ui/BackKey.hpp"
 #include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogActions.hpp"
+#include "game/ui/DialogSettings.hpp"
+#include "game/ui/DialogSettingsPrefab.hpp"
 
 void DialogGamePause::ShowDialog() {
     DialogGamePausePrefab::Instance()->ShowDialog(std::static_pointer_cast<DialogGamePause>(shared_from_this()));
@@ -19,9 +22,17 @@ void DialogGamePausePrefab::Init() {
     OnButtonClick(btnResume, this, &DialogGamePausePrefab::OnResume);
     OnButtonClick(btnRestart, this, &DialogGamePausePrefab::OnRestart);
     OnButtonClick(btnSelectLevel, [] { DialogActions::ChangeScene(EScene::SELECT_LEVEL); });
+    engine::Weak<DialogGamePausePrefab> self(this);
+    OnButtonClick(btnSettings, [self] {
+        std::make_shared<DialogSettings>([self](std::optional<int>) {
+            if (DialogGamePausePrefab* view = self.Get()) view->settingsClosedFrame_ = engine::Time::frameCount();
+        })->Show();
+    });
 }
 
 void DialogGamePausePrefab::Update() {
+    // The settings over this dialog take the back key, also in the frame they close with it.
+    if (DialogSettingsPrefab::IsAwake() || settingsClosedFrame_ == engine::Time::frameCount()) return;
     // The pause key resumes too, unless a dialog opened over this one (the shop) has the keys.
     if (BackKey::Down() || (engine::Input::GetKeyDown(engine::Key::Pause) && OwnsFocus())) OnResume();
 }

@@ -5,7 +5,8 @@
 
 class BaseButton;
 
-// The pause view: resume, restart, level select; the back key and the pause key resume.
+// The pause view: resume, restart, level select, settings; the back key and the pause key resume
+// (not while the settings, opened over it, are open: those keys are theirs).
 class DialogGamePausePrefab : public BaseDialog<DialogGamePause, DialogGamePausePrefab> {
 public:
     static constexpr PrefabAttribute PREFAB{"Prefabs/DialogGamePause", 100};
@@ -16,6 +17,7 @@ public:
     engine::Weak<BaseButton> btnResume;
     engine::Weak<BaseButton> btnRestart;
     engine::Weak<BaseButton> btnSelectLevel;
+    engine::Weak<BaseButton> btnSettings;
 
     void Prepare() override {}
     void Init() override;
@@ -24,4 +26,7 @@ public:
 
     void OnResume();
     void OnRestart();
+
+private:
+    long long settingsClosedFrame_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/session/BaseButton.hpp"
 #include "game/ui/DialogAchievementPrefab.hpp"
@@ -9,6 +10,7 @@
 #include "game/ui/DialogHomeRewardPrefab.hpp"
 #include "game/ui/DialogLeaderBoardPrefab.hpp"
 #include "game/ui/DialogRatePrefab.hpp"
+#include "game/ui/DialogSettingsPrefab.hpp"
 #include "game/ui/DialogShopPrefab.hpp"
 #include "game/ui/HomeRewardItem.hpp"
 #include "game/ui/HomeScene.hpp"
@@ -24,6 +26,7 @@ void RegisterHomeComponents(engine::ComponentRegistry& registry) {
         .Field("btnVideoReward", &HomeScene::btnVideoReward)
         .Field("btnRate", &HomeScene::btnRate)
         .Field("btnAchievement", &HomeScene::btnAchievement)
+        .Field("btnSettings", &HomeScene::btnSettings)
         .Field("textCoin", &HomeScene::textCoin);
     registry.Register<DialogShopPrefab>("DialogShopPrefab")
         .Field("dialog", &DialogShopPrefab::dialog)
@@ -69,6 +72,32 @@ void RegisterHomeComponents(engine::ComponentRegistry& registry) {
     registry.Register<DialogLeaderBoardPrefab>("DialogLeaderBoardPrefab")
         .Field("dialog", &DialogLeaderBoardPrefab::dialog)
         .Field("btnClose", &DialogLeaderBoardPrefab::btnClose);
+    registry.Register<DialogSettingsPrefab>("DialogSettingsPrefab")
+        .Field("dialog", &DialogSettingsPrefab::dialog)
+        .Field("btnClose", &DialogSettingsPrefab::btnClose)
+        .Field("btnGeneral", &DialogSettingsPrefab::btnGeneral)
+        .Field("btnControls", &DialogSettingsPrefab::btnControls)
+        .Field("pageGeneral", &DialogSettingsPrefab::pageGeneral)
+        .Field("pageControls", &DialogSettingsPrefab::pageControls)
+        .Field("sliderMusic", &DialogSettingsPrefab::sliderMusic)
+        .Field("sliderSound", &DialogSettingsPrefab::sliderSound)
+        .Field("sliderTouchSize", &DialogSettingsPrefab::sliderTouchSize)
+        .Field("sliderTouchOpacity", &DialogSettingsPrefab::sliderTouchOpacity)
+        .Field("textMusic", &DialogSettingsPrefab::textMusic)
+        .Field("textSound", &DialogSettingsPrefab::textSound)
+        .Field("textTouchSize", &DialogSettingsPrefab::textTouchSize)
+        .Field("textTouchOpacity", &DialogSettingsPrefab::textTouchOpacity)
+        .Field("btnFullscreen", &DialogSettingsPrefab::btnFullscreen)
+        .Field("btnLanguage", &DialogSettingsPrefab::btnLanguage)
+        .Field("btnPauseOnFocusLoss", &DialogSettingsPrefab::btnPauseOnFocusLoss)
+        .Field("btnLedgeGrace", &DialogSettingsPrefab::btnLedgeGrace)
+        .Field("btnJumpBuffer", &DialogSettingsPrefab::btnJumpBuffer)
+        .Field("btnSteadyEffects", &DialogSettingsPrefab::btnSteadyEffects)
+        .Field("actionLabels", &DialogSettingsPrefab::actionLabels)
+        .Field("keyButtons", &DialogSettingsPrefab::keyButtons)
+        .Field("padButtons", &DialogSettingsPrefab::padButtons)
+        .Field("textConflicts", &DialogSettingsPrefab::textConflicts)
+        .Field("btnReset", &DialogSettingsPrefab::btnReset);
     registry.Register<DialogAchievementPrefab>("DialogAchievementPrefab")
         .Field("dialog", &DialogAchievementPrefab::dialog)
         .Field("btnClose", &DialogAchievementPrefab::btnClose)

@@ -21,6 +21,7 @@
 #include "game/ui/DialogConfirm.hpp"
 #include "game/ui/DialogHomeReward.hpp"
 #include "game/ui/DialogLeaderBoard.hpp"
+#include "game/ui/DialogSettings.hpp"
 #include "game/ui/DialogShop.hpp"
 #include "game/ui/SoundManager.hpp"
 #include "game/ui/Toast.hpp"
@@ -85,6 +86,17 @@ void HomeScene::BindButtons() {
         engine::Weak<HomeScene> home(&scene);
         std::make_shared<DialogAchievement>([home](std::optional<int>) {
             if (HomeScene* s = home.Get()) s->DialogClosed();
+        })->Show();
+    });
+    // The settings' volumes stand for the two switches too: their pictures follow at the close.
+    bind(btnSettings, [](HomeScene& scene) {
+        scene.isShowDialog = true;
+        engine::Weak<HomeScene> home(&scene);
+        std::make_shared<DialogSettings>([home](std::optional<int>) {
+            if (HomeScene* s = home.Get()) {
+                s->DialogClosed();
+                s->ShowSwitches();
+            }
         })->Show();
     });
     bind(btnSound, [](HomeScene& scene) {

@@ -10,7 +10,7 @@ class BaseButton;
 class UpdateCoinEvent;
 
 // The home screen: play, the coin balance, the sound and music switches, a video for coins, the
-// shop, achievements, leaderboard and store page. Once a run, when three levels are open and the
+// shop, achievements, settings, leaderboard and store page. Once a run, when three levels are open and the
 // device is online, it offers the reward wheel. The back key asks whether to quit.
 class HomeScene : public BaseScene {
 public:
@@ -26,10 +26,11 @@ public:
     engine::Weak<BaseButton> btnVideoReward;
     engine::Weak<BaseButton> btnRate;
     engine::Weak<BaseButton> btnAchievement;
+    engine::Weak<BaseButton> btnSettings;
     engine::Weak<engine::Text> textCoin;
     // The home reward has been offered in this run of the application.
     static inline bool isShowHomeReward = false;
-    // The shop or the achievements, opened from here, is open.
+    // The shop, the achievements or the settings, opened from here, is open.
     bool isShowDialog = false;
 
     void Start() override;

@@ -39,7 +39,8 @@ void RegisterSelectComponents(engine::ComponentRegistry& registry) {
         .Field("btnShop", &DialogGamePausePrefab::btnShop)
         .Field("btnResume", &DialogGamePausePrefab::btnResume)
         .Field("btnRestart", &DialogGamePausePrefab::btnRestart)
-        .Field("btnSelectLevel", &DialogGamePausePrefab::btnSelectLevel);
+        .Field("btnSelectLevel", &DialogGamePausePrefab::btnSelectLevel)
+        .Field("btnSettings", &DialogGamePausePrefab::btnSettings);
     registry.Register<DialogGameOverPrefab>("DialogGameOverPrefab")
         .Field("dialog", &DialogGameOverPrefab::dialog)
         .Field("btnRate", &DialogGameOverPrefab::btnRate)

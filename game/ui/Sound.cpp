@@ -4,4 +4,6 @@
 
 void Sound::Awake() {
     if (!audio) audio = GetComponent<engine::AudioSource>();
+    // A music follows the player's music volume, an effect the sound volume.
+    if (engine::AudioSource* source = audio.Get()) source->mix = isMusic ? engine::AudioMix::Music : engine::AudioMix::Effects;
 }

@@ -1,5 +1,8 @@
 #include "game/ui/SoundManager.hpp"
 
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
@@ -17,6 +20,39 @@ GameSoundPrefab* Found(engine::GameObject* obj) {
 void SoundManager::InitSound() {
     onSound = engine::Prefs::GetInt(PREF_ON_SOUND, 1) == 1;
     onMusic = engine::Prefs::GetInt(PREF_ON_MUSIC, 1) == 1;
+    ApplyVolumes();
+}
+
+namespace {
+int KeptVolume(const char* key) { return std::clamp(engine::Prefs::GetInt(key, 100), 1, 100); }
+}  // namespace
+
+void SoundManager::ApplyVolumes() {
+    engine::AudioSystem::SetMixVolume(engine::AudioMix::Effects, static_cast<float>(KeptVolume(PREF_SOUND_VOLUME)) / 100);
+    engine::AudioSystem::SetMixVolume(engine::AudioMix::Music, static_cast<float>(KeptVolume(PREF_MUSIC_VOLUME)) / 100);
+}
+
+int SoundManager::SoundVolume() { return onSound ? KeptVolume(PREF_SOUND_VOLUME) : 0; }
+int SoundManager::MusicVolume() { return onMusic ? KeptVolume(PREF_MUSIC_VOLUME) : 0; }
+
+void SoundManager::SetSoundVolume(int percent) {
+    if (percent <= 0) {
+        if (onSound) SetOnSound(false);
+        return;
+    }
+    engine::Prefs::SetInt(PREF_SOUND_VOLUME, std::min(percent, 100));
+    ApplyVolumes();
+    if (!onSound) SetOnSound(true);
+}
+
+void SoundManager::SetMusicVolume(int percent) {
+    if (percent <= 0) {
+        if (onMusic) SetOnMusic(false);
+        return;
+    }
+    engine::Prefs::SetInt(PREF_MUSIC_VOLUME, std::min(percent, 100));
+    ApplyVolumes();
+    if (!onMusic) SetOnMusic(true);
 }
 
 void SoundManager::SetOnSound(bool on) {

@@ -16,6 +16,10 @@ class SoundManager : public SingletonPrefab<SoundManager> {
 public:
     static constexpr const char* PREF_ON_SOUND = "pref_on_sound";
     static constexpr const char* PREF_ON_MUSIC = "pref_on_music";
+    // The volumes, 1..100 per cent (default 100): the last one set above 0. A switch that is off
+    // reads as volume 0; turned on again, it plays at the kept volume.
+    static constexpr const char* PREF_SOUND_VOLUME = "pref_sound_volume";
+    static constexpr const char* PREF_MUSIC_VOLUME = "pref_music_volume";
 
     static inline const std::string TAG = "SoundManager";
     static inline bool onSound = true;
@@ -31,6 +35,14 @@ public:
     static void SetOnSound(bool on);
     // Switching on starts MUSIC_GAME, wherever the player is; switching off stops every music.
     static void SetOnMusic(bool on);
+    // 0..100: 0 while the switch is off.
+    static int SoundVolume();
+    static int MusicVolume();
+    // 0 switches off (the kept volume stays); above 0 keeps the volume, applies it to the mixer at
+    // once and switches on when off (music then starts as with the switch).
+    static void SetSoundVolume(int percent);
+    static void SetMusicVolume(int percent);
+
     // Every caller passes false for `loop`; whether a sound repeats is its source's setting.
     static void PlaySound(ESound sound, bool loop = false);
     static void PlayMusic(ESound eSound);
@@ -43,6 +55,7 @@ public:
     static void ClearState();
 
 private:
+    static void ApplyVolumes();
     static GameSoundPrefab* FindPlayerByTag();
     static GameSoundPrefab* FindPlayerByName();
 };

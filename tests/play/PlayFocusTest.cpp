@@ -167,5 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogKeys{"DialogRate", "ButtonStar5", {SDLK_ESCAPE}, false},
                       DialogKeys{"DialogConfirm", "ButtonOk", {SDLK_RIGHT, SDLK_RETURN}},
                       DialogKeys{"DialogLeaderBoard", "ButtonClose", {SDLK_RETURN}},
-                      DialogKeys{"DialogAchievement", "ButtonClose", {SDLK_RETURN}}),
+                      DialogKeys{"DialogAchievement", "ButtonClose", {SDLK_RETURN}},
+                      DialogKeys{"DialogSettings", "SliderMusic", {SDLK_ESCAPE}, false}),
     [](const ::testing::TestParamInfo<DialogKeys>& row) { return std::string(row.param.dialog); });

@@ -140,6 +140,7 @@ void PlayGame::Finger(Uint32 type, int finger, engine::Vec2 point) {
 
 void PlayGame::TouchDown(int finger, engine::Vec2 point) { Finger(SDL_FINGERDOWN, finger, point); }
 void PlayGame::TouchUp(int finger, engine::Vec2 point) { Finger(SDL_FINGERUP, finger, point); }
+void PlayGame::TouchMove(int finger, engine::Vec2 point) { Finger(SDL_FINGERMOTION, finger, point); }
 
 void PlayGame::Tap(engine::Vec2 point) {
     TouchDown(0, point);

@@ -46,6 +46,7 @@ protected:
     // A finger on the touch screen.
     void TouchDown(int finger, engine::Vec2 point);
     void TouchUp(int finger, engine::Vec2 point);
+    void TouchMove(int finger, engine::Vec2 point);
     void Tap(engine::Vec2 point);
 
     // A gamepad plugged in (once); its buttons and sticks.

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/data/GameSettings.hpp"
 #include "game/ui/SoundManager.hpp"
 #include "game/world/BrickCoin.hpp"
 #include "game/world/MusicArea.hpp"
@@ -115,6 +116,23 @@ TEST_F(PlayerContactTest, AnItemNotYetEatableStaysAndGivesNothing) {
     EXPECT_FALSE(player->isBig);
     EXPECT_EQ(game->score, 0);
     EXPECT_EQ(runtime->FindAllWithTag("Skill").size(), 1u);
+}
+
+TEST_F(PlayerContactTest, WithoutBlinkingAHitHeroIsSteadyAndHalfSeeThroughAsLong) {
+    GameSettings::SetSteadyEffects(true);
+    Frames(3);
+    player->EatSkill(BrickSkill::SkillType::BIG, false, true);
+    Frames(40);
+    player->HitByEnemy();
+    ASSERT_TRUE(player->isNotDie);
+    for (int i = 0; i < 34; ++i) {
+        Frame();
+        ASSERT_FLOAT_EQ(Sprite()->GetAlpha(), GameSettings::STEADY_BLINK_ALPHA) << "frame " << i;
+    }
+    Frames(3);  // 0.6 s after the hit
+    EXPECT_FALSE(player->isNotDie);
+    EXPECT_FLOAT_EQ(Sprite()->GetAlpha(), 1);
+    GameSettings::SetSteadyEffects(false);
 }
 
 TEST_F(PlayerContactTest, ABigHeroHitShrinksBlinksForSixTenthsAndIgnoresASecondHit) {

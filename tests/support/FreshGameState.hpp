@@ -3,7 +3,9 @@
 
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/InputSettings.hpp"
 #include "engine/platform/Platform.hpp"
 #include "game/GameComponents.hpp"
 #include "game/framework/BaseScene.hpp"
@@ -26,6 +28,9 @@ inline void ResetGameState() {
     engine::Platform::SetDevelopmentBuild(false);
     engine::Platform::SetHeadless(true);
     engine::Input::Reset();
+    engine::InputSettings::Reset();
+    engine::AudioSystem::SetMixVolume(engine::AudioMix::Effects, 1);
+    engine::AudioSystem::SetMixVolume(engine::AudioMix::Music, 1);
     EventManager::Reset();
     ConnectionManager::Reset();
     GameManager::Reset();
