@@ -4,18 +4,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
 
+#include "app/DataFolderLock.hpp"
 #include "app/DialogByName.hpp"
 #include "app/FramePacer.hpp"
 #include "app/LevelOverview.hpp"
 #include "app/LevelVerifier.hpp"
 #include "app/LevelRun.hpp"
+#include "app/QuitSignals.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/InputBindings.hpp"
@@ -24,19 +28,24 @@
 #include "engine/input/SdlInputSystem.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/platform/UserFolders.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 #include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
 #include "game/ui/AbstractDialogData.hpp"
+#include "game/ui/DialogService.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/online/ConnectionManager.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
+#include "game/ui/SaveProblemNotice.hpp"
+#include "game/ui/DialogActions.hpp"
 
 namespace {
 // A replay is over when its attempt has ended, or when the attempt has not ended GRACE_FRAMES
@@ -47,8 +56,7 @@ bool ReplayOver(const engine::InputRecording& replay, long long frames) {
 
 // Prints how the replayed attempt ended; an attempt that did not end ran out of time. The exit
 // code: 0 for a win, 1 otherwise.
-int ReportReplay(int level, long long frames) {
-    LevelRun::Result result = LevelRun::SessionResult(frames);
+int ReportReplay(int level, LevelRun::Result result) {
     if (result.end == LevelRun::End::NONE) result.end = LevelRun::End::TIMEOUT;
     std::cout << LevelRun::ResultLine(level, result) << std::endl;
     return result.end == LevelRun::End::WIN ? 0 : 1;
@@ -57,9 +65,17 @@ int ReportReplay(int level, long long frames) {
 // Headless, a replay plays in the same simulation as the level check and the replay planner.
 int PlayReplayHeadless(const engine::InputRecording& replay, long long frameCap) {
     LevelRun run(replay.level, replay.seed, &replay);
-    while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap)) run.Step();
-    return ReportReplay(replay.level, run.frames());
+    while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap) && !QuitSignals::Received()) {
+        run.Step();
+    }
+    return ReportReplay(replay.level, run.result());
 }
+
+// In a window a replay's end is there to be watched: the window stays until the end-of-level
+// dialog (the level reward or level complete, or the game over) has shown this long, and at most
+// the second figure after the attempt ended.
+constexpr long long REPLAY_DIALOG_FRAMES = 2 * 60;
+constexpr long long REPLAY_ENDING_MAX_FRAMES = 20 * 60;
 
 // Keeps the pointer mapping of the event pump in step with the window's letterbox.
 void MapScreen(engine::Renderer& renderer) {
@@ -76,6 +92,12 @@ bool LoadReplay(const GameOptions& options, std::optional<engine::InputRecording
         std::cerr << "bricklands: replay " << options.replay << ": " << error << "\n";
         return false;
     }
+    if (replay->level < 1 || replay->level > Constant::MAX_LEVEL) {
+        std::cerr << "bricklands: replay " << options.replay << " is of level " << replay->level
+                  << ", which the game does not have (1 to " << Constant::MAX_LEVEL << ")\n";
+        replay.reset();
+        return false;
+    }
     if (options.level != 0 && replay->level != options.level) {
         std::cerr << "bricklands: replay " << options.replay << " is of level " << replay->level << ", not "
                   << options.level << "\n";
@@ -84,21 +106,54 @@ bool LoadReplay(const GameOptions& options, std::optional<engine::InputRecording
     }
     return true;
 }
+// The files every run reads first; without them the game cannot show anything.
+std::vector<std::string> FirstAssets(const GameOptions& options) {
+    std::vector<std::string> files{"sprites/atlas.json", "fonts/pixel.json", "scenes/" + options.scene + ".json"};
+    if (options.level > 0) files.push_back("levels/Level" + std::to_string(options.level) + ".tmj");
+    return files;
+}
+
+// screenshots/bricklands-YYYYMMDD-HHMMSS.png in the data folder, by the local time; a second
+// picture in the same second gets "-2", "-3", ... rather than replacing the first.
+std::filesystem::path ScreenshotFile(const std::filesystem::path& dataDir) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path folder = dataDir / "screenshots";
+    std::filesystem::path file = folder / ("bricklands-" + std::string(stamp) + ".png");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec); ++n) {
+        file = folder / ("bricklands-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    }
+    return file;
+}
 }  // namespace
 
 struct GameApp::Impl {
     explicit Impl(const GameOptions& o) : options(o) {}
 
     void ListenToWindow();
+    void TakeScreenshot();
+    // The replay and the watching of its ending are over.
+    bool ReplayDone();
 
     GameOptions options;
+    engine::UserFolders folders;
+    bool screenshotAsked = false;  // F12, taken on the next frame
     int exitCode = 0;
     bool opened = false;
     bool stepped = false;
     std::optional<engine::InputRecording> replay;
     std::optional<engine::InputRecording> recorded;  // an attempt recorded to its end
     int playedLevel = 0;
+    std::unique_ptr<DataFolderLock> dataLock;
     long long frames = 0;
+    // How the replayed attempt stood on the frame it was over, and (in a window) the frame its
+    // ending has been watched to.
+    std::optional<LevelRun::Result> replayResult;
+    long long endingShownAt = -1;
     // Declared in the order they are made; destroyed in reverse.
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::PhysicsWorld> physics;  // trigger contacts and the character mover's world
@@ -108,24 +163,58 @@ struct GameApp::Impl {
     std::unique_ptr<engine::InputPlayer> player;
     std::unique_ptr<engine::InputRecorder> recorder;
     std::unique_ptr<engine::EventSystem> uiEvents;
+    std::unique_ptr<engine::FocusNavigator> focus;
     bool audioOpen = false;
 };
 
 // The window's own keys and events: resizing keeps the pointer mapping true, F11 toggles full
-// screen, and a focused text field takes Backspace and Return.
+// screen, F12 saves a screenshot, and a focused text field takes Backspace and Return.
 void GameApp::Impl::ListenToWindow() {
     engine::Renderer& window = renderer;
-    input->SetEventListener([&window](const SDL_Event& e) {
+    input->SetEventListener([this, &window](const SDL_Event& e) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MapScreen(window);
         if (e.type != SDL_KEYDOWN || e.key.repeat) return;
         if (e.key.keysym.sym == SDLK_F11) {
             window.ToggleFullscreen();
             MapScreen(window);
+        } else if (e.key.keysym.sym == SDLK_F12) {
+            screenshotAsked = true;
         } else if (engine::InputField::Focused()) {
             if (e.key.keysym.sym == SDLK_BACKSPACE) engine::InputField::Backspace();
             if (e.key.keysym.sym == SDLK_RETURN) engine::InputField::Submit();
         }
     });
+}
+
+// The picture is the frame drawn next, without the toast that then tells where it went.
+void GameApp::Impl::TakeScreenshot() {
+    screenshotAsked = false;
+    const std::filesystem::path file = ScreenshotFile(folders.data);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    render->RequestScreenshot(file, [file](bool written) {
+        if (written) {
+            DialogActions::ShowToast("Screenshot saved: " + file.filename().string(), 2);
+        } else {
+            DialogActions::ShowToast("Cannot save the screenshot", 2);
+        }
+    });
+}
+
+bool GameApp::Impl::ReplayDone() {
+    if (!replay) return false;
+    if (!replayResult) {
+        if (!ReplayOver(*replay, frames)) return false;
+        replayResult = LevelRun::SessionResult(frames);
+    }
+    // An attempt that did not end has no ending to watch.
+    const bool windowed = render && !renderer.IsHeadless();
+    if (!windowed || replayResult->end == LevelRun::End::NONE) return true;
+    if (endingShownAt < 0) {
+        const DialogService* dialogs = DialogService::Instance();
+        if (dialogs && dialogs->ShowingDialog()) endingShownAt = frames + REPLAY_DIALOG_FRAMES;
+    }
+    return (endingShownAt >= 0 && frames >= endingShownAt) || frames >= replayResult->frames + REPLAY_ENDING_MAX_FRAMES;
 }
 
 GameApp::GameApp(const GameOptions& options) : impl_(std::make_unique<Impl>(options)) {}
@@ -162,28 +251,44 @@ bool GameApp::Open() {
     // Recorded and replayed attempts start from a fresh player kept in memory (no boosters in
     // stock, no progress), as the level check plays them, so they play alike anywhere and never
     // touch a saved player.
-    const std::filesystem::path dataDir = attempt                   ? std::filesystem::path()
-                                          : !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
-                                                                     : engine::DefaultDataDir();
+    m.folders = engine::UserFolders::Find(options.dataDir);
+    const std::filesystem::path dataDir = attempt ? std::filesystem::path() : m.folders.data;
+    // One game per data folder: a second would write its stale copy of the player over the first's.
+    if (!dataDir.empty()) {
+        std::string error;
+        m.dataLock = DataFolderLock::Take(dataDir, error);
+        if (!m.dataLock) {
+            std::cerr << "bricklands: " << error << "\n";
+            m.exitCode = 3;
+            return false;
+        }
+    }
     engine::Prefs::Open(dataDir);
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
     m.runtime = std::make_unique<engine::Runtime>();
+    SaveProblemNotice::Listen(*m.runtime);
     m.physics = std::make_unique<engine::PhysicsWorld>();
     m.runtime->AddSystem(m.physics.get());
     // A window, or headless an off-screen frame when a picture was asked for.
     if (!options.headless || !options.screenshot.empty()) {
         engine::RendererSettings settings;
         settings.headless = options.headless;
-        if (m.renderer.Open(settings)) m.render = std::make_unique<engine::RenderSystem>(*m.runtime, m.renderer);
+        settings.fullscreen = options.fullscreen.value_or(false);
+        if (!m.renderer.Open(settings)) {
+            if (options.headless) std::cerr << "bricklands: cannot make the picture's frame: " << m.renderer.openError() << "\n";
+            else std::cerr << "bricklands: cannot open a window: " << m.renderer.openError() << " (--headless runs without one)\n";
+            m.exitCode = 1;
+            return false;
+        }
+        m.render = std::make_unique<engine::RenderSystem>(*m.runtime, m.renderer);
     }
     const bool windowed = m.render && !m.renderer.IsHeadless();
     if (windowed) {
         MapScreen(m.renderer);
         // The player's key bindings, also while an attempt is recorded.
-        const std::filesystem::path bindings =
-            !options.dataDir.empty() ? std::filesystem::path(options.dataDir) : engine::DefaultDataDir();
+        const std::filesystem::path bindings = m.folders.ConfigFolderFor(engine::InputBindings::FILE_NAME);
         m.input = std::make_unique<engine::SdlInputSystem>(*m.runtime, engine::InputBindings::LoadOrCreate(bindings));
         engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
         m.ListenToWindow();
@@ -192,6 +297,8 @@ bool GameApp::Open() {
     if (!options.record.empty()) m.recorder = std::make_unique<engine::InputRecorder>(*m.runtime, m.playedLevel, seed);
     // After the input sources, so that the interface sees the pointer events of the same frame.
     m.uiEvents = std::make_unique<engine::EventSystem>(*m.runtime);
+    // The keys work the screens and dialogs; a replay's keys are the hero's alone.
+    if (!m.replay) m.focus = std::make_unique<engine::FocusNavigator>(*m.runtime);
     // With a window the stand-in ads play on screen, where the player can close them.
     if (windowed) AdPresenter::Use(std::make_unique<ScreenAdPresenter>());
     engine::AudioSystem::Open();
@@ -207,8 +314,12 @@ bool GameApp::Step() {
     Impl& m = *impl_;
     const GameOptions& options = m.options;
     m.stepped = false;
-    if (!m.opened || m.runtime->QuitRequested() || (options.frames >= 0 && m.frames >= options.frames) ||
-        (m.replay && ReplayOver(*m.replay, m.frames))) {
+    if (!m.opened || m.runtime->QuitRequested() || (options.frames >= 0 && m.frames >= options.frames) || m.ReplayDone()) {
+        return false;
+    }
+    if (QuitSignals::Received()) {
+        engine::Log::Info("Quitting on a signal");
+        m.runtime->RequestQuit();
         return false;
     }
     if (m.input && m.input->minimised()) {
@@ -218,6 +329,7 @@ bool GameApp::Step() {
     }
     const bool last = options.frames >= 0 && m.frames + 1 == options.frames;
     if (last && m.render && !options.screenshot.empty()) m.render->RequestScreenshot(options.screenshot);
+    else if (m.screenshotAsked && m.render) m.TakeScreenshot();
     m.runtime->Step();
     m.stepped = true;
     // The asked-for dialog opens over the first scene once it is there.
@@ -254,8 +366,9 @@ int GameApp::Close() {
     }
     if (m.audioOpen) engine::AudioSystem::Close();
     m.audioOpen = false;
-    m.exitCode = m.replay ? ReportReplay(m.playedLevel, m.frames) : 0;
+    m.exitCode = m.replay ? ReportReplay(m.playedLevel, m.replayResult.value_or(LevelRun::SessionResult(m.frames))) : 0;
     // Taken down in the reverse order of their making; the scene's objects go last, with the runtime.
+    m.focus.reset();
     m.uiEvents.reset();
     m.recorder.reset();
     m.player.reset();
@@ -264,7 +377,11 @@ int GameApp::Close() {
     m.renderer.Close();
     m.runtime->RemoveSystem(m.physics.get());
     m.physics.reset();
+    SaveProblemNotice::StopListening();
     m.runtime.reset();
+    // What is still being saved reaches the file before the folder is let go.
+    engine::Prefs::Close();
+    m.dataLock.reset();
     return m.exitCode;
 }
 
@@ -295,14 +412,8 @@ int RunScenes(const GameOptions& options) {
 }
 }  // namespace
 
-int RunGame(const GameOptions& options) {
-    engine::LogLevel level =
-        options.verifyLevels || options.verifyFire ? engine::LogLevel::Error : engine::LogLevel::Info;
-    if (!options.logLevel.empty() && !engine::Log::ParseLevel(options.logLevel, level)) {
-        std::cerr << "bricklands: unknown log level \"" << options.logLevel << "\"\n";
-        return 2;
-    }
-    engine::Log::SetLevel(level);
+namespace {
+int RunMode(const GameOptions& options) {
     if (!options.levelOverview.empty()) {
         if (options.level < 1) {
             std::cerr << "bricklands: --level-overview needs --level N\n";
@@ -325,4 +436,30 @@ int RunGame(const GameOptions& options) {
         return PlayReplayHeadless(*replay, options.frames);
     }
     return RunScenes(options);
+}
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    QuitSignals::Install();
+    engine::LogLevel level =
+        options.verifyLevels || options.verifyFire ? engine::LogLevel::Error : engine::LogLevel::Info;
+    if (!options.logLevel.empty() && !engine::Log::ParseLevel(options.logLevel, level)) {
+        std::cerr << "bricklands: unknown log level \"" << options.logLevel << "\"\n";
+        return 2;
+    }
+    engine::Log::SetLevel(level);
+    std::string error;
+    if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile, error)) {
+        std::cerr << "bricklands: --log-file: " << error << "\n";
+        return 2;
+    }
+    if (const auto missing = engine::Resources::FirstUnreadable(FirstAssets(options))) {
+        std::cerr << "bricklands: cannot read the game's assets: " << missing->string()
+                  << " is missing or unreadable (set BRICKLANDS_ASSETS to the folder that holds them)\n";
+        return 1;
+    }
+    const int code = RunMode(options);
+    engine::Log::ReportRepeats();
+    engine::Log::SetFile({}, error);
+    return code;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
+
+#include "game/framework/Constant.hpp"
 
 namespace {
 template <typename N>
@@ -15,8 +18,17 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
     GameOptions o;
     bool sceneGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
+        std::optional<std::string> attached;  // the value of --option=value
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *std::exchange(attached, std::nullopt);
+                return true;
+            }
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
@@ -39,12 +51,23 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--dev") o.dev = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--windowed") o.fullscreen = false;
+        else if (a == "--log-file") { if (!value(o.logFile)) return std::nullopt; }
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--verify-fire") o.verifyFire = true;
         else if (a == "--replays") { if (!value(o.replays)) return std::nullopt; }
         else if (a == "--level-overview") { if (!value(o.levelOverview)) return std::nullopt; }
         else if (a == "--frames") { if (!number(o.frames, 0)) return std::nullopt; }
-        else if (a == "--level") { if (!number(n, 1)) return std::nullopt; o.level = static_cast<int>(n); }
+        else if (a == "--level") {
+            if (!number(n, 1)) return std::nullopt;
+            if (n > Constant::MAX_LEVEL) {
+                error = "--level must be 1 to " + std::to_string(Constant::MAX_LEVEL) + ", the game has no level " + std::to_string(n);
+                return std::nullopt;
+            }
+            o.level = static_cast<int>(n);
+        }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; sceneGiven = true; }
         else if (a == "--seed") {
             std::string text;
@@ -57,7 +80,13 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             o.seed = seed;
         }
         else if (a == "--dialog") { if (!value(o.dialog)) return std::nullopt; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder, not an empty text";
+                return std::nullopt;
+            }
+        }
         else if (a == "--server") { if (!value(o.server)) return std::nullopt; }
         else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
         else if (a == "--record") { if (!value(o.record)) return std::nullopt; }
@@ -65,6 +94,10 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--log-level") { if (!value(o.logLevel)) return std::nullopt; }
         else {
             error = "unknown option " + a + " (see --help)";
+            return std::nullopt;
+        }
+        if (attached) {
+            error = a + " takes no value";
             return std::nullopt;
         }
     }
@@ -99,10 +132,11 @@ std::string GameOptions::Help() {
            "  --scene NAME          first scene: SPLASH (default), HOME, SELECTLEVEL or GAME\n"
            "  --level N             the level to play; starts on GAME unless --scene says otherwise\n"
            "  --dialog NAME         open a dialog at start\n"
-           "  --data-dir DIR        keep preferences and saves in DIR\n"
+           "  --data-dir DIR        keep preferences and saves in DIR (one game at a time: a second\n"
+           "                        game on the same folder says so and exits with 3)\n"
            "  --dev                 development build: every level open, debug log\n"
            "  --offline             behave as if the device had no network (no server connection)\n"
-           "  --server URL          the game server (http://host:port or ws://host:port/socket.io/)\n"
+           "  --server URL          the game server (http://host:port, ws://host:port/socket.io/, or https/wss)\n"
            "  --seed N              seed of the game's random numbers (a replay uses its recorded one)\n"
            "  --record FILE         write the inputs of each frame of the attempt at --level N, up to\n"
            "                        its end\n"
@@ -123,6 +157,13 @@ std::string GameOptions::Help() {
            "  --replays DIR         where --verify-levels and --verify-fire find the replays\n"
            "                        (default replays)\n"
            "  --level-overview FILE.png  draw the whole of --level N into one picture\n"
+           "  --fullscreen          play on the whole screen (F11 switches)\n"
+           "  --windowed            play in a window\n"
            "  --log-level LEVEL     debug, info, warning, error or none\n"
-           "  --help                this text\n";
+           "  --log-file FILE       append the log's lines to FILE as well\n"
+           "  --version             print the version and stop\n"
+           "  --help                this text\n"
+           "Every option with a value also takes it as --option=VALUE.\n"
+           "Saves live in $XDG_DATA_HOME/bricklands (or $BRICKLANDS_DATA_DIR, or --data-dir), the\n"
+           "key bindings (input.json) in $XDG_CONFIG_HOME/bricklands; F12 saves a screenshot.\n";
 }

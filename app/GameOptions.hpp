@@ -10,6 +10,7 @@ struct GameOptions {
     bool realtime = false;
     bool dev = false;
     bool help = false;
+    bool version = false;
     bool verifyLevels = false;
     bool verifyFire = false;
     bool offline = false;
@@ -24,10 +25,13 @@ struct GameOptions {
     std::string record;
     std::string screenshot;
     std::string logLevel;  // empty: info, or error for the level check
+    std::string logFile;  // the log's lines also appended here
+    std::optional<bool> fullscreen;  // --fullscreen or --windowed for this run; nothing: windowed
     std::string replays = "replays";
     std::string levelOverview;  // draw --level N into this picture and stop  // where the level check finds Level<n>.replay
 
-    // Parses argv; on a bad command line returns nullopt and sets `error`.
+    // Parses argv; "--option=value" is the same as "--option value". On a bad command line returns
+    // nullopt and sets `error`.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Help();
 };

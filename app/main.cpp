@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameApp.hpp"
+#include "engine/platform/Platform.hpp"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << GameOptions::Help();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "bricklands " << engine::Platform::AppVersion() << "\n";
         return 0;
     }
     return RunGame(*options);

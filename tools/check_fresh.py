@@ -4,6 +4,7 @@ files: pictures by decoded pixels, JSON by content, sounds by format and samples
 
 usage: check_fresh.py [ASSETS_DIR]   exits 1 and names each stale file.
 """
+import argparse
 import array
 import json
 import os
@@ -19,7 +20,7 @@ import build as art_build  # noqa: E402
 import synth  # noqa: E402
 from pngio import read_png  # noqa: E402
 
-GENERATED = ("sprites", "tilesets", "fonts", "sounds", "music")
+GENERATED = ("sprites", "tilesets", "fonts", "icons", "sounds", "music")
 SAMPLE_TOLERANCE = 2  # floating-point maths may round differently on another machine
 
 
@@ -59,8 +60,11 @@ def same(rel, a, b):
         return fa.read() == fb.read()
 
 
-def main():
-    committed = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("assets", nargs="?", metavar="ASSETS_DIR", default=os.path.join(ROOT, "assets"),
+                        help="the committed assets to compare (default: the repository's assets/)")
+    committed = parser.parse_args(argv).assets
     with tempfile.TemporaryDirectory() as tmp:
         art_build.build(tmp)
         synth.build(tmp, jobs=max(1, min(4, os.cpu_count() or 1)))

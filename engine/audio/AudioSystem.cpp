@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -73,6 +74,32 @@ bool OpenDevice(bool acceptDummy) {
 double Seconds(Uint32 bytes, int frequency, Uint16 format, int channels) {
     const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     return frameBytes > 0 && frequency > 0 ? double(bytes) / frameBytes / frequency : 0;
+}
+
+// SDL plays a WAV whose sound data is cut short without a word: says so, once, when it loads.
+void ReportCutShort(const std::filesystem::path& file, const std::string& path) {
+    std::ifstream in(file, std::ios::binary);
+    char riff[12] = {};
+    if (!in.read(riff, sizeof riff) || std::string_view(riff, 4) != "RIFF" || std::string_view(riff + 8, 4) != "WAVE") return;
+    std::error_code ec;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+    if (ec) return;
+    std::uintmax_t at = sizeof riff;
+    unsigned char chunk[8] = {};
+    while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+        const std::uint32_t size = std::uint32_t{chunk[4]} | (std::uint32_t{chunk[5]} << 8) |
+                                   (std::uint32_t{chunk[6]} << 16) | (std::uint32_t{chunk[7]} << 24);
+        at += sizeof chunk;
+        if (std::string_view(reinterpret_cast<const char*>(chunk), 4) == "data") {
+            if (at + size > fileSize) {
+                Log::Warning("Audio: " + path + " is cut short: its sound data should be " + std::to_string(size) +
+                             " bytes, the file holds " + std::to_string(fileSize - at) + "; playing what is there");
+            }
+            return;
+        }
+        at += size + (size & 1);  // chunks are padded to an even size
+        in.seekg(static_cast<std::streamoff>(at));
+    }
 }
 
 // The mixer's copy of the clip, loaded on first play after a device opened.
@@ -151,6 +178,13 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->path_ = std::string(path);
     clip->file_ = std::filesystem::path(path).is_absolute() ? std::filesystem::path(path) : Resources::File(path);
+    std::error_code ec;
+    // A missing file is told by the loader below, as every clip that cannot be read.
+    if (std::filesystem::exists(clip->file_, ec) && !Resources::SizeWithin(clip->file_, Resources::MAX_SOUND_BYTES)) {
+        s.clips.emplace(clip->path_, clip);
+        return clip;
+    }
+    ReportCutShort(clip->file_, clip->path_);
     if (s.device) {
         if (Mix_Chunk* chunk = ChunkOf(*clip, clip->chunk_)) {
             int frequency = 0, channels = 0;

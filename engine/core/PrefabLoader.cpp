@@ -1,5 +1,6 @@
 #include "engine/core/PrefabLoader.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
@@ -199,6 +201,10 @@ struct AwakeBatch {
 }  // namespace
 
 std::optional<FieldValue> PrefabLoader::ParseJson(std::string_view text, std::string_view origin) {
+    if (!JsonDepth::Within(text)) {
+        Log::Error("Cannot parse " + JsonDepth::TooDeep(origin));
+        return std::nullopt;
+    }
     try {
         return FromJson(nlohmann::json::parse(text.begin(), text.end()));
     } catch (const std::exception& e) {
@@ -221,6 +227,19 @@ GameObject* PrefabLoader::BuildFromText(std::string_view text, std::string_view 
 }
 
 GameObject* PrefabLoader::Instantiate(std::string_view path, Transform* parent) {
+    // The trees being built, outermost first: a tree that contains itself, directly or through
+    // others, would be built until the stack runs out.
+    static std::vector<std::string> building;
+    if (std::find(building.begin(), building.end(), path) != building.end()) {
+        std::string chain;
+        for (const std::string& p : building) chain += p + " > ";
+        Log::Error("Prefab " + std::string(path) + " contains itself (" + chain + std::string(path) + "); not built there");
+        return nullptr;
+    }
+    building.emplace_back(path);
+    struct Leave {
+        ~Leave() { building.pop_back(); }
+    } leave;
     for (auto& [prefix, source] : State().sources) {
         if (path.rfind(prefix, 0) == 0) {
             AwakeBatch batch;

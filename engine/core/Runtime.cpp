@@ -297,6 +297,7 @@ void Runtime::DestroySceneObjects() {
 }
 
 void Runtime::BroadcastApplicationPause(bool paused) {
+    applicationPaused_ = paused;
     for (auto* list : {&behaviours_, &quietBehaviours_}) {
         const size_t count = list->size();
         for (size_t i = 0; i < count; ++i) {

@@ -98,6 +98,8 @@ public:
     void DestroySceneObjects();
     // Tells every behaviour that the application was paused or resumed by the system.
     void BroadcastApplicationPause(bool paused);
+    // The application is paused by the system (its window away) since the last broadcast.
+    bool ApplicationPaused() const { return applicationPaused_; }
 
     MainThreadDispatcher& dispatcher() { return dispatcher_; }
     TweenManager& tweens() { return *tweens_; }
@@ -140,6 +142,7 @@ private:
     std::vector<Behaviour*> unstarted_;        // of behaviours_, those not started yet, creation order
     std::vector<Behaviour*> pendingAwake_;
     int awakeSuspended_ = 0;
+    bool applicationPaused_ = false;
     std::vector<GameObject*> destroyQueue_;
     bool hierarchyChanged_ = false;  // a parent changed since the last destroys were done
     std::vector<Component*> componentDestroyQueue_;

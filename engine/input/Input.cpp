@@ -95,6 +95,10 @@ void Input::TouchUp(int fingerId, Vec2 position) {
     }
 }
 
+void Input::ConsumeKeyDowns() {
+    for (auto& k : Keys()) k.down = false;
+}
+
 void Input::Reset() {
     Keys() = {};
     Touches().clear();

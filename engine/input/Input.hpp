@@ -6,8 +6,10 @@
 
 namespace engine {
 
-// The keys the game reads. Escape is the device's back key; Menu the menu key.
-enum class Key { Left, Right, Up, Down, Space, Jump, Fire, Escape, Menu, Enter, Pause, Count };
+// The keys the game reads. Escape is the device's back key; Menu the menu key. Submit presses the
+// focused button of a screen or dialog, Cancel is back there too (a gamepad's B, which fires in a
+// level). New keys go at the end: replays store the held keys by their number.
+enum class Key { Left, Right, Up, Down, Space, Jump, Fire, Escape, Menu, Enter, Pause, Submit, Cancel, Count };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -51,6 +53,9 @@ public:
     static void TouchMove(int fingerId, Vec2 position);
     static void TouchUp(int fingerId, Vec2 position);
     static void Reset();
+    // The frame's new presses have been used (a key pressed a focused button): GetKeyDown answers
+    // false for the rest of the frame, so the press that resumes a level does not also jump.
+    static void ConsumeKeyDowns();
 
 private:
     struct KeyState {

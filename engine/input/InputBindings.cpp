@@ -6,13 +6,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 
 namespace engine {
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(Key::Count)> KEY_NAMES = {
-    "Left", "Right", "Up", "Down", "Space", "Jump", "Fire", "Escape", "Menu", "Enter", "Pause"};
+    "Left", "Right", "Up", "Down", "Space", "Jump", "Fire", "Escape", "Menu", "Enter", "Pause", "Submit", "Cancel"};
 
 struct DefaultBinding {
     Key key;
@@ -30,9 +31,12 @@ const std::vector<DefaultBinding>& DefaultTable() {
         {Key::Jump, {"Space", "Z", "Up"}, {"a"}},
         {Key::Fire, {"X", "Left Ctrl"}, {"b", "x"}},
         {Key::Escape, {"Escape"}, {"back"}},
-        {Key::Menu, {"M", "Menu", "Application"}, {}},
+        // A keyboard's menu key is "Menu" wherever SDL names it; "Application" is unknown under X11.
+        {Key::Menu, {"M", "Menu"}, {}},
         {Key::Enter, {"Return", "Keypad Enter"}, {}},
         {Key::Pause, {"P"}, {"start"}},
+        {Key::Submit, {"Return", "Keypad Enter", "Space"}, {"a"}},
+        {Key::Cancel, {}, {"b"}},
     };
     return table;
 }
@@ -101,6 +105,10 @@ InputBindings InputBindings::Defaults() {
 
 InputBindings InputBindings::Parse(std::string_view text, std::string_view origin) {
     InputBindings b = Defaults();
+    if (!JsonDepth::Within(text)) {
+        Log::Error(JsonDepth::TooDeep(origin) + "; using the default input bindings");
+        return b;
+    }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error(std::string(origin) + ": not a JSON object; using the default input bindings");
@@ -127,6 +135,14 @@ InputBindings InputBindings::Parse(std::string_view text, std::string_view origi
             b.SetNames(device, static_cast<Key>(k - KEY_NAMES.begin()), list.template get<std::vector<std::string>>(), origin);
         }
     }
+    // An action left with no key and no button could never be done, and Escape is the keyboard's
+    // only way out: these keep their default keys.
+    for (const DefaultBinding& d : DefaultTable()) {
+        const auto k = static_cast<size_t>(d.key);
+        if (!b.keyNames_[k].empty() || (d.key != Key::Escape && !b.padNames_[k].empty())) continue;
+        Log::Warning(std::string(origin) + ": " + KeyName(d.key) + " has no key; keeping its default keys");
+        b.SetNames(Device::Keyboard, d.key, d.keys, origin);
+    }
     return b;
 }
 
@@ -152,7 +168,7 @@ InputBindings InputBindings::LoadOrCreate(const std::filesystem::path& dataDir) 
         if (!out) Log::Warning("Input bindings: cannot write " + file.string() + "; using the defaults");
         return defaults;
     }
-    auto text = Resources::ReadText(file);
+    auto text = Resources::ReadText(file, Resources::MAX_SETTINGS_BYTES);
     if (!text) return Defaults();
     return Parse(*text, file.string());
 }

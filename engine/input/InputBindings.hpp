@@ -11,7 +11,8 @@
 namespace engine {
 
 // Which keyboard keys and gamepad controls press which of the game's keys. The player can remap
-// them in input.json in the data folder, written with the defaults on first start:
+// them in input.json in the configuration folder (UserFolders), written with the defaults on first
+// start:
 //
 //   {"keys":    {"Jump": ["Space", "Z", "Up"], "Fire": ["X", "Left Ctrl"], ...},
 //    "gamepad": {"Left": ["dpleft", "leftx-"], "Jump": ["a"], ...}}

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Resources.hpp"
+
 namespace engine {
 namespace {
 constexpr const char* MAGIC = "bricklands-replay";
@@ -109,14 +111,18 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         error = "cannot read " + file.string();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), error);
+    auto text = Resources::ReadText(file, Resources::MAX_REPLAY_BYTES);
+    if (!text) {
+        error = "cannot read " + file.string() + " (or it is larger than " + std::to_string(Resources::MAX_REPLAY_BYTES) +
+                " bytes)";
+        return std::nullopt;
+    }
+    return Parse(*text, error);
 }
 
 }  // namespace engine

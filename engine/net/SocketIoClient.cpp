@@ -8,12 +8,17 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -31,8 +36,10 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
+namespace ssl = asio::ssl;
 using ErrorCode = boost::system::error_code;
-using WebSocket = websocket::stream<beast::tcp_stream>;
+using PlainWebSocket = websocket::stream<beast::tcp_stream>;
+using TlsWebSocket = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 // What the server accepts before it has told its own limit (its usual setting).
 constexpr std::int64_t DEFAULT_MAX_PAYLOAD = 1000000;
@@ -56,7 +63,22 @@ std::string Excerpt(std::string_view text) {
 
 bool IsTransportClose(const ErrorCode& ec) {
     return ec == websocket::error::closed || ec == asio::error::eof || ec == asio::error::connection_reset ||
-           ec == asio::error::broken_pipe;
+           ec == asio::error::broken_pipe || ec == ssl::error::stream_truncated;
+}
+
+// The TLS settings of a secure link: TLS 1.2 or newer, and a server certificate that chains
+// to the system's trust store (or, for tests, to the given file) and names the host.
+std::unique_ptr<ssl::context> MakeTlsContext(const std::string& caFile) {
+    auto context = std::make_unique<ssl::context>(ssl::context::tls_client);
+    context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                         ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+    context->set_verify_mode(ssl::verify_peer);
+    if (caFile.empty()) {
+        context->set_default_verify_paths();
+    } else {
+        context->load_verify_file(caFile);
+    }
+    return context;
 }
 
 }  // namespace
@@ -70,26 +92,67 @@ struct SocketIoClient::Handlers {
     std::map<std::string, std::function<void(const std::string&)>> events;
 };
 
-class SocketIoClient::Impl : public std::enable_shared_from_this<Impl> {
+// What the client's front asks of a link, whichever stream it runs on.
+class SocketIoClient::Impl {
 public:
-    Impl(const Options& clientOptions, SocketIoEndpoint serverEndpoint, Post poster, std::weak_ptr<Handlers> handlerSet)
+    virtual ~Impl() = default;
+    virtual void Start() = 0;
+    virtual void Shutdown() = 0;
+    virtual void OpenFromMain() = 0;
+    virtual void CloseFromMain() = 0;
+    virtual void EmitFromMain(std::string packet) = 0;
+
+    void SetAuth(std::string json) {
+        std::lock_guard lock(authMutex);
+        auth = std::move(json);
+    }
+
+    std::atomic<bool> connected{false};
+    std::atomic<std::int64_t> maxPayload{DEFAULT_MAX_PAYLOAD};
+
+protected:
+    std::string Auth() {
+        std::lock_guard lock(authMutex);
+        return auth;
+    }
+
+private:
+    std::mutex authMutex;
+    std::string auth;  // the handshake's auth payload, sent with every namespace join
+};
+
+namespace {
+
+// One link over a plain or a TLS WebSocket.
+template <class WebSocket>
+class Link : public SocketIoClient::Impl, public std::enable_shared_from_this<Link<WebSocket>> {
+    static constexpr bool SECURE = std::is_same_v<WebSocket, TlsWebSocket>;
+    using Handlers = SocketIoClient::Handlers;
+    using Options = SocketIoClient::Options;
+    using Post = SocketIoClient::Post;
+
+public:
+    Link(const Options& clientOptions, SocketIoEndpoint serverEndpoint, Post poster, std::weak_ptr<Handlers> handlerSet,
+         std::unique_ptr<ssl::context> tlsContext)
         : options(clientOptions),
           endpoint(std::move(serverEndpoint)),
           post(std::move(poster)),
           handlers(std::move(handlerSet)),
           backoff(clientOptions.reconnectionDelay, clientOptions.reconnectionDelayMax,
-                  clientOptions.randomizationFactor, clientOptions.random) {
+                  clientOptions.randomizationFactor, clientOptions.random),
+          tls(std::move(tlsContext)) {
         lookup->ioc = &ioc;
+        SetAuth(clientOptions.auth);
     }
 
-    void Start() {
+    void Start() override {
         if (!thread.joinable()) thread = std::thread([this] { ioc.run(); });
     }
 
     // Main thread. Says goodbye if it can, then stops the I/O thread; bounded by CLOSE_GRACE.
-    void Shutdown() {
+    void Shutdown() override {
         if (thread.joinable()) {
-            asio::post(ioc, [weak = weak_from_this()] {
+            asio::post(ioc, [weak = this->weak_from_this()] {
                 if (auto self = weak.lock()) self->BeginShutdown();
             });
             std::unique_lock lock(closeMutex);
@@ -114,8 +177,8 @@ public:
         ioc.poll();
     }
 
-    void OpenFromMain() {
-        asio::post(ioc, [weak = weak_from_this()] {
+    void OpenFromMain() override {
+        asio::post(ioc, [weak = this->weak_from_this()] {
             auto self = weak.lock();
             if (!self || self->stopping || self->state != State::Idle) return;
             self->skipReconnect = false;
@@ -126,14 +189,14 @@ public:
         });
     }
 
-    void CloseFromMain() {
-        asio::post(ioc, [weak = weak_from_this()] {
+    void CloseFromMain() override {
+        asio::post(ioc, [weak = this->weak_from_this()] {
             if (auto self = weak.lock()) self->Leave();
         });
     }
 
-    void EmitFromMain(std::string packet) {
-        asio::post(ioc, [weak = weak_from_this(), packet = std::move(packet)]() mutable {
+    void EmitFromMain(std::string packet) override {
+        asio::post(ioc, [weak = this->weak_from_this(), packet = std::move(packet)]() mutable {
             auto self = weak.lock();
             if (!self || self->stopping) return;
             if (self->state == State::Connected) {
@@ -143,9 +206,6 @@ public:
             }
         });
     }
-
-    std::atomic<bool> connected{false};
-    std::atomic<std::int64_t> maxPayload{DEFAULT_MAX_PAYLOAD};
 
 private:
     enum class State { Idle, Connecting, Handshaking, Joining, Connected };
@@ -186,7 +246,11 @@ private:
     void Connect() {
         const unsigned gen = ++generation;
         state = State::Connecting;
-        ws = std::make_shared<WebSocket>(ioc);
+        if constexpr (SECURE) {
+            ws = std::make_shared<WebSocket>(ioc, *tls);
+        } else {
+            ws = std::make_shared<WebSocket>(ioc);
+        }
         readBuffer.clear();
         frame.clear();
         frameBytes = 0;
@@ -194,7 +258,7 @@ private:
         Log::Debug("SocketIoClient: connecting to " + endpoint.HostHeader() + endpoint.Target());
 
         connectTimer.expires_after(options.connectTimeout);
-        connectTimer.async_wait([weak = weak_from_this(), gen](const ErrorCode& ec) {
+        connectTimer.async_wait([weak = this->weak_from_this(), gen](const ErrorCode& ec) {
             auto self = weak.lock();
             if (!self || ec || self->stopping || gen != self->generation) return;
             self->ConnectFailed("timeout");
@@ -213,7 +277,7 @@ private:
     // of its own and posts its result back only while the client still exists, so closing
     // never waits for one.
     void Resolve(unsigned gen) {
-        std::thread([lookup = lookup, weak = weak_from_this(), gen, host = endpoint.host,
+        std::thread([lookup = lookup, weak = this->weak_from_this(), gen, host = endpoint.host,
                      port = std::to_string(endpoint.port)] {
             addrinfo hints{};
             hints.ai_family = AF_UNSPEC;
@@ -245,12 +309,35 @@ private:
     void ConnectTcp(unsigned gen, std::vector<tcp::endpoint> endpoints) {
         auto stream = ws;
         beast::get_lowest_layer(*stream).async_connect(
-            endpoints, [weak = weak_from_this(), gen, stream](const ErrorCode& ec, const tcp::endpoint&) {
+            endpoints, [weak = this->weak_from_this(), gen, stream](const ErrorCode& ec, const tcp::endpoint&) {
                 auto self = weak.lock();
                 if (!self || self->stopping || gen != self->generation) return;
                 if (ec) return self->ConnectFailed("cannot reach the server: " + ec.message());
-                self->Handshake(gen);
+                if constexpr (SECURE) {
+                    self->TlsHandshake(gen);
+                } else {
+                    self->Handshake(gen);
+                }
             });
+    }
+
+    // The server's certificate must chain to a trusted root and name the host of the address.
+    void TlsHandshake(unsigned gen) {
+        auto stream = ws;
+        auto& tlsStream = stream->next_layer();
+        ErrorCode addressError;
+        asio::ip::make_address(endpoint.host, addressError);
+        // Server name indication, for servers that hold certificates of several names.
+        if (addressError && !SSL_set_tlsext_host_name(tlsStream.native_handle(), endpoint.host.c_str())) {
+            return ConnectFailed("TLS set-up failed: the host name cannot be sent");
+        }
+        tlsStream.set_verify_callback(ssl::host_name_verification(endpoint.host));
+        tlsStream.async_handshake(ssl::stream_base::client, [weak = this->weak_from_this(), gen, stream](const ErrorCode& ec) {
+            auto self = weak.lock();
+            if (!self || self->stopping || gen != self->generation) return;
+            if (ec) return self->ConnectFailed("TLS handshake failed: " + ec.message());
+            self->Handshake(gen);
+        });
     }
 
     void Handshake(unsigned gen) {
@@ -263,7 +350,7 @@ private:
             req.set(beast::http::field::user_agent, "bricklands");
         }));
         stream->async_handshake(endpoint.HostHeader(), endpoint.Target(),
-                                [weak = weak_from_this(), gen, stream](const ErrorCode& ec) {
+                                [weak = this->weak_from_this(), gen, stream](const ErrorCode& ec) {
                                     auto self = weak.lock();
                                     if (!self || self->stopping || gen != self->generation) return;
                                     if (ec) return self->ConnectFailed("WebSocket handshake failed: " + ec.message());
@@ -292,7 +379,7 @@ private:
         Log::Debug("SocketIoClient: reconnection attempt " + std::to_string(attempt) + " in " +
                    std::to_string(delay.count()) + " ms");
         reconnectTimer.expires_after(delay);
-        reconnectTimer.async_wait([weak = weak_from_this(), attempt](const ErrorCode& ec) {
+        reconnectTimer.async_wait([weak = this->weak_from_this(), attempt](const ErrorCode& ec) {
             auto self = weak.lock();
             if (!self || ec || self->stopping || self->state != State::Idle || self->skipReconnect) return;
             self->Deliver([attempt](Handlers& h) {
@@ -307,7 +394,7 @@ private:
     void Read(unsigned gen) {
         auto stream = ws;
         stream->async_read_some(readBuffer, READ_CHUNK,
-                                [weak = weak_from_this(), gen, stream](const ErrorCode& ec, std::size_t) {
+                                [weak = this->weak_from_this(), gen, stream](const ErrorCode& ec, std::size_t) {
                                     auto self = weak.lock();
                                     if (!self || self->stopping || gen != self->generation) return;
                                     self->OnRead(gen, ec);
@@ -355,10 +442,11 @@ private:
             case Kind::Open:
                 if (state != State::Handshaking) return Unexpected(text);
                 pingDeadline = std::chrono::milliseconds(packet.pingInterval + packet.pingTimeout);
-                maxPayload = packet.maxPayload;
+                // A server that names no limit (before Socket.IO 4.5) has none the client must keep.
+                maxPayload = packet.maxPayload > 0 ? packet.maxPayload : std::numeric_limits<std::int64_t>::max();
                 ArmPingDeadline();
                 state = State::Joining;
-                Write(std::make_shared<const std::string>(SocketIoCodec::EncodeConnect()), false);
+                Write(std::make_shared<const std::string>(SocketIoCodec::EncodeConnect(Auth())), false);
                 return;
             case Kind::Ping:
                 if (state == State::Handshaking) return Unexpected(text);
@@ -432,7 +520,7 @@ private:
     void ArmPingDeadline() {
         const unsigned gen = generation;
         pingTimer.expires_after(pingDeadline);
-        pingTimer.async_wait([weak = weak_from_this(), gen](const ErrorCode& ec) {
+        pingTimer.async_wait([weak = this->weak_from_this(), gen](const ErrorCode& ec) {
             auto self = weak.lock();
             if (!self || ec || self->stopping || gen != self->generation) return;
             self->LoseConnection("ping timeout", "no heartbeat from the server");
@@ -463,7 +551,7 @@ private:
         auto text = writeQueue.front().text;
         const unsigned gen = generation;
         stream->text(true);
-        stream->async_write(asio::buffer(*text), [weak = weak_from_this(), gen, stream, text](const ErrorCode& ec,
+        stream->async_write(asio::buffer(*text), [weak = this->weak_from_this(), gen, stream, text](const ErrorCode& ec,
                                                                                                std::size_t) {
             auto self = weak.lock();
             if (!self || self->stopping || gen != self->generation) return;
@@ -537,7 +625,7 @@ private:
         skipReconnect = true;
         reconnectTimer.cancel();
         if (state == State::Connected && !writing) {
-            SayGoodbye([weak = weak_from_this()] {
+            SayGoodbye([weak = this->weak_from_this()] {
                 if (auto self = weak.lock()) self->MarkClosed();
             });
         } else {
@@ -583,6 +671,7 @@ private:
     Post post;
     std::weak_ptr<Handlers> handlers;
     ReconnectBackoff backoff;
+    std::unique_ptr<ssl::context> tls;  // secure links only
 
     // Where name lookups deliver; emptied when the client goes.
     struct Lookup {
@@ -616,6 +705,8 @@ private:
     bool closed = false;
 };
 
+}  // namespace
+
 SocketIoClient::SocketIoClient(Options clientOptions, Post poster)
     : options(std::move(clientOptions)), post(std::move(poster)), handlers(std::make_shared<Handlers>()) {
     SocketIoEndpoint endpoint;
@@ -628,7 +719,18 @@ SocketIoClient::SocketIoClient(Options clientOptions, Post poster)
         Log::Error("SocketIoClient: no main-thread poster; the client stays offline");
         return;
     }
-    impl = std::make_shared<Impl>(options, std::move(endpoint), post, handlers);
+    if (!endpoint.secure) {
+        impl = std::make_shared<Link<PlainWebSocket>>(options, std::move(endpoint), post, handlers, nullptr);
+        return;
+    }
+    std::unique_ptr<ssl::context> tls;
+    try {
+        tls = MakeTlsContext(options.caFile);
+    } catch (const std::exception& e) {
+        Log::Error("SocketIoClient: cannot set up TLS for '" + options.url + "': " + e.what());
+        return;
+    }
+    impl = std::make_shared<Link<TlsWebSocket>>(options, std::move(endpoint), post, handlers, std::move(tls));
 }
 
 SocketIoClient::~SocketIoClient() {
@@ -670,6 +772,11 @@ bool SocketIoClient::Emit(const std::string& event, const std::string& argument)
     }
     impl->EmitFromMain(std::move(packet));
     return true;
+}
+
+void SocketIoClient::SetAuth(std::string json) {
+    options.auth = json;
+    if (impl) impl->SetAuth(std::move(json));
 }
 
 void SocketIoClient::Close() {

@@ -11,7 +11,8 @@ namespace engine::net {
 // default namespace) that connects in the background, answers the server's heartbeat, notices
 // a server that went silent and reconnects by itself with a growing, randomised delay.
 //
-// Its I/O runs on a thread of its own. No handler ever runs there: every callback is handed to
+// "https://" and "wss://" addresses speak TLS, with the server's certificate checked against
+// the system's trust store and the host name. Its I/O runs on a thread of its own. No handler ever runs there: every callback is handed to
 // the poster given at construction, which the game points at its main-thread dispatcher.
 // Events emitted while there is no connection wait in order and go out on the next one.
 class SocketIoClient {
@@ -27,6 +28,10 @@ public:
         double randomizationFactor = 0.5;
         std::function<double()> random;        // uniform in [0, 1); empty for the default source
         std::size_t maxIncomingFrame = 1000000;  // larger frames from the server are dropped
+        // The handshake's auth payload: the JSON text of an object, or empty for none.
+        std::string auth;
+        // Tests only: trust the certificate authorities of this PEM file instead of the system's.
+        std::string caFile;
     };
 
     SocketIoClient(Options options, Post post);
@@ -52,13 +57,17 @@ public:
     // Sends an event with one string argument, now or as soon as a connection is up.
     // False (logged) when the packet is larger than the server accepts.
     bool Emit(const std::string& event, const std::string& argument);
+    // A new auth payload for the joins that follow (the current connection keeps its own).
+    void SetAuth(std::string json);
     // Leaves the server for good; no reconnection follows. Open starts again.
     void Close();
     bool IsConnected() const;
 
-private:
+    // Defined with the client's code; opaque here.
     struct Handlers;
     class Impl;
+
+private:
     Options options;
     Post post;
     std::shared_ptr<Handlers> handlers;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.hpp"
+
 namespace engine::net {
 namespace {
 
@@ -25,29 +27,9 @@ SocketIoCodec::Packet Of(SocketIoCodec::Kind kind) {
     return p;
 }
 
-bool DepthWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 // Parses untrusted JSON text; false with a reason when it is not a JSON value.
 bool ParseJson(std::string_view text, Json& out, std::string& error) {
-    if (!DepthWithin(text, MAX_JSON_DEPTH)) {
+    if (!JsonDepth::Within(text, MAX_JSON_DEPTH)) {
         error = "JSON nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
         return false;
     }
@@ -84,8 +66,10 @@ SocketIoCodec::Packet DecodeOpen(std::string_view payload) {
     if (!ReadTimer(open, "pingInterval", p.pingInterval) || !ReadTimer(open, "pingTimeout", p.pingTimeout)) {
         return Invalid("open packet: pingInterval and pingTimeout must be positive integers up to a day");
     }
+    // Servers before Socket.IO 4.5 name no limit at all; when one is named it must be usable.
     auto maxPayload = open.find("maxPayload");
-    if (maxPayload == open.end() || !maxPayload->is_number_integer() || maxPayload->get<std::int64_t>() <= 0) {
+    if (maxPayload == open.end()) return p;
+    if (!maxPayload->is_number_integer() || maxPayload->get<std::int64_t>() <= 0) {
         return Invalid("open packet: maxPayload must be a positive integer");
     }
     p.maxPayload = maxPayload->get<std::int64_t>();
@@ -186,6 +170,16 @@ SocketIoCodec::Packet SocketIoCodec::Decode(std::string_view frame) {
             return Of(Kind::Noop);
         default: return Invalid("unknown Engine.IO packet type");
     }
+}
+
+std::string SocketIoCodec::EncodeConnect(std::string_view authJson) {
+    std::string packet = "40";
+    if (authJson.empty()) return packet;
+    Json auth;
+    std::string error;
+    // Only an object can be a handshake's auth payload; anything else is left out.
+    if (!ParseJson(authJson, auth, error) || !auth.is_object()) return packet;
+    return packet + Dump(auth);
 }
 
 std::string SocketIoCodec::EncodePong(std::string_view data) {

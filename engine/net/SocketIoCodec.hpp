@@ -32,7 +32,7 @@ public:
         std::string sid;
         std::int64_t pingInterval = 0;  // ms
         std::int64_t pingTimeout = 0;   // ms
-        std::int64_t maxPayload = 0;    // bytes
+        std::int64_t maxPayload = 0;    // bytes; 0 when the server names no limit (before 4.5)
         // Ping / Pong: the optional probe text after the type
         std::string data;
         // Event: the name and every argument as compact JSON text
@@ -44,7 +44,9 @@ public:
 
     static Packet Decode(std::string_view frame);
 
-    static std::string EncodeConnect() { return "40"; }
+    // Joins the default namespace, with the handshake's auth payload when one is given (the
+    // JSON text of an object; anything else is left out).
+    static std::string EncodeConnect(std::string_view authJson = {});
     static std::string EncodeDisconnect() { return "41"; }
     static std::string EncodePong(std::string_view data);
     // An event with one string argument: 42["name","text"] with the text JSON-escaped.

@@ -20,18 +20,16 @@ bool SocketIoEndpoint::Parse(std::string_view url, SocketIoEndpoint& out, std::s
     SocketIoEndpoint result;
     const auto schemeEnd = url.find("://");
     if (schemeEnd == std::string_view::npos) {
-        error = "server address has no scheme (expected http:// or ws://)";
+        error = "server address has no scheme (expected http://, https://, ws:// or wss://)";
         return false;
     }
     const std::string scheme = Lower(url.substr(0, schemeEnd));
-    if (scheme == "https" || scheme == "wss") {
-        error = "secure server addresses (" + scheme + ") are not supported; use http:// or ws://";
+    if (scheme != "http" && scheme != "ws" && scheme != "https" && scheme != "wss") {
+        error = "unknown scheme '" + scheme + "' (expected http://, https://, ws:// or wss://)";
         return false;
     }
-    if (scheme != "http" && scheme != "ws") {
-        error = "unknown scheme '" + scheme + "' (expected http:// or ws://)";
-        return false;
-    }
+    result.secure = scheme == "https" || scheme == "wss";
+    if (result.secure) result.port = 443;
     std::string_view rest = url.substr(schemeEnd + 3);
     const auto authorityEnd = rest.find_first_of("/?#");
     std::string_view authority = rest.substr(0, authorityEnd);

@@ -1,228 +1,147 @@
 #include "engine/prefs/PreferenceStore.hpp"
 
-#include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-#include <string_view>
+#include <limits>
+#include <mutex>
 
 #include "engine/core/Log.hpp"
+#include "engine/prefs/PreferenceWriter.hpp"
 
 namespace engine {
 
-struct PreferenceStore::Impl {
-    sqlite3* db = nullptr;
-
-    ~Impl() { Close(); }
-    void Close() {
-        if (db) sqlite3_close_v2(db);  // also when a statement is still open
-        db = nullptr;
-    }
-
-    bool Exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            Log::Error(std::string("Preferences: ") + (error ? error : "error") + " in " + sql);
-            sqlite3_free(error);
-            return false;
-        }
-        return true;
-    }
-
-    // Runs one statement with the key (and a value) bound; returns the statement for reading.
-    struct Statement {
-        sqlite3_stmt* stmt = nullptr;
-        ~Statement() { sqlite3_finalize(stmt); }
-    };
-    bool Prepare(Statement& s, const char* sql) {
-        if (!db || sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK) {
-            Log::Error(std::string("Preferences: cannot prepare ") + sql + ": " + (db ? sqlite3_errmsg(db) : "closed"));
-            return false;
-        }
-        return true;
-    }
-    static void BindText(Statement& s, int index, std::string_view text) {
-        sqlite3_bind_text(s.stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    void Run(Statement& s) {
-        if (sqlite3_step(s.stmt) != SQLITE_DONE) Log::Error(std::string("Preferences: write failed: ") + sqlite3_errmsg(db));
-    }
-    bool Open(const std::string& target, bool& damaged, std::string& problem);
-    void OpenInMemory();
-};
-
-namespace {
-// Moves a damaged file aside, with its write-ahead log and index, so that SQLite can still open
-// the kept copy with everything it held: prefs.db.damaged (or .damaged.2, ... when one is kept
-// already). Returns the new name, or empty when the file could not be moved.
-std::filesystem::path SetAside(const std::filesystem::path& file) {
-    std::filesystem::path aside = file.string() + ".damaged";
-    for (int n = 2; std::filesystem::exists(aside) && n < 1000; ++n) aside = file.string() + ".damaged." + std::to_string(n);
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) return {};
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = file.string() + suffix;
-        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, aside.string() + suffix, ec);
-    }
-    return aside;
-}
-}  // namespace
-
-// Opens the database and makes sure it is one: the journal set-up, the table and a quick check
-// of every page. Sets `damaged` when the file is not a database or fails the check, as opposed
-// to one that cannot be opened at all (rights, a busy lock), which is left alone.
-bool PreferenceStore::Impl::Open(const std::string& target, bool& damaged, std::string& problem) {
-    damaged = false;
-    // A file that does not even begin as a database is not handed to SQLite, which would reset
-    // the log files beside it.
-    if (std::ifstream in(target, std::ios::binary); in) {
-        char header[16] = {};
-        in.read(header, sizeof header);
-        if (in.gcount() > 0 && std::string_view(header, static_cast<size_t>(in.gcount())) !=
-                                   std::string_view("SQLite format 3\0", 16).substr(0, static_cast<size_t>(in.gcount()))) {
-            damaged = true;
-            problem = "file is not a database";
-            return false;
-        }
-    }
-    if (sqlite3_open(target.c_str(), &db) != SQLITE_OK) {
-        problem = sqlite3_errmsg(db);
-        Close();
-        return false;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    auto fail = [&](int code) {
-        const int primary = code & 0xff;
-        damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-        problem = sqlite3_errmsg(db);
-        Close();
-        return false;
-    };
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)"}) {
-        if (int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); code != SQLITE_OK) return fail(code);
-    }
-    Statement check;
-    if (int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.stmt, nullptr); code != SQLITE_OK) {
-        return fail(code);
-    }
-    const int code = sqlite3_step(check.stmt);
-    if (code != SQLITE_ROW) return fail(code);
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
-    if (!verdict || std::string_view(verdict) != "ok") {
-        damaged = true;
-        problem = verdict ? verdict : "quick check failed";
-        sqlite3_finalize(check.stmt);
-        check.stmt = nullptr;
-        Close();
-        return false;
-    }
-    return true;
+PreferenceStore::PreferenceStore(const std::filesystem::path& dataDir, ProblemListener listener)
+    : listener_(std::move(listener)), ownerPid_(static_cast<int>(getpid())) {
+    if (!dataDir.empty()) Load(dataDir);
 }
 
-void PreferenceStore::Impl::OpenInMemory() {
-    Close();
-    sqlite3_open(":memory:", &db);
-    Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)");
-}
-
-PreferenceStore::PreferenceStore(const std::filesystem::path& dataDir) : impl_(std::make_unique<Impl>()) {
-    if (dataDir.empty()) {
-        impl_->OpenInMemory();
-        return;
-    }
+void PreferenceStore::Load(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     file_ = dataDir / "prefs.db";
     const std::string target = file_.string();
-    bool damaged = false;
+    auto file = std::make_unique<PreferenceFile>(file_);
     std::string problem;
-    if (impl_->Open(target, damaged, problem)) return;
-    if (!damaged) {
-        Log::Error("Preferences: cannot open " + target + ": " + problem + "; keeping them in memory");
-        impl_->OpenInMemory();
-        return;
-    }
-    // The player's values may still be recoverable from the damaged file: keep it, never write
-    // over it, and go on with a fresh file so that what is played from now on is saved.
-    Log::Error("Preferences: " + target + " is damaged: " + problem);
-    const std::filesystem::path aside = SetAside(file_);
-    if (!aside.empty() && impl_->Open(target, damaged, problem)) {
-        Log::Error("Preferences: kept the damaged file as " + aside.string() + " and started fresh preferences");
-        return;
-    }
-    if (aside.empty()) {
-        Log::Error("Preferences: could not set " + target + " aside; keeping them in memory, the file is left as it is");
+    PreferenceFile::Opened opened = file->OpenForWriting(problem);
+    if (opened == PreferenceFile::Opened::DAMAGED) {
+        // The player's values may still be in the damaged file: keep it, never write over it, take
+        // what can still be read into a fresh file and go on, so what is played from now on is saved.
+        Log::Error("Preferences: " + target + " is damaged: " + problem);
+        const std::filesystem::path aside = PreferenceFile::SetAside(file_);
+        if (aside.empty()) {
+            Log::Error("Preferences: could not set " + target + " aside; keeping them in memory, the file is left as it is");
+            return;
+        }
+        PreferenceFile::Salvage salvage = PreferenceFile::SalvageFrom(aside);
+        opened = file->OpenForWriting(problem);
+        if (opened != PreferenceFile::Opened::OK) {
+            Log::Error("Preferences: kept the damaged file as " + aside.string() + " but cannot start a fresh one: " +
+                       problem + "; keeping them in memory");
+            values_ = std::move(salvage.rows);
+            return;
+        }
+        PreferenceBatch saved;
+        for (const auto& [key, value] : salvage.rows) saved.changes.emplace(key, value);
+        if (!file->Write(saved, problem)) Log::Error("Preferences: cannot save what was read from the damaged file: " + problem);
+        Log::Error("Preferences: kept the damaged file as " + aside.string() + " and started fresh preferences with " +
+                   std::to_string(salvage.rows.size()) + " keys read from it; " + std::to_string(salvage.lost) +
+                   " keys lost");
+        values_ = std::move(salvage.rows);
+    } else if (opened == PreferenceFile::Opened::OK) {
+        if (!file->ReadAll(values_, problem)) Log::Error("Preferences: cannot read all of " + target + ": " + problem);
+    } else if (!std::filesystem::exists(file_, ec) || PreferenceFile::ReadOnly(file_, values_, problem)) {
+        // A folder that cannot be written now (read-only, full): the writer tries again with every change.
+        Log::Error("Preferences: cannot write " + target + " (" + problem + "); read what it holds, saving will be tried again");
     } else {
-        Log::Error("Preferences: kept the damaged file as " + aside.string() + " but cannot start a fresh one: " +
-                   problem + "; keeping them in memory");
+        Log::Error("Preferences: cannot open " + target + ": " + problem + "; keeping them in memory");
+        return;
     }
-    impl_->OpenInMemory();
+    backed_ = true;
+    writer_ = std::make_unique<PreferenceWriter>(std::move(file), listener_);
 }
 
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() {
+    // A forked copy of the process has no writer thread, only the parent's memory of one.
+    if (writer_ && !UsesWriter()) static_cast<void>(writer_.release());
+}
 
-bool PreferenceStore::IsOpen() const { return impl_->db != nullptr; }
+bool PreferenceStore::UsesWriter() const { return writer_ && static_cast<int>(getpid()) == ownerPid_; }
+
+bool PreferenceStore::IsOpen() const { return backed_; }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    Impl::Statement s;
-    if (!impl_->Prepare(s, "SELECT value FROM prefs WHERE key = ?1 AND typeof(value) = 'integer'")) return defaultValue;
-    Impl::BindText(s, 1, key);
-    return sqlite3_step(s.stmt) == SQLITE_ROW ? sqlite3_column_int(s.stmt, 0) : defaultValue;
+    auto it = values_.find(key);
+    const long long* n = it == values_.end() ? nullptr : std::get_if<long long>(&it->second);
+    if (!n) return defaultValue;
+    return static_cast<int>(std::clamp<long long>(*n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    Impl::Statement s;
-    if (!impl_->Prepare(s, "SELECT value FROM prefs WHERE key = ?1 AND typeof(value) = 'text'")) {
-        return std::string(defaultValue);
-    }
-    Impl::BindText(s, 1, key);
-    if (sqlite3_step(s.stmt) != SQLITE_ROW) return std::string(defaultValue);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s.stmt, 0))) : std::string();
+    auto it = values_.find(key);
+    const std::string* text = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return text ? *text : std::string(defaultValue);
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
-    Impl::Statement s;
-    if (!impl_->Prepare(s, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value")) return;
-    Impl::BindText(s, 1, key);
-    sqlite3_bind_int(s.stmt, 2, value);
-    impl_->Run(s);
-}
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferenceStore::SetInt(std::string_view key, int value) { Change(key, PreferenceValue(static_cast<long long>(value))); }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Impl::Statement s;
-    if (!impl_->Prepare(s, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value")) return;
-    Impl::BindText(s, 1, key);
-    Impl::BindText(s, 2, value);
-    impl_->Run(s);
+    Change(key, PreferenceValue(std::string(value)));
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const {
-    Impl::Statement s;
-    if (!impl_->Prepare(s, "SELECT 1 FROM prefs WHERE key = ?1")) return false;
-    Impl::BindText(s, 1, key);
-    return sqlite3_step(s.stmt) == SQLITE_ROW;
+void PreferenceStore::DeleteKey(std::string_view key) { Change(key, std::nullopt); }
+
+void PreferenceStore::Change(std::string_view key, std::optional<PreferenceValue> value) {
+    if (value) {
+        values_.insert_or_assign(std::string(key), *value);
+    } else if (auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+    }
+    if (UsesWriter()) {
+        PreferenceBatch change;
+        change.changes.emplace(std::string(key), std::move(value));
+        writer_->Queue(std::move(change));
+    } else if (!file_.empty() && !backed_ && !toldUnsaved_) {
+        toldUnsaved_ = true;
+        if (listener_) listener_("the preferences cannot be saved to " + file_.string());
+    }
 }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
-    Impl::Statement s;
-    if (!impl_->Prepare(s, "DELETE FROM prefs WHERE key = ?1")) return;
-    Impl::BindText(s, 1, key);
-    impl_->Run(s);
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+    if (!UsesWriter()) return;
+    PreferenceBatch everything;
+    everything.clearAll = true;
+    writer_->Queue(std::move(everything));
 }
 
-void PreferenceStore::DeleteAll() { impl_->Exec("DELETE FROM prefs"); }
+bool PreferenceStore::Flush() { return UsesWriter() ? writer_->Flush() : !backed_ && file_.empty(); }
 
 namespace {
 std::unique_ptr<PreferenceStore> gStore;
+std::mutex gListenerMutex;
+PreferenceStore::ProblemListener gListener;
+
+void TellProblem(const std::string& problem) {
+    std::lock_guard lock(gListenerMutex);
+    if (gListener) gListener(problem);
+}
+}  // namespace
+
+void Prefs::Open(const std::filesystem::path& dataDir) {
+    gStore.reset();  // the old store writes out before the new one reads
+    gStore = std::make_unique<PreferenceStore>(dataDir, &TellProblem);
 }
 
-void Prefs::Open(const std::filesystem::path& dataDir) { gStore = std::make_unique<PreferenceStore>(dataDir); }
-
 void Prefs::Close() { gStore.reset(); }
+
+void Prefs::SetProblemListener(PreferenceStore::ProblemListener listener) {
+    std::lock_guard lock(gListenerMutex);
+    gListener = std::move(listener);
+}
 
 PreferenceStore& Prefs::Store() {
     if (!gStore) {
@@ -230,14 +149,6 @@ PreferenceStore& Prefs::Store() {
         gStore = std::make_unique<PreferenceStore>(std::filesystem::path{});
     }
     return *gStore;
-}
-
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bricklands";
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local/share/bricklands";
-    }
-    return std::filesystem::current_path() / "bricklands-data";
 }
 
 }  // namespace engine

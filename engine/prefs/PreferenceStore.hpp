@@ -1,31 +1,45 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/prefs/PreferenceFile.hpp"
+
 namespace engine {
 
+class PreferenceWriter;
+
 // String and integer values by key, kept in prefs.db (SQLite) in the data folder: one table
-// prefs(key TEXT PRIMARY KEY, value) with integers stored as INTEGER and strings as TEXT. Every
-// write is its own committed transaction with a synchronous journal, so a killed process leaves
-// either the old or the new value.
+// prefs(key TEXT PRIMARY KEY, value) with integers stored as INTEGER and strings as TEXT. The file
+// is read once when the store opens; reads come from memory and see every change at once, and the
+// changes are written by a PreferenceWriter off the calling thread, each batch one committed
+// transaction with a synchronous journal, so a killed process leaves the file as it was after
+// some change, never a half-written value. Not thread-safe: one thread uses the store.
 class PreferenceStore {
 public:
-    // Opens (or creates) DIR/prefs.db; an empty dir keeps the values in memory only. A file that is
-    // not a database or fails SQLite's quick check is logged and kept as prefs.db.damaged (with its
-    // log files), and a fresh prefs.db is started; a file that cannot be opened at all is left as
-    // it is and the values are kept in memory.
-    explicit PreferenceStore(const std::filesystem::path& dataDir);
+    using ProblemListener = std::function<void(const std::string& problem)>;
+
+    // Opens (or creates) DIR/prefs.db; an empty dir keeps the values in memory only. A damaged file
+    // (not a database, cut off, failing SQLite's integrity check, empty beside its log) is logged
+    // and kept as prefs.db.damaged (with its log files); what can still be read from it goes into
+    // the fresh prefs.db. A file that cannot be written (a read-only folder) is read, and writing
+    // is tried again with every change; one that cannot be read at all is left as it is and the
+    // values are kept in memory. `listener` hears, from any thread, when saving fails.
+    explicit PreferenceStore(const std::filesystem::path& dataDir, ProblemListener listener = nullptr);
+    // Writes what is still queued.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
+    // True when the values are backed by the file (saving may still fail for a while).
     bool IsOpen() const;
     const std::filesystem::path& file() const { return file_; }
 
-    // A value stored as the other kind reads as missing (the default).
+    // A value stored as the other kind reads as missing (the default); a stored integer beyond
+    // the range of int reads as the nearest int.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     void SetInt(std::string_view key, int value);
@@ -33,19 +47,33 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Waits until every change so far is in the file; false when it cannot be written now.
+    bool Flush();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    void Change(std::string_view key, std::optional<PreferenceValue> value);
+    void Load(const std::filesystem::path& dataDir);
+    bool UsesWriter() const;
+
     std::filesystem::path file_;
+    PreferenceRows values_;
+    ProblemListener listener_;
+    std::unique_ptr<PreferenceWriter> writer_;
+    bool backed_ = false;     // values_ came from the file and changes go to it
+    bool toldUnsaved_ = false;  // a store in memory for want of a file said so once
+    int ownerPid_ = 0;          // a forked copy of the process leaves the writer alone
 };
 
 // The class-wide store the game reads and writes. Before Open it works in memory and says so once.
 class Prefs {
 public:
     static void Open(const std::filesystem::path& dataDir);
+    // Writes what is queued and closes the store.
     static void Close();
     static PreferenceStore& Store();
+    static bool Flush() { return Store().Flush(); }
+    // Hears, from the writer's thread, that saving fails; nullptr to stop (it is not called after).
+    static void SetProblemListener(PreferenceStore::ProblemListener listener);
 
     static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
     static std::string GetString(std::string_view key, std::string_view defaultValue = "") {
@@ -57,8 +85,5 @@ public:
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
 };
-
-// The user's data folder of the platform: $XDG_DATA_HOME/bricklands or ~/.local/share/bricklands.
-std::filesystem::path DefaultDataDir();
 
 }  // namespace engine

@@ -8,6 +8,10 @@
 #include "engine/render/SpriteRenderer.hpp"
 
 namespace engine {
+namespace {
+// Far beyond any animation's length in frames, and well inside the range of long long.
+constexpr double MAX_STEP = 1e15;
+}  // namespace
 
 void Animator::Start() {
     if (!entryState.empty() && state_.empty()) Play(entryState);
@@ -56,7 +60,9 @@ void Animator::Update() {
     if (time_ < 0) time_ = 0;
     const int count = static_cast<int>(animation_->frames.size());
     // A small tolerance so that a whole number of 60 Hz frames lands on the frame boundary.
-    const long long step = static_cast<long long>(std::floor(time_ * animation_->fps + 1e-6));
+    // Bounded before the cast: a huge speed or rate must not make it undefined.
+    const double frames = std::floor(time_ * animation_->fps + 1e-6);
+    const long long step = std::isfinite(frames) ? static_cast<long long>(std::clamp(frames, 0.0, MAX_STEP)) : 0;
     if (animation_->loop) {
         frameIndex_ = static_cast<int>(step % count);
     } else if (step >= count) {

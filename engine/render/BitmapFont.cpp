@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/render/Renderer.hpp"
@@ -33,6 +34,10 @@ bool BitmapFont::LoadFile(const std::filesystem::path& json, const std::filesyst
     }
     auto text = Resources::ReadText(json);
     if (!text) return false;
+    if (!JsonDepth::Within(*text)) {
+        Log::Error("BitmapFont: " + JsonDepth::TooDeep(json.string()));
+        return false;
+    }
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("glyphs") || !doc["glyphs"].is_object()) {
         Log::Error("BitmapFont: " + json.string() + " is not a font description");
@@ -90,20 +95,21 @@ int BitmapFont::LineWidth(std::string_view utf8) const {
     return width;
 }
 
-void BitmapFont::DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, float scale, Color color) const {
+void BitmapFont::DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, Vec2 scale, Color color) const {
     float x = topLeft.x;
     for (size_t pos = 0; pos < utf8.size();) {
         char32_t cp = NextCodePoint(utf8, pos);
         if (cp == U'\n') break;
         const Glyph& g = Find(cp);
-        const float top = topLeft.y - static_cast<float>(g.yOffset) * scale;
-        const ScreenRect dest{x, top - static_cast<float>(g.h) * scale, static_cast<float>(g.w) * scale, static_cast<float>(g.h) * scale};
+        const float top = topLeft.y - static_cast<float>(g.yOffset) * scale.y;
+        const ScreenRect dest{x, top - static_cast<float>(g.h) * scale.y, static_cast<float>(g.w) * scale.x,
+                              static_cast<float>(g.h) * scale.y};
         if (&g == &box_ || sheet_ < 0) {
             if (cp != U' ') renderer.FillRect(dest, color);
         } else {
             renderer.DrawTexels(sheet_, g.x, g.y, g.w, g.h, dest, color);
         }
-        x += static_cast<float>(g.advance) * scale;
+        x += static_cast<float>(g.advance) * scale.x;
     }
 }
 

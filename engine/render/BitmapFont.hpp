@@ -35,8 +35,8 @@ public:
     // Width of one line of UTF-8 text in font texels (stops at a line break).
     int LineWidth(std::string_view utf8) const;
     // Draws one line with its top-left corner at `topLeft` (reference screen pixels), each texel
-    // `scale` pixels wide.
-    void DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, float scale, Color color) const;
+    // `scale.x` pixels wide and `scale.y` high.
+    void DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, Vec2 scale, Color color) const;
 
     // Decodes the next code point of UTF-8 text at `pos` and moves past it; bad bytes read as '?'.
     static char32_t NextCodePoint(std::string_view text, size_t& pos);

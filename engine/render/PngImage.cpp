@@ -4,14 +4,41 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 
 namespace engine {
+
+bool PngImage::SizeWithin(const std::filesystem::path& file) {
+    if (!Resources::SizeWithin(file, Resources::MAX_PICTURE_BYTES)) return false;
+    // The signature (8 bytes), then the IHDR chunk: length, type, width and height (big-endian).
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.gcount() < static_cast<std::streamsize>(sizeof header) || !std::equal(SIGNATURE, SIGNATURE + 8, header)) {
+        return true;  // not a PNG: the decoder says what it is
+    }
+    const auto side = [&](int at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    };
+    const std::uint32_t w = side(16), h = side(20);
+    const auto limit = static_cast<std::uint32_t>(Resources::MAX_PICTURE_SIDE);
+    if (w > limit || h > limit) {
+        Log::Error("PngImage: " + file.string() + " claims " + std::to_string(w) + "x" + std::to_string(h) +
+                   " pixels, more than " + std::to_string(limit) + " either way; not read");
+        return false;
+    }
+    return true;
+}
 
 bool PngImage::Load(const std::filesystem::path& file) {
     width_ = height_ = 0;
     pixels_.clear();
+    if (!SizeWithin(file)) return false;
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) {
         Log::Error("PngImage: cannot read " + file.string() + ": " + IMG_GetError());

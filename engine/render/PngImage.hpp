@@ -12,6 +12,9 @@ class PngImage {
 public:
     // False (and a log line) when the file cannot be read as a picture.
     bool Load(const std::filesystem::path& file);
+    // True when a picture file may be decoded: a file within Resources::MAX_PICTURE_BYTES whose
+    // header claims at most Resources::MAX_PICTURE_SIDE pixels either way; else false and logged.
+    static bool SizeWithin(const std::filesystem::path& file);
     int width() const { return width_; }
     int height() const { return height_; }
     // The pixel at x, y (origin top-left, as the file stores it).

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
@@ -25,7 +26,10 @@ std::vector<Sorted>& SortScratch() {
 RenderSystem::RenderSystem(Runtime& runtime, Renderer& renderer) : runtime_(runtime), renderer_(renderer) { runtime_.AddSystem(this); }
 RenderSystem::~RenderSystem() { runtime_.RemoveSystem(this); }
 
-void RenderSystem::RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+void RenderSystem::RequestScreenshot(std::filesystem::path file, std::function<void(bool)> done) {
+    screenshot_ = std::move(file);
+    screenshotDone_ = std::move(done);
+}
 
 void RenderSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Render || !renderer_.IsOpen()) return;
@@ -39,8 +43,9 @@ void RenderSystem::OnPhase(FramePhase phase) {
     Paint(renderer_, runtime_);
     ++framesDrawn_;
     if (!screenshot_.empty()) {
-        renderer_.WritePng(screenshot_);
+        const bool written = renderer_.WritePng(screenshot_);
         screenshot_.clear();
+        if (auto done = std::exchange(screenshotDone_, nullptr)) done(written);
     }
     renderer_.EndFrame();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
@@ -22,8 +23,9 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     void OnPhase(FramePhase phase) override;
-    // Writes the next drawn frame to `file` (the next Render phase draws even when headless).
-    void RequestScreenshot(std::filesystem::path file);
+    // Writes the next drawn frame to `file` (the next Render phase draws even when headless), then
+    // tells `done` whether the file was written.
+    void RequestScreenshot(std::filesystem::path file, std::function<void(bool written)> done = {});
     bool screenshotPending() const { return !screenshot_.empty(); }
 
     // Draws one frame of the runtime's scene into the renderer (without presenting it).
@@ -34,6 +36,7 @@ private:
     Runtime& runtime_;
     Renderer& renderer_;
     std::filesystem::path screenshot_;
+    std::function<void(bool)> screenshotDone_;
     int framesDrawn_ = 0;
 };
 

@@ -11,22 +11,17 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/render/PngImage.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 
 namespace engine {
 namespace {
 Renderer* gActive = nullptr;
-bool gToldHeadless = false;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
-
-void TellHeadlessOnce(const std::string& why) {
-    if (gToldHeadless) return;
-    gToldHeadless = true;
-    Log::Warning("Renderer: no display (" + why + "), running headless");
-}
 
 // The name of the GL implementation behind an OpenGL renderer ("" for another kind). The
 // renderer's context is current right after it is made.
@@ -64,6 +59,7 @@ struct Renderer::Impl {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::string openError;
     SDL_Surface* target = nullptr;  // headless frame
     bool headless = true;
     bool ownsVideo = false;
@@ -128,7 +124,7 @@ struct Renderer::Impl {
         Sheet& s = sheets[static_cast<size_t>(id)];
         if (s.state == SheetState::Unloaded) {
             const std::string& file = SpriteAtlas::SheetFile(id);
-            SDL_Surface* surface = IMG_Load(file.c_str());
+            SDL_Surface* surface = PngImage::SizeWithin(file) ? IMG_Load(file.c_str()) : nullptr;
             if (surface) {
                 s.texture = SDL_CreateTextureFromSurface(renderer, surface);
                 s.w = surface->w;
@@ -149,22 +145,26 @@ struct Renderer::Impl {
         SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
         SDL_SetTextureAlphaMod(t, Channel(c.a));
     }
+    // False with the reason in openError.
     bool OpenWindow(const RendererSettings& settings) {
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-                TellHeadlessOnce(SDL_GetError());
+                openError = std::string("no display (") + SDL_GetError() + ")";
                 return false;
             }
             ownsVideo = true;
         }
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                  settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  settings.height, flags);
         if (!window) {
-            TellHeadlessOnce(SDL_GetError());
+            openError = std::string("cannot make the window (") + SDL_GetError() + ")";
             return false;
         }
-        Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        renderer = SDL_CreateRenderer(window, -1, flags);
+        SetIcon(settings.icon);
+        const Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer = SDL_CreateRenderer(window, -1, rendererFlags);
         // A GL that draws on the CPU is left for SDL's software renderer, unless the player named
         // a render driver himself (SDL_RENDER_DRIVER).
         const std::string gl = renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? GlImplementation(renderer) : "";
@@ -175,7 +175,7 @@ struct Renderer::Impl {
         }
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
-            TellHeadlessOnce(SDL_GetError());
+            openError = std::string("cannot draw into the window (") + SDL_GetError() + ")";
             SDL_DestroyWindow(window);
             window = nullptr;
             return false;
@@ -183,6 +183,18 @@ struct Renderer::Impl {
         SDL_AddEventWatch(&Impl::WatchWindow, this);
         headless = false;
         return true;
+    }
+    // A window without its icon still plays; the log says why.
+    void SetIcon(const std::string& asset) {
+        if (asset.empty()) return;
+        const std::string file = Resources::File(asset).string();
+        SDL_Surface* icon = IMG_Load(file.c_str());
+        if (!icon) {
+            Log::Warning("Renderer: cannot load the window icon " + file + ": " + IMG_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
     }
     bool OpenHeadless(int w, int h) {
         target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -216,9 +228,15 @@ bool Renderer::Open(const RendererSettings& settings) {
     const int w = std::clamp(settings.width, 16, 8192);
     const int h = std::clamp(settings.height, 16, 8192);
     if (w != settings.width || h != settings.height) Log::Warning("Renderer: frame size clamped to " + std::to_string(w) + "x" + std::to_string(h));
-    bool ok = !settings.headless && impl_->OpenWindow(settings);
-    if (!ok) ok = impl_->OpenHeadless(w, h);
-    if (!ok) return false;
+    impl_->openError.clear();
+    if (!settings.headless && !impl_->OpenWindow(settings)) {
+        Close();  // the caller tells the player why
+        return false;
+    }
+    if (settings.headless && !impl_->OpenHeadless(w, h)) {
+        impl_->openError = SDL_GetError();
+        return false;
+    }
     impl_->UpdateLetterbox();
     gActive = this;
     if (impl_->headless) Log::Info("Renderer: headless " + std::to_string(w) + "x" + std::to_string(h));
@@ -248,6 +266,7 @@ void Renderer::Close() {
 }
 
 bool Renderer::IsOpen() const { return impl_->renderer != nullptr; }
+const std::string& Renderer::openError() const { return impl_->openError; }
 bool Renderer::IsHeadless() const { return impl_->headless; }
 
 Vec2 Renderer::WindowSize() const {

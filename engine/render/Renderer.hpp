@@ -21,7 +21,9 @@ struct RendererSettings {
     int width = 1280;  // window size, or the off-screen frame in headless mode
     int height = 720;
     bool vsync = true;
+    bool fullscreen = false;  // the window covers the desktop
     std::string title = "Bricklands";
+    std::string icon = "icons/bricklands-64.png";  // the window's icon, an asset path
 };
 
 // The SDL video side: a resizable window (or, headless, an off-screen surface drawn by SDL's
@@ -38,9 +40,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Opens the window, or the off-screen frame; without a display a windowed request falls back to
-    // headless and says so once in the log. False only when not even that can be made.
+    // Opens the window, or headless the off-screen frame. A windowed request without a display, or
+    // whose window cannot be made, fails: false, and openError() says why. (SDL's dummy
+    // video driver makes a window that is shown nowhere: the tests' display.)
     bool Open(const RendererSettings& settings);
+    const std::string& openError() const;
     void Close();
     bool IsOpen() const;
     bool IsHeadless() const;

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/JsonDepth.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 
@@ -16,13 +20,26 @@ std::vector<std::string>& Sheets() {
     return sheets;
 }
 
-int IntOf(const nlohmann::json& o, const char* key, int fallback = 0) {
+// Numbers of the atlas are bounded to what a sheet can hold; others read as the fallback.
+constexpr double MAX_PIXELS = 1 << 16;
+constexpr double MAX_FPS = 1000;
+constexpr double MAX_PIVOT = 64;  // in frame sizes, either way
+
+double NumberOf(const nlohmann::json& o, const char* key, double fallback, double low, double high) {
     auto it = o.find(key);
-    return it != o.end() && it->is_number() ? it->get<int>() : fallback;
+    if (it == o.end() || !it->is_number()) return fallback;
+    const double v = it->get<double>();
+    return std::isfinite(v) && v >= low && v <= high ? v : fallback;
 }
-float FloatOf(const nlohmann::json& o, const char* key, float fallback) {
+// A rectangle's number; one out of range reads as -1, which the rectangle check refuses.
+int IntOf(const nlohmann::json& o, const char* key) {
     auto it = o.find(key);
-    return it != o.end() && it->is_number() ? it->get<float>() : fallback;
+    if (it == o.end() || !it->is_number()) return 0;
+    const double v = it->get<double>();
+    return std::isfinite(v) && v >= 0 && v <= MAX_PIXELS ? static_cast<int>(v) : -1;
+}
+float FloatOf(const nlohmann::json& o, const char* key, float fallback, double low, double high) {
+    return static_cast<float>(NumberOf(o, key, fallback, low, high));
 }
 }  // namespace
 
@@ -74,12 +91,16 @@ bool SpriteAtlas::LoadText(std::string_view text, std::string_view origin, const
     reportedMissing_.clear();
     missingAnimations_.clear();
     ++gGeneration;
+    if (!JsonDepth::Within(text)) {
+        Log::Error("SpriteAtlas: " + JsonDepth::TooDeep(origin));
+        return false;
+    }
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error("SpriteAtlas: " + std::string(origin) + " is not a JSON object");
         return false;
     }
-    pixelsPerUnit_ = FloatOf(doc, "pixelsPerUnit", 16);
+    pixelsPerUnit_ = FloatOf(doc, "pixelsPerUnit", 16, 0, MAX_PIXELS);
     if (pixelsPerUnit_ <= 0) {
         Log::Error("SpriteAtlas: " + std::string(origin) + ": pixelsPerUnit must be positive, using 16");
         pixelsPerUnit_ = 16;
@@ -97,11 +118,12 @@ bool SpriteAtlas::LoadText(std::string_view text, std::string_view origin, const
             frame.y = IntOf(f, "y");
             frame.w = IntOf(f, "w");
             frame.h = IntOf(f, "h");
-            frame.pivotX = FloatOf(f, "pivotX", 0.5f);
-            frame.pivotY = FloatOf(f, "pivotY", 0.5f);
+            frame.pivotX = FloatOf(f, "pivotX", 0.5f, -MAX_PIVOT, MAX_PIVOT);
+            frame.pivotY = FloatOf(f, "pivotY", 0.5f, -MAX_PIVOT, MAX_PIVOT);
             if (auto form = f.find("formScale"); form != f.end()) {
                 if (form->is_array() && form->size() == 2 && (*form)[0].is_number() && (*form)[1].is_number() &&
-                    (*form)[0].get<float>() > 0 && (*form)[1].get<float>() > 0) {
+                    (*form)[0].get<double>() > 0 && (*form)[1].get<double>() > 0 &&
+                    (*form)[0].get<double>() <= MAX_PIVOT && (*form)[1].get<double>() <= MAX_PIVOT) {
                     frame.formScaleX = (*form)[0].get<float>();
                     frame.formScaleY = (*form)[1].get<float>();
                 } else {
@@ -122,7 +144,10 @@ bool SpriteAtlas::LoadText(std::string_view text, std::string_view origin, const
                 Log::Error("SpriteAtlas: " + std::string(origin) + ": bad nine-slice entry " + name);
                 continue;
             }
-            for (size_t i = 0; i < 4; ++i) frame->second.border[i] = b[i].is_number() ? std::max(0, b[i].get<int>()) : 0;
+            for (size_t i = 0; i < 4; ++i) {
+                const double v = b[i].is_number() ? b[i].get<double>() : 0;
+                frame->second.border[i] = std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, MAX_PIXELS)) : 0;
+            }
             frame->second.sliced = true;
         }
     }
@@ -134,8 +159,14 @@ bool SpriteAtlas::LoadText(std::string_view text, std::string_view origin, const
             }
             SpriteAnimation anim;
             anim.name = name;
-            anim.fps = FloatOf(a, "fps", 12);
-            if (anim.fps <= 0) anim.fps = 12;
+            anim.fps = FloatOf(a, "fps", 0, 0, MAX_FPS);
+            if (anim.fps <= 0) {
+                if (a.contains("fps")) {
+                    Log::Error("SpriteAtlas: " + std::string(origin) + ": animation " + name + " has a rate out of range (0 to " +
+                               std::to_string(static_cast<int>(MAX_FPS)) + " frames a second); using 12");
+                }
+                anim.fps = 12;
+            }
             anim.loop = a.value("loop", true);
             for (auto& f : a["frames"]) {
                 auto frame = f.is_string() ? frames_.find(f.get<std::string>()) : frames_.end();

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Base64.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Resources.hpp"
-#include "engine/tilemap/Inflate.hpp"
+#include "engine/tilemap/Decompress.hpp"
 
 namespace engine {
 namespace {
@@ -108,30 +109,6 @@ bool InsideAssets(const std::filesystem::path& file) {
     if (ec) return false;
     const auto rel = full.lexically_relative(root);
     return !rel.empty() && *rel.begin() != "..";
-}
-
-std::optional<std::vector<std::uint8_t>> Base64(std::string_view text) {
-    std::vector<std::uint8_t> out;
-    out.reserve(text.size() * 3 / 4);
-    unsigned buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '=' || c == '\n' || c == '\r' || c == ' ') continue;
-        else return std::nullopt;
-        buffer = (buffer << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<std::uint8_t>(buffer >> bits));
-        }
-    }
-    return out;
 }
 
 class Reader {
@@ -247,6 +224,10 @@ private:
         set.spacing = std::max(0, Int(ts, "spacing"));
         set.properties = Properties(ts, where);
         if (set.image.empty()) Log::Warning(where + ": no sheet picture (picture collections are not drawn)");
+        else if (set.columns <= 0 || set.tileWidth <= 0 || set.tileHeight <= 0) {
+            Log::Error(where + ": " + std::to_string(set.columns) + " columns of " + std::to_string(set.tileWidth) + "x" +
+                       std::to_string(set.tileHeight) + " pixel tiles cut no tiles from its picture; its tiles are not drawn");
+        }
         if (const FieldValue* tiles = ts.Get("tiles"); tiles && tiles->IsArray()) {
             for (const FieldValue& t : tiles->items()) {
                 TiledMap::Tile tile;
@@ -324,29 +305,33 @@ private:
             return;
         }
         const std::string compression = Str(l, "compression");
-        auto bytes = Base64(*data->AsString());
-        if (bytes && !compression.empty()) {
-            if (compression == "zlib") {
-                bytes = Inflate::Zlib(*bytes, cells * 4);
-            } else if (compression == "gzip") {
-                bytes = Inflate::Gzip(*bytes, cells * 4);
+        auto bytes = Base64::Decode(*data->AsString());
+        if (!bytes) {
+            Log::Error(where + ": tile data is not Base64");
+            return;
+        }
+        if (!compression.empty()) {
+            std::string why;
+            if (compression == "zlib" || compression == "gzip") {
+                bytes = Decompress::Deflated(*bytes, cells * 4, why);
+            } else if (compression == "zstd") {
+                bytes = Decompress::Zstd(*bytes, cells * 4, why);
             } else {
                 Log::Error(where + ": unsupported encoding base64 with " + compression +
-                           " compression (save the map with CSV, zlib or gzip tile data)");
+                           " compression (save the map with CSV, zlib, gzip or zstd tile data)");
                 return;
             }
             if (!bytes) {
-                Log::Error(where + ": broken " + compression + " tile data");
+                Log::Error(where + ": broken " + compression + " tile data (" + why + ")");
                 return;
             }
         }
-        if (!bytes || bytes->size() != cells * 4) {
+        if (bytes->size() != cells * 4) {
             Log::Error(where + ": base64 tile data does not hold " + std::to_string(cells) + " tiles");
-            if (!bytes) return;
         }
         const size_t n = std::min(cells, bytes->size() / 4);
         for (size_t i = 0; i < n; ++i) {
-            const std::uint8_t* b = bytes->data() + i * 4;
+            const auto* b = reinterpret_cast<const std::uint8_t*>(bytes->data()) + i * 4;
             layer.data[i] = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
                             std::uint32_t(b[3]) << 24;
         }

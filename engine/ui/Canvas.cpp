@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/ui/FocusMark.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -15,7 +17,32 @@ std::vector<Canvas*>& Canvases() {
 }
 unsigned long long gNextIndex = 0;
 
-void DrawNode(Renderer& renderer, const GameObject& object, const UiSpace& space) {
+struct DrawPass {
+    Renderer& renderer;
+    const GameObject* marked;  // the control under the focus mark, or nullptr
+    double seconds;            // unscaled time, for the mark's breathing
+};
+
+// The rectangle holding an element and everything shown below it (a button and its caption).
+ScreenRect Bounds(const GameObject& object, const UiSpace& space) {
+    ScreenRect r = space.ScreenRectOf();
+    if (const auto* g = object.GetComponent<Graphic>(); g && g->enabled()) r = g->ShownRect(r);
+    for (Transform* child : object.transform().children()) {
+        const GameObject& o = child->gameObject();
+        if (!o.activeSelf() || !o.IsAlive()) continue;
+        const ScreenRect c = Bounds(o, RectTransform::Layout(space, o));
+        if (c.w <= 0 || c.h <= 0) continue;
+        const float x1 = std::max(r.x + r.w, c.x + c.w), y1 = std::max(r.y + r.h, c.y + c.h);
+        r.x = std::min(r.x, c.x);
+        r.y = std::min(r.y, c.y);
+        r.w = x1 - r.x;
+        r.h = y1 - r.y;
+    }
+    return r;
+}
+
+void DrawNode(const DrawPass& pass, const GameObject& object, const UiSpace& space) {
+    Renderer& renderer = pass.renderer;
     const ScreenRect rect = space.ScreenRectOf();
     for (const auto& c : object.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
@@ -24,8 +51,9 @@ void DrawNode(Renderer& renderer, const GameObject& object, const UiSpace& space
     for (Transform* child : object.transform().children()) {
         const GameObject& o = child->gameObject();
         if (!o.activeSelf() || !o.IsAlive()) continue;
-        DrawNode(renderer, o, RectTransform::Layout(space, o));
+        DrawNode(pass, o, RectTransform::Layout(space, o));
     }
+    if (&object == pass.marked) FocusMark::Draw(renderer, Bounds(object, space), pass.seconds);
 }
 
 GameObject* RaycastNode(GameObject& object, const UiSpace& space, Vec2 point) {
@@ -72,7 +100,9 @@ void Canvas::RootsInOrder(Runtime& runtime, std::vector<Canvas*>& out) {
 void Canvas::DrawAll(Renderer& renderer, Runtime& runtime) {
     static std::vector<Canvas*> roots;  // kept between frames: no allocation once grown
     RootsInOrder(runtime, roots);
-    for (Canvas* c : roots) DrawNode(renderer, *c->gameObject(), RectTransform::RootSpace());
+    const FocusNavigator* navigator = FocusNavigator::Of(runtime);
+    const DrawPass pass{renderer, navigator ? navigator->marked() : nullptr, runtime.unscaledTime()};
+    for (Canvas* c : roots) DrawNode(pass, *c->gameObject(), RectTransform::RootSpace());
 }
 
 GameObject* Canvas::Raycast(Runtime& runtime, Vec2 screenPoint) {

@@ -23,8 +23,8 @@ bool HasHandler(const GameObject& o) {
 EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(this); }
 EventSystem::~EventSystem() { runtime_.RemoveSystem(this); }
 
-GameObject* EventSystem::FindTarget(Vec2 screenPoint) const {
-    GameObject* hit = Canvas::Raycast(runtime_, screenPoint);
+GameObject* EventSystem::TargetAt(Runtime& runtime, Vec2 screenPoint) {
+    GameObject* hit = Canvas::Raycast(runtime, screenPoint);
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
         if (HasHandler(t->gameObject())) return &t->gameObject();
     }
@@ -48,6 +48,11 @@ void EventSystem::Send(GameObject* target, Kind kind, const PointerEventData& da
         }
         if (!target->IsAlive()) return;
     }
+}
+
+void EventSystem::Tap(GameObject* target, const PointerEventData& data) {
+    Weak<GameObject> alive(target);
+    for (Kind kind : {Kind::Enter, Kind::Down, Kind::Up, Kind::Click, Kind::Exit}) Send(alive.Get(), kind, data);
 }
 
 void EventSystem::SetOver(Pointer& pointer, GameObject* target, const PointerEventData& data) {

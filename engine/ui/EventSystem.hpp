@@ -22,7 +22,11 @@ public:
 
     void OnPhase(FramePhase phase) override;
     // The object that takes the events of a pointer at this point, or nullptr.
-    GameObject* FindTarget(Vec2 screenPoint) const;
+    GameObject* FindTarget(Vec2 screenPoint) const { return TargetAt(runtime_, screenPoint); }
+    static GameObject* TargetAt(Runtime& runtime, Vec2 screenPoint);
+    // Hands `target` the events of a pointer that goes down on it and is lifted at once (enter,
+    // down, up, click, exit), as a quick tap does: the keys press a focused control this way.
+    static void Tap(GameObject* target, const PointerEventData& data);
 
 private:
     struct Pointer {

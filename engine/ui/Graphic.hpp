@@ -20,6 +20,8 @@ public:
     Color DrawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
 
     virtual void DrawGraphic(Renderer& renderer, const ScreenRect& rect) = 0;
+    // The part of its rectangle the graphic covers (a text only its lines).
+    virtual ScreenRect ShownRect(const ScreenRect& rect) const { return rect; }
 };
 
 }  // namespace engine

@@ -28,10 +28,11 @@ public:
     Vec2 EndPosition(const ScreenRect& rect) const;
 
     void DrawGraphic(Renderer& renderer, const ScreenRect& rect) override;
+    ScreenRect ShownRect(const ScreenRect& rect) const override;
 
 private:
-    // Top-left corner of line `index` (of `lineCount`) whose width is `width`.
-    Vec2 LineOrigin(const ScreenRect& rect, int index, int lineCount, float width) const;
+    // Where line `index` starts, with lines `lineScale` times the font's height apart.
+    Vec2 LineOrigin(const ScreenRect& rect, int index, int lineCount, float width, float lineScale) const;
     int LineCount() const;
 };
 

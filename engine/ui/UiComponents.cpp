@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/FocusGroup.hpp"
 #include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
@@ -78,6 +79,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor)
         .Field("targetGraphic", &Button::targetGraphic);
+    registry.Register<FocusGroup>("FocusGroup").Field("firstSelected", &FocusGroup::firstSelected);
     registry.Register<GridLayoutGroup>("GridLayoutGroup")
         .Field("cellSize", &GridLayoutGroup::cellSize)
         .Field("spacing", &GridLayoutGroup::spacing)

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/core/Base64.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 
@@ -14,9 +15,6 @@ static_assert(sizeof(BRICKLANDS_PASS_PHRASE) == 17,
 const std::string AntiCheatPref::key = BRICKLANDS_PASS_PHRASE;
 
 namespace {
-constexpr std::string_view BASE64_ALPHABET =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 // Two-key Triple DES takes the 16 bytes of the digest as they are.
@@ -52,46 +50,20 @@ std::string RunCipher(std::string_view input, bool encrypt) {
     return output;
 }
 
-std::string ToBase64(std::string_view bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int size =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(size));
-    return text;
-}
-
-// Strict: padded groups of four from the standard alphabet, '=' only at the end.
-std::string FromBase64(std::string_view text) {
-    if (text.size() % 4 != 0) throw AntiCheatPref::CipherError("Base64 text length is not a multiple of 4");
-    std::size_t padding = 0;
-    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
-    for (std::size_t i = 0; i + padding < text.size(); ++i) {
-        if (BASE64_ALPHABET.find(text[i]) == std::string_view::npos) {
-            throw AntiCheatPref::CipherError("not a Base64 text");
-        }
-    }
-    std::string bytes(text.size() / 4 * 3, '\0');
-    const int size =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (size < 0) throw AntiCheatPref::CipherError("not a Base64 text");
-    bytes.resize(static_cast<std::size_t>(size) - padding);
-    return bytes;
-}
 }  // namespace
 
 std::string AntiCheatPref::Encrypt(std::string_view toEncrypt) {
     if (toEncrypt.empty()) return std::string();
-    return ToBase64(RunCipher(toEncrypt, true));
+    return engine::Base64::Encode(RunCipher(toEncrypt, true));
 }
 
 std::optional<std::string> AntiCheatPref::Decrypt(std::string_view toDecrypt) {
     if (toDecrypt.empty()) return std::nullopt;
-    const std::string bytes = FromBase64(toDecrypt);
-    if (bytes.empty() || bytes.size() % 8 != 0)
+    const std::optional<std::string> bytes = engine::Base64::Decode(toDecrypt);
+    if (!bytes) throw CipherError("not a Base64 text");
+    if (bytes->empty() || bytes->size() % 8 != 0)
         throw CipherError("cipher text is not a whole number of blocks");
-    return RunCipher(bytes, false);
+    return RunCipher(*bytes, false);
 }
 
 void AntiCheatPref::SetString(const std::string& key, const std::string& value) {

@@ -1,5 +1,6 @@
 #include "game/data/User.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -97,11 +98,28 @@ void User::SaveToLocal() const {
     AntiCheatPref::SetString(PREF_ME, ToJson());
 }
 
+bool User::IsValidPlayerId(std::string_view id) {
+    if (id.empty() || id.size() > MAX_PLAYER_ID_LENGTH) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+namespace {
+User WithValidId(User user) {
+    if (user.playerId && !User::IsValidPlayerId(*user.playerId)) {
+        engine::Log::Error("User: the stored player id is not one the server hands out; asking the server for a new one");
+        user.playerId.reset();
+    }
+    return user;
+}
+}  // namespace
+
 std::optional<User> User::LoadFromLocal() {
     const std::string stored = AntiCheatPref::GetString(PREF_ME, "");
     if (!stored.empty()) {
         try {
-            return FromJson(stored);
+            return WithValidId(FromJson(stored));
         } catch (const JsonReadError& e) {
             engine::Log::Error(std::string("User: the stored player record cannot be read: ") + e.what());
         }
@@ -109,7 +127,7 @@ std::optional<User> User::LoadFromLocal() {
         const std::string plain = AntiCheatPref::GetPlainString(PREF_ME);
         if (!plain.empty() && plain != stored) {
             try {
-                User user = FromJson(plain);
+                User user = WithValidId(FromJson(plain));
                 engine::Log::Warning("User: read the player record from its plain copy");
                 return user;
             } catch (const JsonReadError& e) {
@@ -169,8 +187,11 @@ CSSavePlayerInfo User::MakeSaveMessage() const {
     message.buyBullet = buyBullet;
     message.buyShowHiddenBlock = buyShowHiddenBlock;
     message.coin = coin;
-    message.totalScore = GameManager::GetTotalScore();
-    message.lastLevelUnlock = GameManager::GetLastLevelUnlock();
+    // The server keeps a signed 32-bit total.
+    message.totalScore = static_cast<std::int32_t>(
+        std::min<std::int64_t>(GameManager::GetTotalScore(), std::numeric_limits<std::int32_t>::max()));
+    // A development build unlocks more levels than exist; the server takes only real ones.
+    message.lastLevelUnlock = std::min(GameManager::GetLastLevelUnlock(), Constant::MAX_LEVEL);
     return message;
 }
 

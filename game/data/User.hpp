@@ -20,6 +20,9 @@ public:
     // not destroy the only copy of the player's coins.
     static constexpr const char* DAMAGED_SUFFIX = "_damaged";
     static constexpr int NUM_NEED_UPDATE_REMOTE = 3;
+    // The ids the game server hands out and takes back: 1 to 64 of A-Z, a-z, 0-9, '_' and '-'.
+    static constexpr std::size_t MAX_PLAYER_ID_LENGTH = 64;
+    static bool IsValidPlayerId(std::string_view id);
 
     // Assigned by the server with its first save answer.
     std::optional<std::string> playerId;
@@ -52,6 +55,7 @@ public:
     void SaveToLocal() const;
     // The stored record, or nothing on a new installation. A damaged enciphered copy falls back to
     // the plain one; a record that cannot be read at all is logged, kept aside and gives nothing.
+    // A stored player id the server would refuse is logged and dropped (the server gives a new one).
     static std::optional<User> LoadFromLocal();
     static void SetNeedUpdateRemote(bool need);
     static bool GetNeedUpdateRemote();

@@ -16,6 +16,7 @@
 #include "game/online/MessageData.hpp"
 #include "game/online/MessageIn.hpp"
 #include "game/online/MessageOut.hpp"
+#include "game/online/SessionToken.hpp"
 
 namespace {
 // The one connection of the process; it lives as long as the manager's object.
@@ -82,6 +83,8 @@ void ConnectionManager::MakeConnection() {
     AppUtils::Log("ConnectionManager: MakeConnection");
     engine::net::SocketIoClient::Options options;
     options.url = gServerUrl.empty() ? Constant::SERVER_URI : gServerUrl;
+    // The server knows this installation by its token; without one it hands out a new one.
+    options.auth = SessionToken::AuthPayload();
     engine::Runtime* runtime = &engine::Runtime::Current();
     // The client's thread hands every callback to the main thread.
     gSocket = std::make_unique<engine::net::SocketIoClient>(
@@ -152,8 +155,18 @@ void ConnectionManager::ReceiverMessage(MessageIn& messageIn) {
     if (messageIn.log) {
         AppUtils::Log("ConnectionManager: Receiver message: " + messageIn.messageName + " | " + messageIn.ToLogText());
     }
+    KeepAccessToken(messageIn);
     messageIn.Execute();
     messageIn.PushEventThis();
+}
+
+void ConnectionManager::KeepAccessToken(const MessageIn& messageIn) {
+    if (!messageIn.accessToken || messageIn.accessToken->empty()) return;
+    if (SessionToken::Load() == messageIn.accessToken) return;
+    if (!SessionToken::Store(*messageIn.accessToken)) return;
+    AppUtils::Log("ConnectionManager: keeps the new access token of the server");
+    // Later connections of this run present it too.
+    if (gSocket) gSocket->SetAuth(SessionToken::AuthPayload());
 }
 
 void ConnectionManager::OnDestroy() {

@@ -32,6 +32,7 @@ public:
     static void SendMessage(const MessageOut& messageOut);
     // Handles one "msg" event: its first argument as text.
     static void OnMessage(const std::string& argument);
+    // Keeps the access token an answer carries, executes the message and puts it on the bus.
     static void ReceiverMessage(MessageIn& messageIn);
 
     // The server to use; --server sets it before start-up (default Constant::SERVER_URI).
@@ -45,6 +46,8 @@ public:
     static inline std::map<std::type_index, std::string> typeByMessageInMap;
 
 private:
+    // A token in an answer replaces the stored one; later connections present it.
+    static void KeepAccessToken(const MessageIn& messageIn);
     static void OnConnect();
     static void OnDisconnect(const std::string& reason);
     static void OnReconnecting(int attempt);

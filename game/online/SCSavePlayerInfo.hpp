@@ -14,7 +14,8 @@ public:
     std::optional<std::string> playerId;
 
     // With an id: the player record takes it (saved locally only when it changes) and the
-    // pending-save flag is cleared. Without one nothing happens.
+    // pending-save flag is cleared. Without one nothing happens. A refusal (status not 0) is
+    // logged and leaves the record marked for the next save.
     void Execute() override;
     void ReadFields(const JsonReader& reader) override;
     void WriteFields(JsonWriter& writer) const override;

@@ -1,6 +1,8 @@
 #include "game/session/GameManager.hpp"
 
+#include <algorithm>
 #include <exception>
+#include <set>
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/Platform.hpp"
@@ -15,6 +17,21 @@ std::string StarKey(int level) { return "pref_num_star_level_" + std::to_string(
 std::string HighScoreKey(int level) { return "pref_highscore_level_" + std::to_string(level); }
 // A development build opens every level.
 constexpr int DEV_LAST_LEVEL = 1000;
+constexpr int MAX_STARS = 3;
+
+// A stored level number as one the game has: an edited or damaged store may hold anything.
+int StoredLevel(const char* key) {
+    const int stored = engine::Prefs::GetInt(key, 1);
+    // A development build also shows the levels to come, past the last one.
+    const int last = engine::Platform::IsDevelopmentBuild() ? DEV_LAST_LEVEL : Constant::MAX_LEVEL;
+    const int level = std::clamp(stored, 1, last);
+    static std::set<std::string> told;  // once per key, as it is read every frame on some screens
+    if (level != stored && told.insert(key).second) {
+        engine::Log::Warning(std::string("GameManager: stored ") + key + " " + std::to_string(stored) +
+                             " is not a level of the game; reading " + std::to_string(level));
+    }
+    return level;
+}
 }  // namespace
 
 void GameManager::Init() {
@@ -29,12 +46,12 @@ void GameManager::Init() {
 
 int GameManager::GetLastLevelUnlock() {
     if (engine::Platform::IsDevelopmentBuild()) return DEV_LAST_LEVEL;
-    return engine::Prefs::GetInt(LAST_LEVEL_UNLOCK, 1);
+    return StoredLevel(LAST_LEVEL_UNLOCK);
 }
 
 void GameManager::SetLastLevelUnlock(int level) { engine::Prefs::SetInt(LAST_LEVEL_UNLOCK, level); }
 
-int GameManager::GetNumStar(int level) { return engine::Prefs::GetInt(StarKey(level), 0); }
+int GameManager::GetNumStar(int level) { return std::clamp(engine::Prefs::GetInt(StarKey(level), 0), 0, MAX_STARS); }
 
 void GameManager::UpdateNumStar(int level, int numStar) {
     if (numStar > GetNumStar(level)) engine::Prefs::SetInt(StarKey(level), numStar);
@@ -44,14 +61,14 @@ int GameManager::GetNextLevel(int level) { return level == Constant::MAX_LEVEL ?
 
 void GameManager::UnlockNextLevel(int level) {
     const int next = GetNextLevel(level);
-    if (next > engine::Prefs::GetInt(LAST_LEVEL_UNLOCK, 1)) SetLastLevelUnlock(next);
+    if (next > StoredLevel(LAST_LEVEL_UNLOCK)) SetLastLevelUnlock(next);
 }
 
-int GameManager::GetHighScore(int level) { return engine::Prefs::GetInt(HighScoreKey(level), 0); }
+int GameManager::GetHighScore(int level) { return std::max(0, engine::Prefs::GetInt(HighScoreKey(level), 0)); }
 
-int GameManager::GetTotalScore() {
-    int total = 0;
-    const int last = GetLastLevelUnlock();
+std::int64_t GameManager::GetTotalScore() {
+    std::int64_t total = 0;
+    const int last = std::min(GetLastLevelUnlock(), Constant::MAX_LEVEL);
     for (int n = 1; n <= last; ++n) total += GetHighScore(n);
     return total;
 }
@@ -63,7 +80,7 @@ int GameManager::UpdateScore(int level, int score) {
     return score;
 }
 
-int GameManager::GetLastLevelPlay() { return engine::Prefs::GetInt(LAST_LEVEL_PLAY, 1); }
+int GameManager::GetLastLevelPlay() { return StoredLevel(LAST_LEVEL_PLAY); }
 
 void GameManager::SetLastLevelPlay(int level) { engine::Prefs::SetInt(LAST_LEVEL_PLAY, level); }
 

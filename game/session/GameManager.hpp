@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Weak.hpp"
@@ -27,7 +28,8 @@ public:
     static void UnlockNextLevel(int level);
     static int GetNextLevel(int level);
     static int GetHighScore(int level);
-    static int GetTotalScore();
+    // The sum of the high scores of the unlocked levels, in 64 bits: 80 of them pass INT_MAX.
+    static std::int64_t GetTotalScore();
     static int UpdateScore(int level, int score);
     static int GetLastLevelPlay();
     static void SetLastLevelPlay(int level);

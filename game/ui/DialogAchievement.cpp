@@ -8,6 +8,7 @@
 #include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
+#include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogAchievementPrefab.hpp"
 
 void DialogAchievement::ShowDialog() {
@@ -24,6 +25,8 @@ void DialogAchievementPrefab::Prepare() {
                  AppUtils::FormatNumber(std::int64_t{GameManager::GetTotalScore()}) + "\n\n" +
                  AppUtils::FormatNumber(std::int64_t{GameManager::GetLastLevelUnlock()});
 }
+
+engine::GameObject* DialogAchievementPrefab::FirstFocus() const { return ObjectOf(btnClose); }
 
 void DialogAchievementPrefab::Init() {
     engine::Weak<DialogAchievementPrefab> self(this);

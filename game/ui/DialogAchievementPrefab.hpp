@@ -19,6 +19,7 @@ public:
 
     void Prepare() override;
     void Init() override;
+    engine::GameObject* FirstFocus() const override;
     void Update() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/session/BaseButton.hpp"
 #include "game/ui/BackKey.hpp"
+#include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogConfirmPrefab.hpp"
 
 void DialogConfirm::ShowDialog() {
@@ -14,6 +15,8 @@ void DialogConfirm::ShowDialog() {
 void DialogConfirmPrefab::Prepare() {
     if (engine::Text* text = textContent.Get()) text->text = data->content;
 }
+
+engine::GameObject* DialogConfirmPrefab::FirstFocus() const { return ObjectOf(btnOk); }
 
 void DialogConfirmPrefab::Init() {
     engine::Weak<DialogConfirmPrefab> self(this);

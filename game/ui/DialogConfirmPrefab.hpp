@@ -19,5 +19,6 @@ public:
 
     void Prepare() override;
     void Init() override;
+    engine::GameObject* FirstFocus() const override;
     void Update() override;
 };

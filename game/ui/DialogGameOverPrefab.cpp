@@ -12,6 +12,8 @@ void DialogGameOver::ShowDialog() {
     DialogGameOverPrefab::Instance()->ShowDialog(std::static_pointer_cast<DialogGameOver>(shared_from_this()));
 }
 
+engine::GameObject* DialogGameOverPrefab::FirstFocus() const { return ObjectOf(btnRestart); }
+
 void DialogGameOverPrefab::Init() {
     OnButtonClick(btnRate, [] { DialogActions::OpenStorePage(); });
     OnButtonClick(btnShop, [] { DialogActions::ShowShop(); });

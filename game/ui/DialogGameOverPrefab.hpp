@@ -25,6 +25,7 @@ public:
 
     void Prepare() override {}
     void Init() override;
+    engine::GameObject* FirstFocus() const override;
     void Update() override;
 
     void OnRestart();

@@ -1,5 +1,6 @@
 #include "game/ui/DialogGamePausePrefab.hpp"
 
+#include "engine/input/Input.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/ui/BackKey.hpp"
 #include "game/ui/ButtonClick.hpp"
@@ -8,6 +9,8 @@
 void DialogGamePause::ShowDialog() {
     DialogGamePausePrefab::Instance()->ShowDialog(std::static_pointer_cast<DialogGamePause>(shared_from_this()));
 }
+
+engine::GameObject* DialogGamePausePrefab::FirstFocus() const { return ObjectOf(btnResume); }
 
 void DialogGamePausePrefab::Init() {
     OnButtonClick(btnRate, [] { DialogActions::OpenStorePage(); });
@@ -19,7 +22,8 @@ void DialogGamePausePrefab::Init() {
 }
 
 void DialogGamePausePrefab::Update() {
-    if (BackKey::Down()) OnResume();
+    // The pause key resumes too, unless a dialog opened over this one (the shop) has the keys.
+    if (BackKey::Down() || (engine::Input::GetKeyDown(engine::Key::Pause) && OwnsFocus())) OnResume();
 }
 
 void DialogGamePausePrefab::OnResume() { Finish(DialogGamePause::ACTION_RESUME); }

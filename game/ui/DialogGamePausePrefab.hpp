@@ -5,7 +5,7 @@
 
 class BaseButton;
 
-// The pause view: resume, restart, level select; the back key resumes.
+// The pause view: resume, restart, level select; the back key and the pause key resume.
 class DialogGamePausePrefab : public BaseDialog<DialogGamePause, DialogGamePausePrefab> {
 public:
     static constexpr PrefabAttribute PREFAB{"Prefabs/DialogGamePause", 100};
@@ -19,6 +19,7 @@ public:
 
     void Prepare() override {}
     void Init() override;
+    engine::GameObject* FirstFocus() const override;
     void Update() override;
 
     void OnResume();

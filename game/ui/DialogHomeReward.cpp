@@ -9,6 +9,7 @@
 #include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
+#include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogHomeRewardPrefab.hpp"
 #include "game/ui/HomeRewardItem.hpp"
 #include "game/ui/SoundManager.hpp"
@@ -28,6 +29,8 @@ void DialogHomeRewardPrefab::Prepare() {
     if (BaseButton* claim = btnClaim.Get()) claim->SetEnable(false);
 }
 
+engine::GameObject* DialogHomeRewardPrefab::FirstFocus() const { return ObjectOf(btnClaim); }
+
 void DialogHomeRewardPrefab::Init() {
     engine::Weak<DialogHomeRewardPrefab> self(this);
     if (BaseButton* claim = btnClaim.Get()) {
@@ -44,8 +47,9 @@ void DialogHomeRewardPrefab::Init() {
     StartRoutine(RunWheel());
 }
 
+// Back during the claim's video would close the wheel under a video that has still to pay.
 void DialogHomeRewardPrefab::Update() {
-    if (BackKey::Down()) OnNoThanksClick();
+    if (BackKey::Down() && !waitingVideo_) OnNoThanksClick();
 }
 
 engine::Routine DialogHomeRewardPrefab::RunWheel() {
@@ -84,9 +88,8 @@ void DialogHomeRewardPrefab::OnClaimClick() {
     const HomeRewardItem::HomeRewardType type = item->type;
     const int n = item->numReward;
     engine::Weak<DialogHomeRewardPrefab> self(this);
+    // A watched video pays, even when the wheel has gone with its scene meanwhile.
     auto success = [self, type, n] {
-        DialogHomeRewardPrefab* view = self.Get();
-        if (!view) return;  // declined or gone with its scene: nothing is owed
         AnalyticsManager::WatchVideoStartReward(1);
         User& me = GameManager::me;
         std::string what;
@@ -105,7 +108,7 @@ void DialogHomeRewardPrefab::OnClaimClick() {
                 break;
         }
         std::make_shared<Toast>("You get " + std::to_string(n) + what + " from watch video reward", 0)->Show();
-        view->Finish(DialogHomeReward::ACTION_CLAIM);
+        if (DialogHomeRewardPrefab* view = self.Get()) view->Finish(DialogHomeReward::ACTION_CLAIM);
     };
     auto fail = [self] {
         if (DialogHomeRewardPrefab* view = self.Get()) view->waitingVideo_ = false;
@@ -114,4 +117,7 @@ void DialogHomeRewardPrefab::OnClaimClick() {
     AdsManager::ShowVideoReward(success, fail);
 }
 
-void DialogHomeRewardPrefab::OnNoThanksClick() { Finish(DialogHomeReward::ACTION_CANCEL); }
+void DialogHomeRewardPrefab::OnNoThanksClick() {
+    if (waitingVideo_) return;  // the claim's video decides
+    Finish(DialogHomeReward::ACTION_CANCEL);
+}

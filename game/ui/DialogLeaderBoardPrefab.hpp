@@ -13,5 +13,6 @@ public:
     engine::Weak<BaseButton> btnClose;
 
     void Init() override;
+    engine::GameObject* FirstFocus() const override;
     void Update() override;
 };

@@ -41,6 +41,8 @@ void DialogLevelCompletePrefab::Prepare() {
     ShowStarRow(0);
 }
 
+engine::GameObject* DialogLevelCompletePrefab::FirstFocus() const { return ObjectOf(btnNextLevel); }
+
 void DialogLevelCompletePrefab::Init() {
     OnButtonClick(btnRate, [] { DialogActions::OpenStorePage(); });
     OnButtonClick(btnShop, [] { DialogActions::ShowShop(); });

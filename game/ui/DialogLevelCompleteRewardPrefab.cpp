@@ -32,6 +32,8 @@ void DialogLevelCompleteRewardPrefab::Prepare() {
     EnableButtons(false, true);
 }
 
+engine::GameObject* DialogLevelCompleteRewardPrefab::FirstFocus() const { return ObjectOf(btnClaim); }
+
 void DialogLevelCompleteRewardPrefab::Init() {
     OnButtonClick(btnClaim, this, &DialogLevelCompleteRewardPrefab::OnClaim);
     OnButtonClick(btnGetMoreCoin, this, &DialogLevelCompleteRewardPrefab::OnGetMoreCoin);

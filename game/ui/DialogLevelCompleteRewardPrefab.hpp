@@ -37,6 +37,7 @@ public:
 
     void Prepare() override;
     void Init() override;
+    engine::GameObject* FirstFocus() const override;
     void Update() override;
 
     void OnClaim();

@@ -7,6 +7,7 @@
 #include "game/framework/Constant.hpp"
 #include "game/session/BaseButton.hpp"
 #include "game/ui/BackKey.hpp"
+#include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogRatePrefab.hpp"
 #include "game/ui/Toast.hpp"
 
@@ -18,6 +19,8 @@ constexpr int FEWER_STARS = 4;
 void DialogRate::ShowDialog() {
     DialogRatePrefab::Instance()->ShowDialog(std::static_pointer_cast<DialogRate>(shared_from_this()));
 }
+
+engine::GameObject* DialogRatePrefab::FirstFocus() const { return ObjectOf(btnStar5); }
 
 void DialogRatePrefab::Init() {
     engine::Weak<DialogRatePrefab> self(this);

@@ -18,6 +18,7 @@ public:
     engine::Weak<BaseButton> btnStar5;
 
     void Init() override;
+    engine::GameObject* FirstFocus() const override;
     void Update() override;
 
 private:

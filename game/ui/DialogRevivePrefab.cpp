@@ -16,6 +16,8 @@ void DialogRevivePrefab::Prepare() {
     if (engine::Text* remain = textRemainNumRevive.Get()) remain->text = std::to_string(data->remainNumRevive) + " MORE TIMES";
 }
 
+engine::GameObject* DialogRevivePrefab::FirstFocus() const { return ObjectOf(btnOk); }
+
 void DialogRevivePrefab::Init() {
     OnButtonClick(btnOk, this, &DialogRevivePrefab::OnOk);
     OnButtonClick(btnCancel, this, &DialogRevivePrefab::OnCancel);

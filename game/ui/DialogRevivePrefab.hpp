@@ -23,6 +23,7 @@ public:
 
     void Prepare() override;
     void Init() override;
+    engine::GameObject* FirstFocus() const override;
     void Update() override;
 
     void OnOk();

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/TypeName.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/ui/AbstractDialogData.hpp"
@@ -40,7 +41,9 @@ void DialogService::OpenCurrent() {
     openedFrame_ = frame;
     openedThisFrame_ = d;
     const AbstractDialogData& shown = *d;
-    AppUtils::Log("currentDialog.ShowDialog: " + engine::ShortTypeName(typeid(shown)));
+    const std::string name = engine::ShortTypeName(typeid(shown));
+    AppUtils::Log("currentDialog.ShowDialog: " + name);
+    engine::Log::Info("Dialog opened: " + name);
     d->ShowDialog();
     engine::Weak<DialogService> self(this);
     AbstractDialogData* raw = d.get();

@@ -6,13 +6,13 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/FocusGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
-#include "engine/ui/Button.hpp"
 #include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogActions.hpp"
 #include "game/ui/ItemLevel.hpp"
@@ -65,6 +65,8 @@ void SelectLevelScene::LoadGridLevel(int page) {
     const int unlocked = GameManager::GetLastLevelUnlock();
     const int first = (page - 1) * numLevelEachPage + 1;
     const int last = std::min(page * numLevelEachPage, numPage * numLevelEachPage);
+    const int lastPlayed = GameManager::GetLastLevelPlay();
+    engine::GameObject* firstFocus = nullptr;  // the level played last, or the page's first
     engine::Weak<SelectLevelScene> self(this);
     for (int level = first; level <= last; ++level) {
         engine::GameObject* button = engine::PrefabLoader::Instantiate(item, &container->transform());
@@ -73,6 +75,7 @@ void SelectLevelScene::LoadGridLevel(int page) {
             return;
         }
         button->transform().localScale = {1, 1, 1};
+        if (level == first || level == lastPlayed) firstFocus = button;
         const bool open = level <= unlocked;
         if (auto* itemLevel = button->GetComponent<ItemLevel>()) itemLevel->Display(level, open, GameManager::GetNumStar(level));
         if (auto* click = button->GetComponent<engine::Button>()) {
@@ -81,6 +84,7 @@ void SelectLevelScene::LoadGridLevel(int page) {
             });
         }
     }
+    if (auto* focus = container->GetComponentInParent<engine::FocusGroup>()) focus->firstSelected = firstFocus;
 }
 
 void SelectLevelScene::OnLevelClick(int level, bool unlocked) {

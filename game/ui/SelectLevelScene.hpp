@@ -12,7 +12,7 @@ class Image;
 class BaseButton;
 
 // The controller of the level-select screen: pages of 16 level buttons with their own
-// backgrounds, opened on the page of the level played last.
+// backgrounds, opened on the page of the level played last, whose button has the keys' focus.
 class SelectLevelScene : public BaseScene {
 public:
     engine::Weak<BaseButton> btnBack;

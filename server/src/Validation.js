@@ -5,8 +5,22 @@
 const INT32_MIN = -2147483648;
 const INT32_MAX = 2147483647;
 const MAX_NAME_LENGTH = 64;
+// Ids the server hands out are 32 lowercase hexadecimal digits; older servers used other
+// texts of this alphabet, so a save may name any id of up to 64 such characters.
 const MAX_PLAYER_ID_LENGTH = 64;
 const PLAYER_ID_PATTERN = /^[A-Za-z0-9_-]+$/;
+
+// What the game can reach. A level pays 50 to 100 points for each coin, brick, enemy or
+// power-up and 1000 for a boss, plus the flag bonus; a million points is far beyond what one
+// level of 250 seconds holds, so the sum of the high scores stays below that many per unlocked
+// level. Lifetime counters only grow with play and are bounded by their type; a booster stock
+// beyond 100000 could not be bought with the coins of a lifetime.
+const MAX_LEVEL = 80;
+const MAX_SCORE_PER_LEVEL = 1000000;
+const MAX_BOOSTER_STOCK = 100000;
+// The balance may fall below zero (the record allows it) but not beyond what the client's
+// 64-bit counter and a JSON number both hold exactly.
+const MAX_COIN = Number.MAX_SAFE_INTEGER;
 
 class BadRequest extends Error {}
 
@@ -30,6 +44,18 @@ function readInt64(body, key) {
   return readInt(body, key, { min: 0, max: Number.MAX_SAFE_INTEGER });
 }
 
+// Display names: control, format and bidirectional-override characters go, runs of white
+// space become one space, and the result is trimmed; an empty name is no name.
+function cleanName(value) {
+  if (value === null) return null;
+  const cleaned = value
+    .normalize('NFC')
+    .replace(/[\p{Cc}\p{Cf}\p{Co}\p{Cs}]/gu, '')
+    .replace(/\s+/gu, ' ')
+    .trim();
+  return cleaned === '' ? null : cleaned;
+}
+
 function readString(body, key, maxLength) {
   const value = body[key];
   if (value === undefined || value === null) return null;
@@ -46,24 +72,30 @@ function readPlayerId(body) {
 }
 
 function readSavePlayerInfo(body) {
+  const booster = { min: 0, max: MAX_BOOSTER_STOCK };
+  // A record without the member is at the first level, where every new player starts.
+  const lastLevelUnlock = body.lastLevelUnlock === undefined || body.lastLevelUnlock === null
+    ? 1 : readInt(body, 'lastLevelUnlock', { min: 1, max: MAX_LEVEL });
   return {
     playerId: readPlayerId(body),
-    name: readString(body, 'name', MAX_NAME_LENGTH),
+    name: cleanName(readString(body, 'name', MAX_NAME_LENGTH)),
     appVersion: readInt(body, 'appVersion'),
     platform: readInt(body, 'platform'),
     collectedCoin: readInt64(body, 'collectedCoin'),
     destroyedBlock: readInt(body, 'destroyedBlock'),
     killedEnemy: readInt(body, 'killedEnemy'),
-    buyPower: readInt(body, 'buyPower'),
-    buyBullet: readInt(body, 'buyBullet'),
-    buyShowHiddenBlock: readInt(body, 'buyShowHiddenBlock'),
-    coin: readInt64(body, 'coin'),
-    totalScore: readInt(body, 'totalScore'),
-    lastLevelUnlock: readInt(body, 'lastLevelUnlock'),
+    buyPower: readInt(body, 'buyPower', booster),
+    buyBullet: readInt(body, 'buyBullet', booster),
+    buyShowHiddenBlock: readInt(body, 'buyShowHiddenBlock', booster),
+    coin: readInt(body, 'coin', { min: -MAX_COIN, max: MAX_COIN }),
+    totalScore: readInt(body, 'totalScore', { min: 0, max: lastLevelUnlock * MAX_SCORE_PER_LEVEL }),
+    lastLevelUnlock,
   };
 }
 
 const MAX_PAGE_SIZE = 100;
+// The board is read from its index a page at a time; deep pages would walk that far into it.
+const MAX_BOARD_OFFSET = 10000;
 
 function readGetLeaderBoard(body) {
   const request = {
@@ -74,6 +106,9 @@ function readGetLeaderBoard(body) {
   };
   if (request.pageSize < 1 || request.pageSize > MAX_PAGE_SIZE) {
     throw new BadRequest(`pageSize must be between 1 and ${MAX_PAGE_SIZE}`);
+  }
+  if (request.page * request.pageSize > MAX_BOARD_OFFSET) {
+    throw new BadRequest(`the board shows its first ${MAX_BOARD_OFFSET} places only`);
   }
   return request;
 }
@@ -96,4 +131,7 @@ function readAppConfig(value) {
   return config;
 }
 
-module.exports = { BadRequest, isObject, readSavePlayerInfo, readGetLeaderBoard, readAppConfig, INT32_MAX };
+module.exports = {
+  BadRequest, isObject, cleanName, readSavePlayerInfo, readGetLeaderBoard, readAppConfig,
+  INT32_MAX, MAX_LEVEL, MAX_SCORE_PER_LEVEL, MAX_BOOSTER_STOCK,
+};

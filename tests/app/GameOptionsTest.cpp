@@ -52,3 +52,31 @@ TEST(GameOptions, SeedsAndAttemptsThatCannotBeReplayedAreRefused) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.args << ": " << error;
     }
 }
+
+// "--option=value" reads as "--option value" for every option with a value; a flag refuses one.
+TEST(GameOptions, OptionEqualsValueAndTheWindowMode) {
+    std::string error;
+    auto o = GameOptions::Parse(Words("--level=7 --data-dir=/tmp/a=b --log-file=run.log --frames=0 --fullscreen"), error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->level, 7);
+    EXPECT_EQ(o->scene, "GAME");
+    EXPECT_EQ(o->dataDir, "/tmp/a=b") << "only the first '=' splits";
+    EXPECT_EQ(o->logFile, "run.log");
+    EXPECT_EQ(o->frames, 0);
+    EXPECT_EQ(o->fullscreen, true);
+    EXPECT_EQ(GameOptions::Parse(Words("--fullscreen --windowed"), error)->fullscreen, false) << "the last one counts";
+    EXPECT_FALSE(GameOptions::Parse({}, error)->fullscreen.has_value());
+    EXPECT_TRUE(GameOptions::Parse(Words("--version"), error)->version);
+
+    struct Case {
+        const char* args;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"--dev=1", "--dev takes no value"}, Case{"--frames=", "--frames needs a whole number"},
+                          Case{"--scene=", "--scene must be"}, Case{"--bogus=3", "unknown option --bogus"},
+                          Case{"--level=7x", "--level needs a whole number"}}) {
+        error.clear();
+        EXPECT_FALSE(GameOptions::Parse(Words(c.args), error)) << c.args;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.args << ": " << error;
+    }
+}

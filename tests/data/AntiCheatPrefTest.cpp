@@ -86,6 +86,17 @@ TEST(AntiCheatPrefCipher, RoundTripsAnyBytesAndLeavesTheEmptyTextAlone) {
     EXPECT_EQ(AntiCheatPref::Decrypt(""), std::nullopt);
 }
 
+// A stored copy wrapped into lines, as openssl and some editors write Base64, is the same copy.
+TEST(AntiCheatPrefCipher, ReadsCipherTextWrappedIntoLines) {
+    const std::string plain = R"({"coins": 1250, "name": "a player whose record is long enough to wrap"})";
+    const std::string cipher = AntiCheatPref::Encrypt(plain);
+    ASSERT_GT(cipher.size(), 64u);
+    std::string wrapped;
+    for (size_t at = 0; at < cipher.size(); at += 64) wrapped += cipher.substr(at, 64) + "\n";
+    EXPECT_EQ(AntiCheatPref::Decrypt(wrapped), plain);
+    EXPECT_EQ(AntiCheatPref::Decrypt(cipher.substr(0, 10) + "\r\n \t" + cipher.substr(10)), plain);
+}
+
 TEST(AntiCheatPrefCipher, RefusesDamagedCipherText) {
     const std::string good = AntiCheatPref::Encrypt("Hello, Bricklands!");
     std::string flipped = good;
@@ -100,6 +111,8 @@ TEST(AntiCheatPrefCipher, RefusesDamagedCipherText) {
         flipped,
         "/////////////w==",  // ten bytes
         " " + good.substr(1),
+        good + "-",  // OpenSSL's own end mark
+        good.substr(0, 8) + "=" + good.substr(9),
     };
     for (const auto& text : damaged) {
         EXPECT_THROW(AntiCheatPref::Decrypt(text), AntiCheatPref::CipherError) << text;

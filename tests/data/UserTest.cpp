@@ -13,6 +13,7 @@
 #include "game/data/JsonReader.hpp"
 #include "game/data/User.hpp"
 #include "game/framework/EventConst.hpp"
+#include "game/online/SCSavePlayerInfo.hpp"
 #include "game/session/GameManager.hpp"
 #include "support/FreshPlayerData.hpp"
 #include "support/LogCapture.hpp"
@@ -236,7 +237,8 @@ TEST_F(UserTest, ARecordThatCannotBeReadStartsFreshAndIsKeptAside) {
     EXPECT_EQ(engine::Prefs::GetString("anticheat_pref_me_damaged"), "@@@@");
 }
 
-// A save interrupted at any moment leaves a readable record, never losing a completed save.
+// A save interrupted at any moment leaves a readable record, never losing a save that reached the
+// file (saves are written off the frame loop; the child waits for each before it counts it).
 TEST_F(UserTest, KillingTheProcessDuringSavesLeavesAReadableRecord) {
     std::int64_t completed = 0;
     for (int round = 0; round < 25; ++round) {
@@ -252,6 +254,7 @@ TEST_F(UserTest, KillingTheProcessDuringSavesLeavesAReadableRecord) {
             for (;;) {
                 user.UpdateCoin(1);
                 user.UpdateGameParam(1, 1, 1);
+                if (!engine::Prefs::Flush()) _exit(2);
                 if (write(pipeEnds[1], "s", 1) != 1) _exit(1);
             }
         }
@@ -277,4 +280,45 @@ TEST_F(UserTest, KillingTheProcessDuringSavesLeavesAReadableRecord) {
         EXPECT_NO_THROW(User::FromJson(engine::Prefs::GetString(User::PREF_ME)));
         completed = loaded->coin;
     }
+}
+
+// The server's save answer names the player's id; one the server would not take back, stored,
+// would make it refuse every later save.
+TEST_F(UserTest, OnlyAPlayerIdOfTheServersAlphabetAndLengthIsStored) {
+    struct Case {
+        std::string id;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"3f2b9c0d4e5f60718293a4b5c6d7e8f9", true},  // what the server hands out
+        {"Player_7-x", true},
+        {std::string(64, 'a'), true},
+        {std::string("../../x y\0", 10), false},
+        {std::string(100, 'a'), false},
+        {std::string(65, 'a'), false},
+        {"a b", false},
+        {"caf\xc3\xa9", false},
+    };
+    for (const Case& c : cases) {
+        GameManager::me = User();
+        GameManager::me.playerId = "before";
+        engine::Prefs::DeleteKey(User::PREF_ME);
+        LogCapture log;
+        SCSavePlayerInfo answer;
+        answer.playerId = c.id;
+        answer.Execute();
+        EXPECT_EQ(GameManager::me.playerId, c.stored ? c.id : "before") << c.id.size();
+        EXPECT_EQ(engine::Prefs::HasKey(User::PREF_ME), c.stored) << c.id.size();
+        EXPECT_EQ(log.Contains("ignoring a player id"), !c.stored) << c.id.size();
+    }
+    // A bad id stored by an earlier version is dropped, so the next save asks for a new one.
+    User poisoned;
+    poisoned.coin = 34;
+    poisoned.playerId = std::string(100, 'x');
+    poisoned.SaveToLocal();
+    LogCapture log;
+    const auto loaded = User::LoadFromLocal();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->coin, 34);
+    EXPECT_EQ(loaded->playerId, std::nullopt);
 }

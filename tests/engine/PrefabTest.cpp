@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/ComponentRegistry.hpp"
@@ -175,4 +176,43 @@ TEST_F(PrefabTest, SceneLoadReplacesTheOldSceneAtTheFrameBoundary) {
     EXPECT_NE(GameObject::Find("Third"), nullptr);
     EXPECT_TRUE(log.Contains("Scene loaded: ONE (frame 0)"));
     EXPECT_TRUE(log.Contains("Scene loaded: TWO (frame 1)"));
+}
+
+TEST_F(PrefabTest, ATreeThatContainsItselfIsLoggedAndTheRestIsBuilt) {
+    Write("prefabs/Self.json", R"({"name": "Self", "children": [{"prefab": "Prefabs/Self"}, {"name": "Kept"}]})");
+    Write("prefabs/Ping.json", R"({"name": "Ping", "children": [{"prefab": "Prefabs/Pong"}]})");
+    Write("prefabs/Pong.json", R"({"name": "Pong", "children": [{"prefab": "Prefabs/Ping"}, {"name": "Kept"}]})");
+    struct Case {
+        const char* path;
+        const char* chain;
+    };
+    for (const Case c : {Case{"Prefabs/Self", "Prefabs/Self > Prefabs/Self"},
+                         Case{"Prefabs/Ping", "Prefabs/Ping > Prefabs/Pong > Prefabs/Ping"}}) {
+        LogCapture log;
+        GameObject* root = PrefabLoader::Instantiate(c.path);
+        ASSERT_NE(root, nullptr) << c.path;
+        EXPECT_TRUE(log.Contains(std::string("contains itself (") + c.chain + ")")) << c.path;
+        int kept = 0;
+        std::function<void(Transform&)> count = [&](Transform& t) {
+            kept += t.gameObject().name == "Kept";
+            for (Transform* child : t.children()) count(*child);
+        };
+        count(root->transform());
+        EXPECT_EQ(kept, 1) << c.path;
+    }
+}
+
+// Trees nested deeper than any the game ships are refused before anything recurses over them.
+TEST_F(PrefabTest, DeeplyNestedTreesAndScenesAreRefused) {
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += R"({"name": "n", "children": [)";
+    Write("prefabs/Deep.json", deep);
+    std::filesystem::create_directories(dir.path() / "scenes");
+    Write("scenes/DEEP.json", R"({"objects": [)" + deep);
+    LogCapture log;
+    EXPECT_EQ(PrefabLoader::Instantiate("Prefabs/Deep"), nullptr);
+    EXPECT_FALSE(PrefabLoader::BuildScene("DEEP"));
+    EXPECT_EQ(log.Count("is nested deeper than 64 levels"), 2);
+    EXPECT_TRUE(log.Contains((dir.path() / "prefabs/Deep.json").string()));
+    EXPECT_TRUE(log.Contains((dir.path() / "scenes/DEEP.json").string()));
 }

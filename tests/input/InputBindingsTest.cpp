@@ -38,13 +38,13 @@ TEST(InputBindings, PlayerRemapsSomeActionsAndTheRestKeepTheirDefaults) {
     LogCapture log;
     InputBindings b = InputBindings::LoadOrCreate(dir.path());
     EXPECT_EQ(b.ForKeycode(SDLK_w), std::vector<Key>{Key::Jump});
-    EXPECT_EQ(b.ForKeycode(SDLK_SPACE), std::vector<Key>{Key::Space}) << "Space no longer jumps";
+    EXPECT_EQ(b.ForKeycode(SDLK_SPACE), (std::vector<Key>{Key::Space, Key::Submit})) << "Space no longer jumps";
     EXPECT_TRUE(b.ForKeycode(SDLK_x).empty()) << "an empty list unbinds";
     EXPECT_EQ(b.ForKeycode(SDLK_LEFT), std::vector<Key>{Key::Left}) << "not mentioned: default";
     EXPECT_EQ(b.ForButton(SDL_CONTROLLER_BUTTON_Y), std::vector<Key>{Key::Jump});
-    EXPECT_TRUE(b.ForButton(SDL_CONTROLLER_BUTTON_A).empty());
+    EXPECT_EQ(b.ForButton(SDL_CONTROLLER_BUTTON_A), std::vector<Key>{Key::Submit}) << "A no longer jumps";
     EXPECT_EQ(b.ForAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, true), std::vector<Key>{Key::Jump});
-    EXPECT_EQ(b.ForButton(SDL_CONTROLLER_BUTTON_B), std::vector<Key>{Key::Fire}) << "a bad entry keeps its default";
+    EXPECT_EQ(b.ForButton(SDL_CONTROLLER_BUTTON_B), (std::vector<Key>{Key::Fire, Key::Cancel})) << "a bad entry keeps its default";
     EXPECT_TRUE(log.Contains("unknown key \"Nonsense Key\" for Jump"));
     EXPECT_TRUE(log.Contains("unknown action \"Teleport\""));
     EXPECT_TRUE(log.Contains("\"Fire\" is not a list of names"));
@@ -59,4 +59,16 @@ TEST(InputBindings, BrokenFileIsLoggedAndLeftAlone) {
     EXPECT_EQ(b.ToJson(), InputBindings::Defaults().ToJson());
     EXPECT_TRUE(log.Contains("using the default input bindings"));
     EXPECT_EQ(*Resources::ReadText(file), "{\"keys\": [") << "the player's file is not overwritten";
+}
+
+TEST(InputBindings, TheDefaultsPauseWorkTheMenusAndAreAllKnownKeys) {
+    LogCapture log;
+    InputBindings b = InputBindings::Defaults();
+    EXPECT_FALSE(log.Contains("unknown")) << "a built-in default the keyboard does not have";
+    EXPECT_EQ(b.ForKeycode(SDLK_p), std::vector<Key>{Key::Pause});
+    EXPECT_EQ(b.ForButton(SDL_CONTROLLER_BUTTON_START), std::vector<Key>{Key::Pause});
+    EXPECT_EQ(b.ForKeycode(SDLK_RETURN), (std::vector<Key>{Key::Enter, Key::Submit}));
+    EXPECT_EQ(b.ForButton(SDL_CONTROLLER_BUTTON_A), (std::vector<Key>{Key::Jump, Key::Submit}));
+    EXPECT_EQ(b.ForKeycode(SDLK_MENU), std::vector<Key>{Key::Menu});
+    EXPECT_EQ(b.ToJson().find("Application"), std::string::npos);
 }

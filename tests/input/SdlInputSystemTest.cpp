@@ -159,10 +159,11 @@ TEST_F(SdlInputTest, DefaultKeyboardBindings) {
     };
     const std::vector<Case> cases = {
         {SDLK_LEFT, {Key::Left}},           {SDLK_RIGHT, {Key::Right}},         {SDLK_DOWN, {Key::Down}},
-        {SDLK_UP, {Key::Up, Key::Jump}},    {SDLK_SPACE, {Key::Space, Key::Jump}}, {SDLK_z, {Key::Jump}},
+        {SDLK_UP, {Key::Up, Key::Jump}},    {SDLK_SPACE, {Key::Space, Key::Jump, Key::Submit}}, {SDLK_z, {Key::Jump}},
         {SDLK_x, {Key::Fire}},              {SDLK_LCTRL, {Key::Fire}},          {SDLK_ESCAPE, {Key::Escape}},
-        {SDLK_m, {Key::Menu}},              {SDLK_MENU, {Key::Menu}},           {SDLK_APPLICATION, {Key::Menu}},
-        {SDLK_p, {Key::Pause}},             {SDLK_RETURN, {Key::Enter}},        {SDLK_KP_ENTER, {Key::Enter}},
+        {SDLK_m, {Key::Menu}},              {SDLK_MENU, {Key::Menu}},           {SDLK_APPLICATION, {}},
+        {SDLK_p, {Key::Pause}},             {SDLK_RETURN, {Key::Enter, Key::Submit}},
+        {SDLK_KP_ENTER, {Key::Enter, Key::Submit}},
         {SDLK_a, {}},
     };
     for (const Case& c : cases) {

@@ -92,28 +92,51 @@ std::string Compressed(int width, int height, const std::string& compression, co
            data + R"("}]})";
 }
 
-TEST(TiledMapTest, ReadsZlibAndGzipTileDataAndRefusesBrokenOrOversizedData) {
+// Tile data as Tiled saves it, compressed with zlib, gzip or zstd, and damaged on the way: each
+// wrapping's checksum is checked, a cut or oversized stream refused, and Base64 read as openssl
+// writes it (wrapped lines) but with nothing outside its alphabet.
+TEST(TiledMapTest, ReadsCompressedTileDataAndRefusesBrokenOrOversizedData) {
     const std::string dynamic = "eNqFlYEOxCAIQwv9/3++W24mpHl4JkY3AaEUlKTWbzyrv7Pefb/7Mx3/O2TP8JCt8a9Af+oePYWtc046Hf4V3OWQnX4p9lO+wpeKOPNOLzYrsE1/0+70I+MT4GrAx+C/IY9T3xBXQz6nb6kz761Lfh226a4bD5KTitymnQY86IzwSW5r4VhH7g35ceRBUA95TljNeYt9ynTIaOGHAgNBHSfHE2sBRxJrqiXiZkHdGnhIGGTd+vJtwID43kuNaMGdfKB8pG3iZfYNX2K49cte+jrxMblmWA297sabgpoSyFDuKd9UA//eqOwBDXE12NTSM2t5Y7x8E4a94LtxiPpOw3tjqLdnfgD/CQL8";
+    const std::string zstdDynamic = "KLUv/QRoXQcA8okIgjEQu5iMovIH1YP/f55HPalqov09/0Pu5dF/wvMc7/nnA2aoQd3x0n4HQIaIkNF5ETzCERCBJvhRMiXns5/H9XWe7Ced2f7qM41pvkmvvfU6QA6nqgdjXv9HB151vqPyJg5aLIfzd4ucZwodvTuI3lT4Vt+ke9+Ta6W5nLR7FQf40ycn/vBTij3BvgVDrbgFewUAnBd/75552b9oWj8Bn/Wg8u33CPrznnrR0LuEWfD/5Tkc48V+e+nT+xaeLuOhH6GtEtS8zad46qt5U39zNsyr74yXNnrey1eW5QO5kVLMe9iIFGypAjW3nfU=";
+    // Wrapped at 64 columns, as `openssl base64` writes it (the JSON text carries the line breaks).
+    std::string wrapped;
+    for (size_t at = 0; at < dynamic.size(); at += 64) wrapped += dynamic.substr(at, 64) + "\\n";
+    const std::vector<std::uint32_t> half = {0, 0, 0, 0, 1, 1, 1, 1};
     struct Case {
         const char* what;
         int width, height;
         std::string compression, data;
-        std::vector<std::uint32_t> tiles;  // empty: refused with a log line
+        std::vector<std::uint32_t> tiles;  // empty: refused with the log line below
+        std::string refusal = {};
     };
     const std::vector<Case> cases = {
-        {"zlib, fixed codes", 4, 2, "zlib", "eJxjYEAFjGgYAABIAAU=", {0, 0, 0, 0, 1, 1, 1, 1}},
-        {"gzip", 4, 2, "gzip", "H4sIAAAAAAACA2NgQAWMaBgAqO/RWCAAAAA=", {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"zlib, fixed codes", 4, 2, "zlib", "eJxjYEAFjGgYAABIAAU=", half},
         {"zlib, dynamic codes", 64, 8, "zlib", dynamic, Sequence(512)},
-        {"truncated", 64, 8, "zlib", dynamic.substr(0, 200), {}},
-        {"100000 bytes for 32", 4, 2, "zlib", "eJztwTEBAAAAwqD1T20ND6AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACAVwOGrwAB", {}},
-        {"gzip read as zlib", 4, 2, "zlib", "H4sIAAAAAAACA2NgQAWMaBgAqO/RWCAAAAA=", {}},
+        {"zlib, Base64 wrapped at 64 columns", 64, 8, "zlib", wrapped, Sequence(512)},
+        {"gzip", 4, 2, "gzip", "H4sIAAAAAAACA2NgQAWMaBgAqO/RWCAAAAA=", half},
+        {"gzip saved as zlib: told by its header", 4, 2, "zlib", "H4sIAAAAAAACA2NgQAWMaBgAqO/RWCAAAAA=", half},
+        {"zstd with a checksum", 4, 2, "zstd", "KLUv/QRYXQAAGAAAAQIAu07IAAuCSB0F", half},
+        {"zstd without one", 4, 2, "zstd", "KLUv/QBYXQAAGAAAAQIAu07IAAs=", half},
+        {"zstd, compressed blocks", 64, 8, "zstd", zstdDynamic, Sequence(512)},
+        {"zlib, damaged Adler-32", 4, 2, "zlib", "eNpjYEAFjGgYAABIAAQ=", {}, "broken zlib tile data (incorrect data check)"},
+        {"gzip, damaged CRC-32", 4, 2, "gzip", "H4sIAAAAAAACA2NgQAWMaBgAqe/RWCAAAAA=", {}, "broken gzip tile data (incorrect data check)"},
+        {"gzip, damaged length", 4, 2, "gzip", "H4sIAAAAAAACA2NgQAWMaBgAqO/RWCEAAAA=", {}, "broken gzip tile data (incorrect length check)"},
+        {"zstd, damaged checksum", 4, 2, "zstd", "KLUv/QRYXQAAGAAAAQIAu07IAAuCSB0E", {}, "broken zstd tile data (Restored data doesn't match checksum)"},
+        {"zlib, truncated", 64, 8, "zlib", dynamic.substr(0, 200), {}, "broken zlib tile data (truncated)"},
+        {"zstd, truncated", 4, 2, "zstd", "KLUv/QRYXQAAGAAAAQIAu07I", {}, "broken zstd tile data (truncated)"},
+        {"zlib, data after the stream", 4, 2, "zlib", "eJxjYEAFjGgYAABIAAUAAAA=", {}, "broken zlib tile data (data after the end"},
+        {"zlib, 100000 bytes for 32", 4, 2, "zlib", "eJztwTEBAAAAwqD1T20ND6AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACAVwOGrwAB", {}, "broken zlib tile data (more than 32 bytes)"},
+        {"not compressed at all", 4, 2, "zlib", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", {}, "broken zlib tile data (unknown compression method)"},
+        {"'=' inside the Base64", 4, 2, "zlib", "eJxjYEAF=jGgYAABIAAU=", {}, "tile data is not Base64"},
+        {"Base64 cut short", 4, 2, "zlib", "eJxjYEAFjGgYAABIAAU", {}, "tile data is not Base64"},
+        {"'-' in the Base64", 4, 2, "zlib", "eJxjYEAFjGgYAABIAAU=-junk", {}, "tile data is not Base64"},
     };
     for (const Case& c : cases) {
         LogCapture log;
         auto map = TiledMap::Parse(Compressed(c.width, c.height, c.compression, c.data), "Z.tmj", "/");
         ASSERT_TRUE(map.has_value()) << c.what;
         if (c.tiles.empty()) {
-            EXPECT_TRUE(log.Contains("Z.tmj: layer L: broken zlib tile data")) << c.what;
+            EXPECT_TRUE(log.Contains("Z.tmj: layer L: " + c.refusal)) << c.what << ": " << (log.lines().empty() ? "" : log.lines().front());
             EXPECT_EQ(map->layers.at(0).data, std::vector<std::uint32_t>(static_cast<size_t>(c.width * c.height), 0)) << c.what;
         } else {
             EXPECT_TRUE(log.lines().empty()) << c.what << ": " << log.lines().front();

@@ -38,7 +38,8 @@ ReferenceServer::~ReferenceServer() {
 
 std::string ReferenceServer::Unavailable() {
     if (!std::filesystem::exists(SERVER_DIR + "/node_modules/socket.io") ||
-        !std::filesystem::exists(SERVER_DIR + "/node_modules/better-sqlite3")) {
+        !std::filesystem::exists(SERVER_DIR + "/node_modules/better-sqlite3") ||
+        !std::filesystem::exists(SERVER_DIR + "/test/socketio-4.4/node_modules/socket.io")) {
         return "the reference server's npm packages are not installed (run scripts/test.d/20-server)";
     }
     if (std::system("node --version > /dev/null 2>&1") != 0) return "node is not installed";
@@ -46,6 +47,21 @@ std::string ReferenceServer::Unavailable() {
 }
 
 bool ReferenceServer::Start(int wantedPort) {
+    std::vector<std::string> args = {
+        "node", SERVER_DIR + "/index.js", "--port", std::to_string(wantedPort), "--db", dir + "/players.db",
+        "--record", dir + "/received.jsonl", "--ping-interval", std::to_string(pingInterval), "--ping-timeout",
+        std::to_string(pingTimeout), "--test-control"};
+    if (!configFile.empty()) args.insert(args.end(), {"--config", configFile});
+    if (!tlsCert.empty()) args.insert(args.end(), {"--tls-cert", tlsCert, "--tls-key", tlsKey});
+    // The test hooks exist only in a server the tests start.
+    return Launch(args, {"BRICKLANDS_SERVER_TEST=1"});
+}
+
+bool ReferenceServer::StartPeer(const std::string& script) {
+    return Launch({"node", std::string(BRICKLANDS_SOURCE_DIR) + "/" + script}, {});
+}
+
+bool ReferenceServer::Launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
     Kill();
     if (dir.empty()) return false;
     int in[2];
@@ -60,15 +76,14 @@ bool ReferenceServer::Start(int wantedPort) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<std::string> args = {
-        "node", SERVER_DIR + "/index.js", "--port", std::to_string(wantedPort), "--db", dir + "/players.db",
-        "--record", dir + "/received.jsonl", "--ping-interval", std::to_string(pingInterval), "--ping-timeout",
-        std::to_string(pingTimeout), "--test-control"};
-    if (!configFile.empty()) args.insert(args.end(), {"--config", configFile});
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&pid, "node", &actions, nullptr, argv.data(), environ);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (const auto& e : extraEnv) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const int spawned = posix_spawnp(&pid, "node", &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);

@@ -20,13 +20,18 @@ public:
 
     // Starts it on `port` (0: a free one) and waits for it to listen; false on failure.
     bool Start(int port = 0);
+    // Starts another Node.js peer instead: `script` (a path below the source folder), which
+    // prints "listening PORT" first and ends when its standard input closes.
+    bool StartPeer(const std::string& script);
     void Kill();
     void Signal(int signal);
     // Writes one test command (a JSON object) to the server's standard input.
     void Command(const std::string& json);
 
     int Port() const { return port; }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::string Url() const {
+        return std::string(tlsCert.empty() ? "http" : "https") + "://127.0.0.1:" + std::to_string(port);
+    }
     // The first argument of every event received so far, over all runs, in order (the text of
     // a string argument, the JSON text of any other).
     std::vector<std::string> ReceivedArguments() const;
@@ -38,9 +43,13 @@ public:
     // The configuration file the session answer carries (empty: the server's own).
     std::string configFile;
     int pingTimeout = 200;
+    // Serve TLS with this certificate chain and key (PEM files); empty for plain.
+    std::string tlsCert;
+    std::string tlsKey;
 
 private:
     std::vector<std::string> RecordOf(const std::string& kind) const;
+    bool Launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
 
     std::string dir;
     pid_t pid = -1;

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -300,6 +303,101 @@ TEST_F(SocketIoClientTest, ClosingIsQuickDuringABackoffAndDuringAHangingConnect)
     hanging.reset();  // during the second, again hanging, attempt
     EXPECT_LT(MsSince(start), 1000);
     EXPECT_EQ(seen.connects, 1);
+}
+
+TEST_F(SocketIoClientTest, OpensItsSessionOnASocketIo44ServerWhoseOpenPacketNamesNoLimit) {
+    ASSERT_TRUE(server.StartPeer("server/test/socketio-4.4/server.js"));
+    SocketIoClient::Options options;
+    options.auth = R"({"token":"kept-token-0123456789"})";
+    auto client = MakeClient(server.Url(), options);
+    client->OnConnect([&] {
+        ++seen.connects;
+        client->Emit("msg", SESSION_OPENING);
+    });
+    ASSERT_TRUE(client->Open());
+    ASSERT_TRUE(WaitFor([&] { return !seen.messages.empty(); })) << (seen.errors.empty() ? "" : seen.errors[0]);
+    EXPECT_EQ(seen.connects, 1);
+    EXPECT_NE(seen.messages[0].find(R"("name":"SC_INIT_SESSION")"), std::string::npos) << seen.messages[0];
+    EXPECT_NE(seen.messages[0].find(R"(auth {\"token\":\"kept-token-0123456789\"})"), std::string::npos)
+        << "the handshake carries the auth payload: " << seen.messages[0];
+    // No limit was named, so the client keeps none of its own.
+    EXPECT_TRUE(client->Emit("msg", std::string(2000000, 'y')));
+}
+
+// A certificate authority and a server certificate for "localhost" made for one test, and a
+// second authority that signed nothing of it.
+class TestCertificates {
+public:
+    TestCertificates() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bricklands-tls-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        dir = pattern;
+        std::ofstream(dir + "/server.ext") << "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                                              "extendedKeyUsage=serverAuth\n";
+        const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+        const std::string script = "cd '" + dir + "' && " +
+            "openssl req -x509" + key + " -keyout ca.key -out ca.pem -days 2 -subj /CN=Bricklands-Test-CA && " +
+            "openssl req -x509" + key + " -keyout other.key -out other.pem -days 2 -subj /CN=Other-CA && " +
+            "openssl req" + key + " -keyout server.key -out server.csr -subj /CN=localhost && " +
+            "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 "
+            "-extfile server.ext";
+        made = std::system((script + " > openssl.log 2>&1").c_str()) == 0;
+    }
+    ~TestCertificates() {
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+    }
+    std::string File(const std::string& name) const { return dir + "/" + name; }
+
+    std::string dir;
+    bool made = false;
+};
+
+TEST_F(SocketIoClientTest, SpeaksTlsToAServerWhoseCertificateItTrustsAndRefusesAnyOther) {
+    TestCertificates certificates;
+    ASSERT_TRUE(certificates.made) << "openssl could not make the test certificates";
+    server.tlsCert = certificates.File("server.pem");
+    server.tlsKey = certificates.File("server.key");
+    ASSERT_TRUE(server.Start());
+    const std::string port = std::to_string(server.Port());
+
+    SocketIoClient::Options trusting;
+    trusting.caFile = certificates.File("ca.pem");
+    auto client = MakeClient("wss://localhost:" + port + "/socket.io/", trusting);
+    client->OnConnect([&] {
+        ++seen.connects;
+        client->Emit("msg", SESSION_OPENING);
+    });
+    ASSERT_TRUE(client->Open());
+    ASSERT_TRUE(WaitFor([&] { return !seen.messages.empty(); })) << (seen.errors.empty() ? "" : seen.errors[0]);
+    EXPECT_EQ(seen.messages[0].rfind(R"({"name":"SC_INIT_SESSION","body":{"status":0,)", 0), 0u) << seen.messages[0];
+    EXPECT_EQ(server.ReceivedArguments(), std::vector<std::string>{SESSION_OPENING});
+    client.reset();
+
+    SocketIoClient::Options otherAuthority;
+    otherAuthority.caFile = certificates.File("other.pem");
+    struct Case {
+        const char* what;
+        std::string url;
+        SocketIoClient::Options options;
+    };
+    const std::vector<Case> refusals = {
+        {"a certificate of an authority it does not trust", "https://localhost:" + port, otherAuthority},
+        {"a certificate for another name", "https://127.0.0.1:" + port, trusting},
+        {"a test authority is not in the system's trust store", "https://localhost:" + port, {}},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        seen.errors.clear();
+        auto refused = MakeClient(c.url, c.options);
+        ASSERT_TRUE(refused->Open());
+        ASSERT_TRUE(WaitFor([&] { return !seen.errors.empty(); }));
+        EXPECT_NE(seen.errors[0].find("TLS handshake failed"), std::string::npos) << seen.errors[0];
+        EXPECT_NE(seen.errors[0].find("certificate verify failed"), std::string::npos) << seen.errors[0];
+        EXPECT_FALSE(refused->IsConnected());
+    }
+    EXPECT_EQ(seen.connects, 1);
+    EXPECT_EQ(server.ReceivedArguments().size(), 1u) << "nothing reached the server over a refused link";
 }
 
 }  // namespace

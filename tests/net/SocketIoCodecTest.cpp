@@ -55,6 +55,10 @@ TEST(SocketIoCodec, ReadsTheOpenPacket) {
     EXPECT_EQ(p.pingInterval, 25000);
     EXPECT_EQ(p.pingTimeout, 20000);
     EXPECT_EQ(p.maxPayload, 1000000);
+    // Servers before Socket.IO 4.5 name no limit.
+    const auto old = SocketIoCodec::Decode(R"(0{"sid":"a","upgrades":[],"pingInterval":25000,"pingTimeout":5000})");
+    ASSERT_EQ(old.kind, Kind::Open) << old.error;
+    EXPECT_EQ(old.maxPayload, 0);
 }
 
 TEST(SocketIoCodec, TurnsMalformedFramesIntoErrors) {
@@ -75,7 +79,8 @@ TEST(SocketIoCodec, TurnsMalformedFramesIntoErrors) {
         R"(0{"sid":"a","pingInterval":"25000","pingTimeout":1,"maxPayload":1})",
         R"(0{"sid":"a","pingInterval":1.5,"pingTimeout":1,"maxPayload":1})",
         R"(0{"sid":"a","pingInterval":99999999999999,"pingTimeout":1,"maxPayload":1})",
-        R"(0{"sid":"a","pingInterval":1,"pingTimeout":1})",
+        R"(0{"sid":"a","pingInterval":1,"pingTimeout":1,"maxPayload":0})",
+        R"(0{"sid":"a","pingInterval":1,"pingTimeout":1,"maxPayload":"1e6"})",
         "1x",
         "4",
         "4x",
@@ -108,6 +113,9 @@ TEST(SocketIoCodec, TurnsMalformedFramesIntoErrors) {
 
 TEST(SocketIoCodec, EncodesWhatTheClientSends) {
     EXPECT_EQ(SocketIoCodec::EncodeConnect(), "40");
+    EXPECT_EQ(SocketIoCodec::EncodeConnect(R"({ "token" : "t-1" })"), R"(40{"token":"t-1"})");
+    EXPECT_EQ(SocketIoCodec::EncodeConnect(R"("t-1")"), "40") << "an auth payload is an object";
+    EXPECT_EQ(SocketIoCodec::EncodeConnect("{"), "40");
     EXPECT_EQ(SocketIoCodec::EncodeDisconnect(), "41");
     EXPECT_EQ(SocketIoCodec::EncodePong(""), "3");
     EXPECT_EQ(SocketIoCodec::EncodePong("probe"), "3probe");

@@ -6,10 +6,12 @@
 
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "game/data/AntiCheatPref.hpp"
 #include "game/data/AppConfig.hpp"
 #include "game/data/User.hpp"
 #include "game/online/CSSavePlayerInfo.hpp"
 #include "game/online/ConnectionManager.hpp"
+#include "game/online/SessionToken.hpp"
 #include "game/services/AdsManager.hpp"
 #include "net/ReferenceServer.hpp"
 #include "support/GameFixture.hpp"
@@ -159,4 +161,41 @@ TEST_F(ConnectionManagerTest, BadEnvelopesAreLoggedAndTheConnectionStaysUsable) 
     User& me = GameManager::me;
     for (int i = 0; i < 4; ++i) me.UpdateCoin(5);
     EXPECT_TRUE(RunUntil([&] { return me.playerId.has_value(); })) << "still connected and answered";
+}
+
+TEST_F(ConnectionManagerTest, TheServersTokenIsKeptAndPresentedSoOnlyThisInstallationSavesItsRecord) {
+    if (!StartServer()) GTEST_SKIP() << skipReason;
+    LogCapture log;
+    engine::Log::SetLevel(engine::LogLevel::Debug);
+    ConnectionManager::InitConnection();
+    ASSERT_TRUE(RunUntil([] { return SessionToken::Load().has_value(); })) << "no token kept";
+    const std::string token = *SessionToken::Load();
+    EXPECT_EQ(token.size(), 43u);
+    User& me = GameManager::me;
+    for (int i = 0; i < 4; ++i) me.UpdateCoin(10);
+    ASSERT_TRUE(RunUntil([&] { return me.playerId.has_value(); }));
+    const std::string id = *me.playerId;
+
+    // The next run presents the token: the same record is saved again, and no new token comes.
+    ConnectionManager::Reset();
+    ConnectionManager::InitConnection();
+    for (int i = 0; i < 4; ++i) me.UpdateCoin(1);
+    ASSERT_TRUE(RunUntil([this] { return CountReceived("CS_SAVE_PLAYER_INFO") == 2; }));
+    ASSERT_TRUE(RunUntil([] { return !User::GetNeedUpdateRemote(); })) << "the owner's save was refused";
+    EXPECT_EQ(me.playerId, id);
+    EXPECT_EQ(SessionToken::Load(), token);
+
+    // Another installation (no token) naming the same id is refused; its record stays marked.
+    ConnectionManager::Reset();
+    AntiCheatPref::SetString(SessionToken::PREF_ACCESS_TOKEN, "");
+    ConnectionManager::InitConnection();
+    for (int i = 0; i < 4; ++i) me.UpdateCoin(1);
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("the server refused the save (status 1): not your record"); }));
+    EXPECT_TRUE(User::GetNeedUpdateRemote());
+    EXPECT_EQ(me.playerId, id);
+    ASSERT_TRUE(SessionToken::Load().has_value());
+    EXPECT_NE(SessionToken::Load(), token) << "it was given a token of its own";
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find(token), std::string::npos) << "a token reached the log: " << line;
+    }
 }

@@ -248,6 +248,18 @@ TEST_F(MessageEffects, TheSaveAnswerGivesThePlayerItsIdAndClearsThePendingFlag) 
     EXPECT_EQ(User::LoadFromLocal()->playerId, "p-2");
 }
 
+TEST_F(MessageEffects, ARefusedSaveIsLoggedAndLeavesTheRecordMarkedForTheNextSave) {
+    GameManager::me.playerId = "mine";
+    User::SetNeedUpdateRemote(false);
+    LogCapture log;
+    SCSavePlayerInfo refused;
+    ASSERT_TRUE(refused.ReadJson(R"({"status":1,"msg":"not your record\nforged line","playerId":"theirs"})"));
+    refused.Execute();
+    EXPECT_TRUE(User::GetNeedUpdateRemote());
+    EXPECT_EQ(GameManager::me.playerId, "mine") << "a refusal hands out no id";
+    EXPECT_EQ(log.Count("SCSavePlayerInfo: the server refused the save (status 1): not your record?forged line"), 1);
+}
+
 TEST_F(MessageEffects, AReceivedMessageGoesOnTheBusUnderItsName) {
     SCGetLeaderBoard board;
     ASSERT_TRUE(board.ReadJson(R"({"type":4})"));

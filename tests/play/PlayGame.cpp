@@ -8,6 +8,7 @@
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/player/Player.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
 #include "support/FreshGameState.hpp"
@@ -201,6 +202,12 @@ bool PlayGame::StartLevelWithFirePower(int level) {
             return Game() && Game()->state == GameState::PLAY && hero && hero->isBullet;
         },
         600);
+}
+
+std::string PlayGame::Focused() const {
+    const engine::FocusNavigator* navigator = engine::FocusNavigator::Of(app_->runtime());
+    const engine::GameObject* focused = navigator ? navigator->focused() : nullptr;
+    return focused ? focused->name : "";
 }
 
 GameScene* PlayGame::Game() const { return GameManager::game.Get(); }

@@ -65,6 +65,8 @@ protected:
     engine::GameObject* Find(const std::string& name) const;
     // The middle of a named interface element on the reference screen (where a finger presses it).
     engine::Vec2 CentreOf(const std::string& name) const;
+    // The name of the control the keys' focus is on, or "" when none has it.
+    std::string Focused() const;
     // The running level session and its hero, or null.
     GameScene* Game() const;
     Player* Hero() const;

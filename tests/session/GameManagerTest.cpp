@@ -49,3 +49,33 @@ TEST_F(GameManagerTest, DevelopmentBuildOpensEveryLevel) {
     engine::Platform::SetDevelopmentBuild(false);
     EXPECT_EQ(GameManager::GetLastLevelUnlock(), 4) << "the stored value is compared, not the dev value";
 }
+
+// An edited or damaged store may hold any number: the progress reads as what the game has.
+TEST_F(GameManagerTest, AbsurdStoredProgressReadsAsWhatTheGameHas) {
+    struct Case {
+        const char* key;
+        int stored;
+        int (*read)();
+        int expected;
+    };
+    const Case cases[] = {
+        {"pref_last_level_unlock", 2147483647, &GameManager::GetLastLevelUnlock, 80},
+        {"pref_last_level_unlock", 1000000, &GameManager::GetLastLevelUnlock, 80},
+        {"pref_last_level_unlock", -4, &GameManager::GetLastLevelUnlock, 1},
+        {"pref_last_level_play", 81, &GameManager::GetLastLevelPlay, 80},
+        {"pref_last_level_play", 0, &GameManager::GetLastLevelPlay, 1},
+        {"pref_num_star_level_2", 2147483647, [] { return GameManager::GetNumStar(2); }, 3},
+        {"pref_num_star_level_2", -1, [] { return GameManager::GetNumStar(2); }, 0},
+        {"pref_highscore_level_2", -50, [] { return GameManager::GetHighScore(2); }, 0},
+    };
+    for (const Case& c : cases) {
+        engine::Prefs::SetInt(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected) << c.key << " = " << c.stored;
+    }
+}
+
+TEST_F(GameManagerTest, TheTotalScoreOfEveryLevelIsSummedIn64Bits) {
+    engine::Prefs::SetInt("pref_last_level_unlock", 2147483647);
+    for (int level = 1; level <= 81; ++level) engine::Prefs::SetInt("pref_highscore_level_" + std::to_string(level), 2000000000);
+    EXPECT_EQ(GameManager::GetTotalScore(), 80LL * 2000000000) << "the 80 levels the game has, none past them";
+}

@@ -154,7 +154,7 @@ class Font:
 
 
 HEADERS = {"palette", "frame", "draw", "tile", "glyphs", "derive", "anim", "nine", "sheet",
-           "tileset", "template", "font"}
+           "tileset", "template", "font", "icons", "icon"}
 GLYPH_NAMES = {"sp": " ", "hash": "#", "slash": "/"}
 
 
@@ -169,6 +169,7 @@ class Project:
         self.nine = {}
         self.fonts = {}
         self.templates = {}  # name -> list of (tile name, solid, grid lines)
+        self.icons = []  # (file name, size, frame name): the application icon at each size
         self.current = None
 
     # --- helpers ------------------------------------------------------------------------
@@ -292,6 +293,21 @@ class Project:
             width = int(args[2]) if len(args) > 2 and args[1] == "width" else 256
             self.current = Sheet(args[0], "sprites", width=width)
             self.sheets.append(self.current)
+        elif head == "icons":
+            # The application icon's drawings: frames of their own, in no sheet and not in the atlas.
+            self.current = Sheet(args[0], "icons")
+        elif head == "icon":
+            # icon SIZE FRAME: the icon at SIZE pixels is FRAME of the current icon set, scaled up
+            # by a whole number.
+            size, frame = int(args[0]), args[1]
+            if self.current is None or self.current.kind != "icons":
+                raise ArtError("%s: icon outside an icon set" % where)
+            f = self.frames.get(frame)
+            if f is None or f not in self.current.frames:
+                raise ArtError("%s: icon from missing frame %r" % (where, frame))
+            if f.image.w != f.image.h or size % f.image.w:
+                raise ArtError("%s: icon %d px is not a whole multiple of the square frame %r" % (where, size, frame))
+            self.icons.append(("%s-%d.png" % (self.current.name, size), size, frame))
         elif head == "template":
             self.templates[args[0]] = []
             self.current = None
@@ -375,6 +391,12 @@ class Project:
         out = im.copy()
         out.px = [cm.get(c, c) for c in out.px]
         return out
+
+    def icon_image(self, size, frame):
+        src = self.frames[frame].image
+        im = Image(size, size)
+        im.blit(src, 0, 0, scale=size // src.w)
+        return im
 
     def font(self):
         return self.fonts.get("pixel")

@@ -3,8 +3,10 @@
 
 usage: build.py [OUT_ASSETS_DIR]   (default: the repository's assets/)
 
-Writes sprites/*.png, sprites/atlas.json, tilesets/<theme>.tsj and fonts/pixel.{png,json}.
+Writes sprites/*.png, sprites/atlas.json, tilesets/<theme>.tsj, fonts/pixel.{png,json} and the
+application icon at each of its sizes (icons/bricklands-<size>.png).
 """
+import argparse
 import json
 import os
 import sys
@@ -62,7 +64,7 @@ def build(out_dir, src_dir=None):
     src_dir = src_dir or os.path.join(ROOT, "assets-src", "art")
     proj = Project()
     proj.load_dir(src_dir)
-    for sub in ("sprites", "tilesets", "fonts"):
+    for sub in ("sprites", "tilesets", "fonts", "icons"):
         os.makedirs(os.path.join(out_dir, sub), exist_ok=True)
     frames = {}
     for sheet in proj.sheets:
@@ -90,6 +92,9 @@ def build(out_dir, src_dir=None):
     write_json(os.path.join(out_dir, "sprites", "atlas.json"), {
         "pixelsPerUnit": PIXELS_PER_UNIT, "frames": frames, "animations": proj.anims,
         "nineSlice": proj.nine})
+    for fname, size, frame in proj.icons:
+        im = proj.icon_image(size, frame)
+        write_png(os.path.join(out_dir, "icons", fname), im.w, im.h, im.to_bytes())
     font = proj.font()
     if font is not None:
         codes = sorted(font.glyphs)
@@ -164,14 +169,19 @@ def update_readme(atlas):
         f.write(text[:a] + names_markdown(atlas) + text[b + len(END):])
 
 
-def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("out", nargs="?", metavar="OUT_ASSETS_DIR",
+                        help="where to build (default: the repository's assets/, which also updates "
+                             "the name list in tools/art/README.md)")
+    args = parser.parse_args(argv)
+    out = args.out or os.path.join(ROOT, "assets")
     try:
         proj = build(out)
     except ArtError as e:
         print("art build failed: %s" % e, file=sys.stderr)
         return 1
-    if len(sys.argv) <= 1:
+    if args.out is None:
         with open(os.path.join(out, "sprites", "atlas.json")) as f:
             update_readme(json.load(f))
     print("built %d frames, %d animations in %d sheets" % (len(proj.frames), len(proj.anims), len(proj.sheets)))

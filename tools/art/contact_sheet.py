@@ -3,6 +3,7 @@
 
 usage: contact_sheet.py OUT.png [ASSETS_DIR] [--filter PREFIX] [--scale N]
 """
+import argparse
 import json
 import os
 import sys
@@ -16,21 +17,13 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 
 
 def main(argv):
-    args = [a for a in argv[1:]]
-    flt, scale = "", 3
-    if "--filter" in args:
-        i = args.index("--filter")
-        flt = args[i + 1]
-        del args[i:i + 2]
-    if "--scale" in args:
-        i = args.index("--scale")
-        scale = int(args[i + 1])
-        del args[i:i + 2]
-    if not args:
-        print(__doc__, file=sys.stderr)
-        return 2
-    out = args[0]
-    assets = args[1] if len(args) > 1 else os.path.join(ROOT, "assets")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("out", metavar="OUT.png")
+    parser.add_argument("assets", nargs="?", metavar="ASSETS_DIR", default=os.path.join(ROOT, "assets"))
+    parser.add_argument("--filter", default="", metavar="PREFIX", help="only frames whose name starts so")
+    parser.add_argument("--scale", type=int, default=3, metavar="N", help="pixels per texel (default 3)")
+    args = parser.parse_args(argv[1:])
+    flt, scale, out, assets = args.filter, args.scale, args.out, args.assets
     with open(os.path.join(assets, "sprites", "atlas.json")) as f:
         atlas = json.load(f)
     proj = Project()

@@ -4,6 +4,7 @@
 
 usage: mockup.py OUT_DIR [ASSETS_DIR]   writes OUT_DIR/level.png, home.png, dialog.png and level-<theme>.png
 """
+import argparse
 import json
 import os
 import sys
@@ -146,11 +147,12 @@ def dialog(atlas, font):
 
 
 def main(argv):
-    if len(argv) < 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    out = argv[1]
-    atlas = Atlas(argv[2] if len(argv) > 2 else os.path.join(ROOT, "assets"))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("out", metavar="OUT_DIR")
+    parser.add_argument("assets", nargs="?", metavar="ASSETS_DIR", default=os.path.join(ROOT, "assets"))
+    args = parser.parse_args(argv[1:])
+    out = args.out
+    atlas = Atlas(args.assets)
     proj = Project()
     with open(os.path.join(ROOT, "assets-src", "art", "01-font.art")) as f:
         proj.load_text(f.read(), "01-font.art")

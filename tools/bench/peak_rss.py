@@ -4,15 +4,18 @@
 Reads the kernel's high-water mark of the child (getrusage), so it needs no other program.
 """
 
+import argparse
 import resource
 import subprocess
 import sys
 
 
 def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("command", nargs=argparse.REMAINDER, metavar="CMD [ARGS...]")
+    argv = parser.parse_args(argv).command
     if not argv:
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
+        parser.error("the command to run is missing")
     done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
         print(f"peak_rss: {argv[0]} ended with {done.returncode}: {done.stderr.strip()[-500:]}", file=sys.stderr)

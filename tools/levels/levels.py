@@ -28,6 +28,7 @@ true/false bool, @label a link to another object, name=Foo the object's name,
 path=dx,dy;dx,dy... a polyline through those tile offsets from the object (its waypoints).
 A label of "-" leaves the object unnamed for links.
 """
+import argparse
 import json
 import math
 import os
@@ -122,7 +123,7 @@ SIMPLE = {
 
 # The type of every property a source may set; anything else is refused.
 PROPERTY_TYPES = {
-    "hide": "bool", "numCoin": "int", "skillType": "int", "guildSkill": "object",
+    "hide": "bool", "numCoin": "int", "skillType": "int", "guildSkill": "object", "eatAble": "bool",
     "ignoreStar": "bool", "followEnemyList": "string", "clearAble": "bool",
     "pipeOut": "object", "moveSteps": "object", "inType": "int", "outType": "int", "ladderType": "int",
     "id": "int", "music": "int", "bossId": "int", "blood": "int", "maxNumJump": "int",
@@ -949,9 +950,10 @@ def table(folder=LEVELS_DIR, results_path=RESULTS_FILE):
 
 
 def main(argv):
-    if len(argv) != 2 or argv[1] not in ("build", "check", "table", "all"):
-        print(__doc__.split("\n\n")[1])
-        return 2
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0], epilog=__doc__.split("\n\n")[1],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("command", choices=("build", "check", "table", "all"))
+    argv = [argv[0], parser.parse_args(argv[1:]).command]
     ok = True
     if argv[1] in ("build", "all"):
         ok = build_all() and ok

@@ -7,6 +7,7 @@ Reads assets-src/sound/effects.txt and assets-src/sound/music.txt (formats in
 tools/sound/README.md); writes sounds/<ID>.wav, music/<ID>.wav and sounds/sounds.json.
 Output is 22050 Hz, mono, 16-bit PCM. Rendering is deterministic.
 """
+import argparse
 import array
 import json
 import math
@@ -348,13 +349,11 @@ def build(out_dir, only=None, jobs=2):
 
 
 def main(argv):
-    args = argv[1:]
-    only = None
-    if "--only" in args:
-        i = args.index("--only")
-        only = args[i + 1]
-        del args[i:i + 2]
-    out = args[0] if args else os.path.join(ROOT, "assets")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("out", nargs="?", metavar="OUT_ASSETS_DIR", default=os.path.join(ROOT, "assets"))
+    parser.add_argument("--only", metavar="NAME", help="render only this sound or track")
+    args = parser.parse_args(argv[1:])
+    out, only = args.out, args.only
     try:
         index = build(out, only, jobs=max(1, min(4, os.cpu_count() or 1)))
     except SoundError as e:

@@ -1,5 +1,6 @@
 """Checks the picture and sound tools themselves: file formats and source errors."""
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -48,6 +49,44 @@ class ArtSourceTest(unittest.TestCase):
                     self.load(text)
                 self.assertIn(message, str(cm.exception))
                 self.assertIn("t.art:", str(cm.exception))
+
+
+    def test_icons_scale_their_frame_by_whole_numbers(self):
+        p = Project()
+        p.palette.update({"K": (0, 0, 0, 255), "w": (255, 255, 255, 255)})
+        p.load_text("icons app\nframe a\nKw\nwK\n\nicon 2 a\nicon 6 a\n", "t.art")
+        self.assertEqual([(f, s) for f, s, _ in p.icons], [("app-2.png", 2), ("app-6.png", 6)])
+        im = p.icon_image(6, "a")
+        self.assertEqual((im.get(2, 2), im.get(3, 2), im.get(3, 3)), ((0, 0, 0, 255), (255, 255, 255, 255), (0, 0, 0, 255)))
+        for text, message in [("icons app\nframe a\nKw\nwK\n\nicon 3 a\n", "not a whole multiple"),
+                              ("icons app\nicon 16 nope\n", "missing frame 'nope'"),
+                              ("sheet s\nframe a\nK\n\nicon 16 a\n", "icon outside an icon set")]:
+            with self.subTest(message=message), self.assertRaises(ArtError) as cm:
+                Project().load_text(text.replace("K", ".").replace("w", "."), "t.art")
+            self.assertIn(message, str(cm.exception))
+
+
+class CommandLineTest(unittest.TestCase):
+    TOOLS = ["tools/art/build.py", "tools/art/contact_sheet.py", "tools/art/mockup.py", "tools/check_fresh.py",
+             "tools/sound/synth.py", "tools/levels/levels.py", "tools/levels/compose.py",
+             "tools/bench/peak_rss.py", "tools/bench/report.py"]
+
+    def test_help_answers_and_writes_nothing(self):
+        for tool in self.TOOLS:
+            with self.subTest(tool=tool), tempfile.TemporaryDirectory() as d:
+                done = subprocess.run([sys.executable, os.path.join(ROOT, tool), "--help"], cwd=d,
+                                      capture_output=True, text=True, timeout=60)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertIn("usage:", done.stdout)
+                self.assertEqual(os.listdir(d), [], "--help made files")
+
+    def test_unknown_options_are_refused(self):
+        for tool in ["tools/art/build.py", "tools/sound/synth.py", "tools/levels/compose.py"]:
+            with self.subTest(tool=tool), tempfile.TemporaryDirectory() as d:
+                done = subprocess.run([sys.executable, os.path.join(ROOT, tool), "--bogus"], cwd=d,
+                                      capture_output=True, text=True, timeout=60)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(os.listdir(d), [])
 
 
 class SynthTest(unittest.TestCase):

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/FocusGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -74,6 +75,8 @@ engine::GameObject* AdOverlay::MakePanel(const char* name) {
     engine::GameObject* close = Child(*panel, "ButtonClose", {1, 1}, {1, 1}, {-70, -70}, {96, 96});
     close->AddComponent<engine::Image>()->SetSprite("Images/bt-close");
     auto* button = close->AddComponent<engine::Button>();
+    // The keys and a gamepad reach the close button too.
+    panel->AddComponent<engine::FocusGroup>()->firstSelected = close;
     engine::Weak<AdOverlay> self(this);
     button->onClick.AddListener([self] {
         if (AdOverlay* overlay = self.Get()) overlay->CloseClicked();
