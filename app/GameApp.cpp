@@ -37,12 +37,15 @@
 #include "engine/ui/InputField.hpp"
 #include "game/GameComponents.hpp"
 #include "game/ui/AbstractDialogData.hpp"
+#include "game/ui/DialogService.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/online/ConnectionManager.hpp"
+#include "game/player/HeroFeel.hpp"
 #include "game/services/sdk/AdPresenter.hpp"
 #include "game/services/sdk/ScreenAdPresenter.hpp"
 #include "game/session/GameManager.hpp"
+#include "game/ui/LanguageSetting.hpp"
 #include "game/ui/SaveProblemNotice.hpp"
 #include "game/ui/DialogActions.hpp"
 
@@ -55,8 +58,7 @@ bool ReplayOver(const engine::InputRecording& replay, long long frames) {
 
 // Prints how the replayed attempt ended; an attempt that did not end ran out of time. The exit
 // code: 0 for a win, 1 otherwise.
-int ReportReplay(int level, long long frames) {
-    LevelRun::Result result = LevelRun::SessionResult(frames);
+int ReportReplay(int level, LevelRun::Result result) {
     if (result.end == LevelRun::End::NONE) result.end = LevelRun::End::TIMEOUT;
     std::cout << LevelRun::ResultLine(level, result) << std::endl;
     return result.end == LevelRun::End::WIN ? 0 : 1;
@@ -64,12 +66,18 @@ int ReportReplay(int level, long long frames) {
 
 // Headless, a replay plays in the same simulation as the level check and the replay planner.
 int PlayReplayHeadless(const engine::InputRecording& replay, long long frameCap) {
-    LevelRun run(replay.level, replay.seed, &replay);
+    LevelRun run(replay);
     while (!ReplayOver(replay, run.frames()) && (frameCap < 0 || run.frames() < frameCap) && !QuitSignals::Received()) {
         run.Step();
     }
-    return ReportReplay(replay.level, run.frames());
+    return ReportReplay(replay.level, run.result());
 }
+
+// In a window a replay's end is there to be watched: the window stays until the end-of-level
+// dialog (the level reward or level complete, or the game over) has shown this long, and at most
+// the second figure after the attempt ended.
+constexpr long long REPLAY_DIALOG_FRAMES = 2 * 60;
+constexpr long long REPLAY_ENDING_MAX_FRAMES = 20 * 60;
 
 // Keeps the pointer mapping of the event pump in step with the window's letterbox.
 void MapScreen(engine::Renderer& renderer) {
@@ -130,6 +138,8 @@ struct GameApp::Impl {
 
     void ListenToWindow();
     void TakeScreenshot();
+    // The replay and the watching of its ending are over.
+    bool ReplayDone();
 
     GameOptions options;
     engine::UserFolders folders;
@@ -142,6 +152,10 @@ struct GameApp::Impl {
     int playedLevel = 0;
     std::unique_ptr<DataFolderLock> dataLock;
     long long frames = 0;
+    // How the replayed attempt stood on the frame it was over, and (in a window) the frame its
+    // ending has been watched to.
+    std::optional<LevelRun::Result> replayResult;
+    long long endingShownAt = -1;
     // Declared in the order they are made; destroyed in reverse.
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::PhysicsWorld> physics;  // trigger contacts and the character mover's world
@@ -187,6 +201,22 @@ void GameApp::Impl::TakeScreenshot() {
             DialogActions::ShowToast("Cannot save the screenshot", 2);
         }
     });
+}
+
+bool GameApp::Impl::ReplayDone() {
+    if (!replay) return false;
+    if (!replayResult) {
+        if (!ReplayOver(*replay, frames)) return false;
+        replayResult = LevelRun::SessionResult(frames);
+    }
+    // An attempt that did not end has no ending to watch.
+    const bool windowed = render && !renderer.IsHeadless();
+    if (!windowed || replayResult->end == LevelRun::End::NONE) return true;
+    if (endingShownAt < 0) {
+        const DialogService* dialogs = DialogService::Instance();
+        if (dialogs && dialogs->ShowingDialog()) endingShownAt = frames + REPLAY_DIALOG_FRAMES;
+    }
+    return (endingShownAt >= 0 && frames >= endingShownAt) || frames >= replayResult->frames + REPLAY_ENDING_MAX_FRAMES;
 }
 
 GameApp::GameApp(const GameOptions& options) : impl_(std::make_unique<Impl>(options)) {}
@@ -236,6 +266,10 @@ bool GameApp::Open() {
         }
     }
     engine::Prefs::Open(dataDir);
+    LanguageSetting::Apply(options.language);
+    // A replay plays with the feel it was recorded with; a recording keeps the one it starts with.
+    if (m.replay) HeroFeel::SetForRun(HeroFeel::FromRecorded(m.replay->feel));
+    else if (!options.record.empty()) HeroFeel::SetForRun(HeroFeel::Stored());
     RegisterGameComponents();
     if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
 
@@ -286,8 +320,7 @@ bool GameApp::Step() {
     Impl& m = *impl_;
     const GameOptions& options = m.options;
     m.stepped = false;
-    if (!m.opened || m.runtime->QuitRequested() || (options.frames >= 0 && m.frames >= options.frames) ||
-        (m.replay && ReplayOver(*m.replay, m.frames))) {
+    if (!m.opened || m.runtime->QuitRequested() || (options.frames >= 0 && m.frames >= options.frames) || m.ReplayDone()) {
         return false;
     }
     if (QuitSignals::Received()) {
@@ -334,12 +367,13 @@ int GameApp::Close() {
                 " still frames not drawn again)";
     engine::Log::Info("Stopped after " + std::to_string(m.frames) + " frames" + drawn);
     if (m.recorder) m.recorded = m.recorder->recording();
+    if (m.recorded) m.recorded->feel = HeroFeel::Current().ToRecorded();
     if (m.recorded && !m.recorded->Save(options.record)) {
         std::cerr << "bricklands: cannot write the recording " << options.record << "\n";
     }
     if (m.audioOpen) engine::AudioSystem::Close();
     m.audioOpen = false;
-    m.exitCode = m.replay ? ReportReplay(m.playedLevel, m.frames) : 0;
+    m.exitCode = m.replay ? ReportReplay(m.playedLevel, m.replayResult.value_or(LevelRun::SessionResult(m.frames))) : 0;
     // Taken down in the reverse order of their making; the scene's objects go last, with the runtime.
     m.focus.reset();
     m.uiEvents.reset();
@@ -355,6 +389,7 @@ int GameApp::Close() {
     // What is still being saved reaches the file before the folder is let go.
     engine::Prefs::Close();
     m.dataLock.reset();
+    HeroFeel::ClearRun();
     return m.exitCode;
 }
 

@@ -55,6 +55,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--windowed") o.fullscreen = false;
         else if (a == "--log-file") { if (!value(o.logFile)) return std::nullopt; }
+        else if (a == "--language") { if (!value(o.language)) return std::nullopt; }
         else if (a == "--verify-levels") o.verifyLevels = true;
         else if (a == "--verify-fire") o.verifyFire = true;
         else if (a == "--replays") { if (!value(o.replays)) return std::nullopt; }
@@ -159,6 +160,8 @@ std::string GameOptions::Help() {
            "  --level-overview FILE.png  draw the whole of --level N into one picture\n"
            "  --fullscreen          play on the whole screen (F11 switches)\n"
            "  --windowed            play in a window\n"
+           "  --language CODE       the game's language for this run: en, es, pt_BR or vi (default:\n"
+           "                        the one chosen in the settings, else LANGUAGE, LC_ALL or LANG)\n"
            "  --log-level LEVEL     debug, info, warning, error or none\n"
            "  --log-file FILE       append the log's lines to FILE as well\n"
            "  --version             print the version and stop\n"

@@ -26,6 +26,7 @@ struct GameOptions {
     std::string screenshot;
     std::string logLevel;  // empty: info, or error for the level check
     std::string logFile;  // the log's lines also appended here
+    std::string language;  // --language CODE for this run; empty: the stored choice or the system's
     std::optional<bool> fullscreen;  // --fullscreen or --windowed for this run; nothing: windowed
     std::string replays = "replays";
     std::string levelOverview;  // draw --level N into this picture and stop  // where the level check finds Level<n>.replay

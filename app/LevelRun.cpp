@@ -12,7 +12,12 @@
 #include "game/session/GameScene.hpp"
 #include "game/ui/TimeCountDown.hpp"
 
-LevelRun::LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording) {
+LevelRun::LevelRun(int level, std::uint64_t seed, const HeroFeel& feel) : LevelRun(level, seed, nullptr, feel) {}
+
+LevelRun::LevelRun(const engine::InputRecording& recording)
+    : LevelRun(recording.level, recording.seed, &recording, HeroFeel::FromRecorded(recording.feel)) {}
+
+LevelRun::LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording, const HeroFeel& feel) {
     engine::Platform::SetHeadless(true);
     engine::Platform::SetForceOffline(true);
     engine::Prefs::Open({});
@@ -22,6 +27,8 @@ LevelRun::LevelRun(int level, std::uint64_t seed, const engine::InputRecording* 
     engine::InputRecording played;
     played.level = level;
     played.seed = seed;
+    played.feel = feel.ToRecorded();
+    HeroFeel::SetForRun(feel);
     replaying_ = recording != nullptr;
     player_ = std::make_unique<engine::InputPlayer>(runtime_, replaying_ ? *recording : played);
     uiEvents_ = std::make_unique<engine::EventSystem>(runtime_);
@@ -33,6 +40,7 @@ LevelRun::~LevelRun() {
     uiEvents_.reset();
     player_.reset();
     runtime_.RemoveSystem(&physics_);
+    HeroFeel::ClearRun();
 }
 
 void LevelRun::Step(std::uint32_t keys) {

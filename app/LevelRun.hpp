@@ -8,6 +8,7 @@
 #include "engine/input/InputRecorder.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "game/player/HeroFeel.hpp"
 
 // One attempt at a level, played headless in this process frame by frame with the keys given for
 // each frame: the simulation that replays, the level check and the replay planner drive. It
@@ -30,9 +31,12 @@ public:
     // the hero's fall after a hit) before it counts as unfinished.
     static constexpr long long GRACE_FRAMES = 600;
 
-    // With a recording, its level and seed are played and Step's keys are ignored; without one,
-    // the keys given to Step are recorded as they are played.
-    LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording = nullptr);
+    // A fresh attempt: the keys given to Step are recorded as they are played, and the hero
+    // plays with `feel` (on the recording's feel line).
+    LevelRun(int level, std::uint64_t seed, const HeroFeel& feel = HeroFeel::On());
+    // Plays a recording back with its level, seed and feel (none: both helps off, as recordings
+    // made before the helps existed were played); Step's keys are ignored.
+    explicit LevelRun(const engine::InputRecording& recording);
     ~LevelRun();
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
@@ -60,6 +64,8 @@ public:
     static Result SessionResult(long long frames);
 
 private:
+    LevelRun(int level, std::uint64_t seed, const engine::InputRecording* recording, const HeroFeel& feel);
+
     engine::Runtime runtime_;
     engine::PhysicsWorld physics_;
     // Plays the recording, or the keys given to Step (appended to an empty recording).

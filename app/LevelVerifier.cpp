@@ -76,7 +76,7 @@ std::string Outcome(const std::string& line) { return line.substr(0, line.find("
 namespace LevelVerifier {
 
 std::string Play(const engine::InputRecording& recording) {
-    LevelRun run(recording.level, recording.seed, &recording);
+    LevelRun run(recording);
     while (run.end() == LevelRun::End::NONE && run.frames() < recording.frames + LevelRun::GRACE_FRAMES) run.Step();
     return LevelRun::ResultLine(recording.level, run.result());
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,7 @@
 
 #include "app/LevelRun.hpp"
 #include "engine/input/Input.hpp"
+#include "game/enemy/Boss.hpp"
 #include "game/player/Player.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
@@ -99,11 +101,34 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-// How far the hero got: its x, and a little for height, which is how walls and ledges are
-// climbed (and a swimmer rises) before the way on shows in x.
+// How far the hero got along the way: its x, less what the live bosses still hold back. A boss
+// keeps the hero in its arena until beaten, so every hit point taken off it is way made.
+// While the boss holds the hero, the way leads to the stomping spot over the nearest boss.
+double Way(engine::Vec2 hero) {
+    constexpr double BOSS_BLOOD_WORTH = 20;  // units of way per hit point
+    constexpr double AIM_WORTH = 0.5;        // per unit away from the stomping spot
+    constexpr float STOMP_HEIGHT = 2;        // the spot, above the boss's middle
+    const GameScene* game = GameManager::game.Get();
+    if (!game) return hero.x;
+    double bloodLeft = 0;
+    double nearest = 0;
+    for (const engine::Weak<Boss>& boss : game->listBoss) {
+        const Boss* b = boss.Get();
+        if (!b) continue;
+        bloodLeft += b->blood;
+        const engine::Vec3 at = b->transform().position();
+        const double away = std::hypot(hero.x - at.x, hero.y - (at.y + STOMP_HEIGHT));
+        if (nearest == 0 || away < nearest) nearest = away;
+    }
+    const double aim = game->HoldsHeroInView() ? AIM_WORTH * nearest : 0;
+    return hero.x - BOSS_BLOOD_WORTH * bloodLeft - aim;
+}
+
+// The way, and a little for height, which is how walls and ledges are climbed (and a swimmer
+// rises) before the way on shows in x.
 double Reach(engine::Vec2 hero) {
     constexpr double HEIGHT_WORTH = 0.3;
-    return hero.x + HEIGHT_WORTH * hero.y;
+    return Way(hero) + HEIGHT_WORTH * hero.y;
 }
 
 double Value(const LevelRun& run) {
@@ -279,7 +304,7 @@ std::optional<std::vector<int>> Explore(LevelRun& run, const std::vector<int>& f
 SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& chosen,
                     const std::map<int, std::set<int>>& bans) {
     SearchReport report;
-    LevelRun run(s.level, s.seed);
+    LevelRun run(s.level, s.seed, s.feel);
     auto play = [&](std::uint32_t keys) {
         run.Step(keys);
         report.keys.push_back(keys);
@@ -292,9 +317,10 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
         report.actions.push_back(a);
     }
     engine::Vec2 hero;
-    double best = run.HeroPosition(hero) ? hero.x : 0;
+    double best = run.HeroPosition(hero) ? Way(hero) : 0;
     int bestStep = static_cast<int>(report.actions.size());
     constexpr int STALL_STEPS = 20;
+    constexpr int STALL_STEPS_AT_BOSS = 100;
     while (run.frames() < s.maxFrames) {
         if (run.end() == LevelRun::End::WIN) {
             report.outcome = Outcome::WIN;
@@ -339,6 +365,7 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
             report.actions.push_back(a);
         }
         const double x = run.HeroPosition(hero) ? hero.x : 0;
+        const double way = run.HeroPosition(hero) ? Way(hero) : 0;
         if (s.progress) {
             const GameScene* game = GameManager::game.Get();
             const Player* p = game ? game->player.Get() : nullptr;
@@ -347,10 +374,13 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
                          p ? static_cast<int>(p->state) : -1);
         }
         const int now = static_cast<int>(report.actions.size());
-        if (x > best + 0.5) {
-            best = x;
+        // A boss comes round to where it can be stomped only every few seconds.
+        const GameScene* held = GameManager::game.Get();
+        const int stall = held && held->HoldsHeroInView() ? STALL_STEPS_AT_BOSS : STALL_STEPS;
+        if (way > best + 0.5) {
+            best = way;
             bestStep = now;
-        } else if (now - bestStep > STALL_STEPS) {
+        } else if (now - bestStep > stall) {
             report.outcome = Outcome::STUCK;
             report.stuckStep = bestStep + 1;
             return report;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/player/HeroFeel.hpp"
+
 // Plans a replay that finishes a level by playing the deterministic simulation forward: for each
 // short stretch of time it tries a handful of key patterns, each followed by a few ways of going
 // on, in forked copies of the running game, and keeps the pattern that takes the hero furthest
@@ -16,6 +18,9 @@ public:
     struct Settings {
         int level = 1;
         std::uint64_t seed = 1;
+        // The hero's feel the attempt is played with (the game's defaults), for the replay's
+        // feel line.
+        HeroFeel feel = HeroFeel::On();
         int segmentFrames = 10;    // one planning step
         int lookaheadFrames = 45;  // how far each way of going on is played
         int maxFrames = 250 * 60 + 600;

@@ -20,6 +20,7 @@ engine::InputRecording ToRecording(const ReplayPlanner::Settings& settings, cons
     engine::InputRecording recording;
     recording.level = settings.level;
     recording.seed = settings.seed;
+    recording.feel = settings.feel.ToRecorded();
     recording.frames = static_cast<long long>(keys.size());
     for (size_t f = 0; f < keys.size(); ++f) {
         if (f == 0 || keys[f] != keys[f - 1]) recording.changes.push_back({static_cast<long long>(f), keys[f], {}});

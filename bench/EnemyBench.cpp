@@ -115,6 +115,7 @@ void BM_FrameWithSleepingEnemies(benchmark::State& state) {
         for (auto _ : state) field.rt->Step();
         state.counters["objects"] = static_cast<double>(field.rt->ObjectCount());
         state.counters["contacts"] = static_cast<double>(field.world->ContactCount());
+        state.counters["tweens"] = static_cast<double>(field.rt->tweens().ActiveCount());
     }
     Resources::SetRoot({});
     Log::SetLevel(previousLevel);

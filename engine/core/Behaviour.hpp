@@ -48,6 +48,12 @@ public:
     // Resumes every routine whose wait is over; called by the runtime once per frame.
     void StepRoutines();
 
+    // An asleep behaviour is passed over by Update and LateUpdate (its routines still run):
+    // what is out of play, such as an enemy's animator before the camera wakes the enemy, costs
+    // the pass one flag.
+    void SetAsleep(bool asleep) { asleep_ = asleep; }
+    bool asleep() const { return asleep_; }
+
 protected:
     // For behaviours with no Start, Update or LateUpdate and no routines (colliders, markers):
     // called in the constructor, it keeps them out of the frame's passes, which is most of the
@@ -78,6 +84,7 @@ private:
     bool updates_ = true;      // false: Update is the base one
     bool lateUpdates_ = true;  // false: LateUpdate is the base one
     bool hearsTriggerStays_ = true;  // false: OnTriggerStay2D is the base one
+    bool asleep_ = false;
 };
 
 }  // namespace engine

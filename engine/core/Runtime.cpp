@@ -297,6 +297,7 @@ void Runtime::DestroySceneObjects() {
 }
 
 void Runtime::BroadcastApplicationPause(bool paused) {
+    applicationPaused_ = paused;
     for (auto* list : {&behaviours_, &quietBehaviours_}) {
         const size_t count = list->size();
         for (size_t i = 0; i < count; ++i) {
@@ -357,7 +358,7 @@ void Runtime::Step() {
     }
     std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
     RunPhase(FramePhase::Physics);
-    each([](const Behaviour& b) { return b.started_ && b.updates_ && b.enabled_; },
+    each([](const Behaviour& b) { return b.started_ && b.updates_ && b.enabled_ && !b.asleep_; },
          [this](Behaviour& b) {
              if (b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
          });
@@ -366,7 +367,7 @@ void Runtime::Step() {
              if (b.gameObject()->activeInHierarchy()) b.StepRoutines();
          });
     tweens_->Step(frameCount_ == 0 ? 0 : FIXED_DELTA * timeScale_, frameCount_ == 0 ? 0 : FIXED_DELTA);
-    each([](const Behaviour& b) { return b.started_ && b.lateUpdates_ && b.enabled_; },
+    each([](const Behaviour& b) { return b.started_ && b.lateUpdates_ && b.enabled_ && !b.asleep_; },
          [this](Behaviour& b) {
              if (b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
          });

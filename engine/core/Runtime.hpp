@@ -35,10 +35,11 @@ public:
 //   4. Input systems;
 //   5. Start of behaviours that have not started yet and are enabled on active objects;
 //   6. Physics systems (trigger contacts call OnTriggerEnter2D/Stay/Exit);
-//   7. Update of every started, enabled behaviour on an active object, in creation order;
+//   7. Update of every started, enabled behaviour on an active object that is not asleep, in
+//      creation order;
 //   8. routines whose waits are over resume;
 //   9. tweens advance;
-//  10. LateUpdate;
+//  10. LateUpdate (as Update);
 //  11. objects and components destroyed during the frame are removed (OnDestroy runs here);
 //  12. Render systems.
 class Runtime {
@@ -98,6 +99,8 @@ public:
     void DestroySceneObjects();
     // Tells every behaviour that the application was paused or resumed by the system.
     void BroadcastApplicationPause(bool paused);
+    // The application is paused by the system (its window away) since the last broadcast.
+    bool ApplicationPaused() const { return applicationPaused_; }
 
     MainThreadDispatcher& dispatcher() { return dispatcher_; }
     TweenManager& tweens() { return *tweens_; }
@@ -140,6 +143,7 @@ private:
     std::vector<Behaviour*> unstarted_;        // of behaviours_, those not started yet, creation order
     std::vector<Behaviour*> pendingAwake_;
     int awakeSuspended_ = 0;
+    bool applicationPaused_ = false;
     std::vector<GameObject*> destroyQueue_;
     bool hierarchyChanged_ = false;  // a parent changed since the last destroys were done
     std::vector<Component*> componentDestroyQueue_;

@@ -1,5 +1,6 @@
 #include "engine/input/InputRecording.hpp"
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +36,21 @@ bool Header(std::istream& in, const char* name, T& value) {
     std::string word;
     return static_cast<bool>(words >> word >> value) && word == name && (words >> std::ws).eof();
 }
+
+// Reads the pairs of a line "feel NAME VALUE ..." (the first word already read): at least one,
+// each name once, each value a whole number of at least 0.
+bool FeelPairs(std::istringstream& words, std::vector<std::pair<std::string, int>>& feel) {
+    std::string name;
+    while (words >> name) {
+        long long value = -1;
+        if (!(words >> value) || value < 0 || value > INT_MAX) return false;
+        for (const auto& seen : feel) {
+            if (seen.first == name) return false;
+        }
+        feel.emplace_back(name, static_cast<int>(value));
+    }
+    return !feel.empty() && words.eof();
+}
 }  // namespace
 
 std::uint32_t InputRecording::HeldKeys() {
@@ -48,6 +64,11 @@ std::uint32_t InputRecording::HeldKeys() {
 std::string InputRecording::ToText() const {
     std::ostringstream out;
     out << MAGIC << " " << VERSION << "\nlevel " << level << "\nseed " << seed << "\nframes " << frames << "\n";
+    if (!feel.empty()) {
+        out << "feel";
+        for (const auto& [name, value] : feel) out << " " << name << " " << value;
+        out << "\n";
+    }
     for (const Frame& f : changes) {
         out << "f " << f.index << " k " << f.keys;
         for (const PointerEvent& p : f.pointers) {
@@ -84,6 +105,16 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
         ++lineNumber;
         if (line == "end") return r;
         std::istringstream words(line);
+        // The feel line may only come before the first frame, once.
+        if (lineNumber == 5 && line.rfind("feel ", 0) == 0) {
+            std::string tag;
+            words >> tag;
+            if (!FeelPairs(words, r.feel)) {
+                error = "broken feel line at line 5";
+                return std::nullopt;
+            }
+            continue;
+        }
         std::string tag, keysTag;
         Frame f;
         if (!(words >> tag >> f.index >> keysTag >> f.keys) || tag != "f" || keysTag != "k" || f.index < 0 ||

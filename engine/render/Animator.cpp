@@ -18,11 +18,15 @@ void Animator::Start() {
 }
 
 void Animator::Play(std::string_view state) {
-    if (state == state_ && !finished_ && generation_ == SpriteAtlas::Generation()) return;
+    if (state == state_ && !finished_ && generation_ == SpriteAtlas::Generation()) {
+        Wake();
+        return;
+    }
     Restart(state);
 }
 
 void Animator::Restart(std::string_view state) {
+    Wake();
     state_ = std::string(state);
     Resolve();
     time_ = 0;

@@ -28,6 +28,10 @@ public:
     void Play(std::string_view state);
     // Plays the state from its first frame even when it is the one playing.
     void Restart(std::string_view state);
+    // Holds the picture as it is and stops the clock, until the next Play, Restart or Wake (an
+    // enemy asleep out of the camera's wake area is not seen).
+    void Sleep() { SetAsleep(true); }
+    void Wake() { SetAsleep(false); }
     // Switches the variant; the state playing goes on at the same time and frame.
     void SetVariant(std::string_view variant);
     const std::string& variant() const { return variant_; }

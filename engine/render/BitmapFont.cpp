@@ -1,5 +1,6 @@
 #include "engine/render/BitmapFont.hpp"
 
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,31 @@ namespace engine {
 namespace {
 std::unique_ptr<BitmapFont> gGlobal;
 std::filesystem::path gGlobalRoot;
+
+// "U+1EA0 'Ạ'": the code point and, when it is printable, the character itself.
+std::string Name(char32_t codePoint) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codePoint));
+    std::string name = hex;
+    if (codePoint < 0x20 || codePoint == 0x7f || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return name;
+    std::string utf8;
+    if (codePoint < 0x80) {
+        utf8 += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (codePoint >> 6));
+        utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (codePoint >> 12));
+        utf8 += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (codePoint >> 18));
+        utf8 += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return name + " '" + utf8 + "'";
+}
 }
 
 BitmapFont& BitmapFont::Global() {
@@ -46,6 +72,7 @@ bool BitmapFont::LoadFile(const std::filesystem::path& json, const std::filesyst
     lineHeight_ = std::max(1, doc.value("lineHeight", 8));
     baseline_ = doc.value("baseline", lineHeight_ - 1);
     glyphs_.clear();
+    reported_.clear();
     for (auto& [key, g] : doc["glyphs"].items()) {
         char32_t codePoint = 0;
         try {
@@ -68,7 +95,7 @@ bool BitmapFont::LoadFile(const std::filesystem::path& json, const std::filesyst
 
 const BitmapFont::Glyph& BitmapFont::Find(char32_t codePoint) const {
     if (auto it = glyphs_.find(codePoint); it != glyphs_.end()) return it->second;
-    if (auto it = glyphs_.find(U'?'); it != glyphs_.end() && codePoint != U' ') return it->second;
+    if (loaded() && reported_.insert(codePoint).second) Log::Warning("BitmapFont: no glyph for " + Name(codePoint) + ", drawn as a box");
     return box_;
 }
 
@@ -95,20 +122,21 @@ int BitmapFont::LineWidth(std::string_view utf8) const {
     return width;
 }
 
-void BitmapFont::DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, float scale, Color color) const {
+void BitmapFont::DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, Vec2 scale, Color color) const {
     float x = topLeft.x;
     for (size_t pos = 0; pos < utf8.size();) {
         char32_t cp = NextCodePoint(utf8, pos);
         if (cp == U'\n') break;
         const Glyph& g = Find(cp);
-        const float top = topLeft.y - static_cast<float>(g.yOffset) * scale;
-        const ScreenRect dest{x, top - static_cast<float>(g.h) * scale, static_cast<float>(g.w) * scale, static_cast<float>(g.h) * scale};
+        const float top = topLeft.y - static_cast<float>(g.yOffset) * scale.y;
+        const ScreenRect dest{x, top - static_cast<float>(g.h) * scale.y, static_cast<float>(g.w) * scale.x,
+                              static_cast<float>(g.h) * scale.y};
         if (&g == &box_ || sheet_ < 0) {
             if (cp != U' ') renderer.FillRect(dest, color);
         } else {
             renderer.DrawTexels(sheet_, g.x, g.y, g.w, g.h, dest, color);
         }
-        x += static_cast<float>(g.advance) * scale;
+        x += static_cast<float>(g.advance) * scale.x;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Math.hpp"
 
@@ -30,19 +31,22 @@ public:
     int sheet() const { return sheet_; }  // a sheet id of SpriteAtlas::SheetId, -1 when not loaded
     int lineHeight() const { return lineHeight_; }
     int baseline() const { return baseline_; }
-    // The glyph of a code point; unknown ones fall back to '?', then to the plain box.
+    // The glyph of a code point. One the font lacks is drawn as a plain box (the placeholder),
+    // and the first time each is asked for, one log line names it.
     const Glyph& Find(char32_t codePoint) const;
+    bool Has(char32_t codePoint) const { return glyphs_.count(codePoint) != 0; }
     // Width of one line of UTF-8 text in font texels (stops at a line break).
     int LineWidth(std::string_view utf8) const;
     // Draws one line with its top-left corner at `topLeft` (reference screen pixels), each texel
-    // `scale` pixels wide.
-    void DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, float scale, Color color) const;
+    // `scale.x` pixels wide and `scale.y` high.
+    void DrawLine(Renderer& renderer, std::string_view utf8, Vec2 topLeft, Vec2 scale, Color color) const;
 
     // Decodes the next code point of UTF-8 text at `pos` and moves past it; bad bytes read as '?'.
     static char32_t NextCodePoint(std::string_view text, size_t& pos);
 
 private:
     std::unordered_map<char32_t, Glyph> glyphs_;
+    mutable std::unordered_set<char32_t> reported_;  // missing glyphs already named in the log
     Glyph box_{0, 0, 5, 7, 6, 1};
     int lineHeight_ = 8;
     int baseline_ = 7;

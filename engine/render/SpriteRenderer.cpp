@@ -43,7 +43,10 @@ Bounds SpriteRenderer::WorldBounds() const {
     if (fx) px = 1 - px;
     if (fy) py = 1 - py;
     const Vec3 p = transform().position();
-    return {{p.x + (0.5f - px) * w, p.y + (0.5f - py) * h}, {w, h}};
+    const Vec2 centre{p.x + (0.5f - px) * w, p.y + (0.5f - py) * h};
+    const float bottom = centre.y - h / 2;
+    const float dw = w * std::abs(drawScale.x), dh = h * std::abs(drawScale.y);
+    return {{centre.x, bottom + dh / 2}, {dw, dh}};
 }
 
 void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera) {

@@ -19,6 +19,9 @@ public:
     Color color;
     bool flipX = false;
     bool flipY = false;
+    // Scales the picture alone, about the bottom middle of the box it covers, so the object's
+    // transform and colliders stay as they are (a squash and stretch that keeps the feet down).
+    Vec2 drawScale{1, 1};
 
     const std::string& sprite() const { return sprite_; }
     // Names the picture; an empty name shows nothing.

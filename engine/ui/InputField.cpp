@@ -90,7 +90,10 @@ void InputField::Sync() {
             }
         }
     }
-    if (Text* t = textComponent.Get()) t->text = text;
+    if (Text* t = textComponent.Get()) {
+        t->text = text;
+        t->translate = false;
+    }
     if (Graphic* p = placeholder.Get()) p->SetEnabled(text.empty());
 }
 

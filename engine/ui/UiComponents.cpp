@@ -72,6 +72,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("raycastTarget", &Text::raycastTarget)
         .Field("fontSize", &Text::fontSize)
         .Field("lineSpacing", &Text::lineSpacing)
+        .Field("translate", &Text::translate)
         .Setter("alignment", [](Text& t, const FieldValue& v, ObjectLinker&) { return SetEnum(t.alignment, v, ANCHORS); });
     registry.Register<Button>("Button")
         .Field("interactable", &Button::interactable)

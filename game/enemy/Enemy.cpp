@@ -31,6 +31,10 @@ void Enemy::Start() {
     direct = -1;
     ApplyFacing();
     Walk();
+    // Until the camera wakes it, nobody sees it: its animation starts when it runs.
+    if (!running && !died) {
+        if (auto* anim = animator.Get()) anim->Sleep();
+    }
 }
 
 void Enemy::Update() {
@@ -49,6 +53,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
 void Enemy::Run() {
     if (died || running) return;
     running = true;
+    if (auto* anim = animator.Get()) anim->Wake();
     // A follower already running ends the chain there: its own Run returns at once.
     for (const engine::Weak<Enemy>& follower : followEnemyList) {
         Enemy* enemy = follower.Get();

@@ -11,7 +11,10 @@ void EnemyBom::DeclareEventHandlers(HandlerDeclarations& declarations) {
     declarations.On(EventConst::GAME_PAUSE, this, &EnemyBom::EventGamePause);
 }
 
-void EnemyBom::Update() {}
+void EnemyBom::Update() {
+    // The base step marks the bomb, so the frame's passes go by it from now on.
+    engine::Behaviour::Update();
+}
 
 void EnemyBom::Walk() {
     if (died) return;

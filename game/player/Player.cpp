@@ -12,6 +12,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/framework/AppUtils.hpp"
+#include "game/player/HeroFeel.hpp"
 #include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
@@ -21,8 +22,8 @@ using engine::Input;
 using engine::Key;
 
 namespace {
-// The castle door slides to this world height while the hero walks in (units).
-constexpr float CASTLE_DOOR_Y = 1.2f;
+// The castle's gate is open; it slides down behind the hero over this long (s), to rest on the
+// castle's floor: on the ground, not into it, where it would show over the ground.
 constexpr double CASTLE_DOOR_TIME = 2;
 constexpr double FADE_INTO_CASTLE_TIME = 1.5;
 
@@ -105,6 +106,7 @@ engine::Vec3 Player::GetScreenPos() const {
 
 void Player::PlayerJumpAfterCollisionEnemy() {
     velocity.y = velocityY * 3 * 0.25f;
+    jumpTiming.Clear();  // a bounce is no ledge to jump from late
 }
 
 void Player::StopJump() {
@@ -138,15 +140,19 @@ void Player::Update() {
 }
 
 void Player::UpdatePlay(GameScene& game) {
-    if (state == PlayerState::PAUSE) return;  // inside a pipe
+    if (state == PlayerState::PAUSE) {  // inside a pipe
+        jumpTiming.Clear();
+        return;
+    }
     if (Input::GetKeyDown(Key::Fire)) FireClick();
     const bool onGround = OnGround();
     // A button's press is used up when read, also in the air.
     const bool runStart = ButtonDown(btnMoveRight) || ButtonDown(btnMoveLeft) ||
                           Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::Left);
     if (runStart && onGround) ChangeState(PlayerState::RUN);
-    velocity.x = HorizontalSpeed(onGround);
+    velocity.x = HorizontalSpeed(game, onGround);
     if (inSea) {
+        jumpTiming.Clear();
         SeaVerticalSpeed(game, onGround);
     } else {
         LandVerticalSpeed(game, velocity.x, onGround);
@@ -165,21 +171,27 @@ void Player::UpdatePlay(GameScene& game) {
     if (GetScreenPos().y < 0) PlayerDie();  // fell out of the bottom of the screen
 }
 
-float Player::HorizontalSpeed(bool onGround) {
+float Player::HorizontalSpeed(const GameScene& game, bool onGround) {
     const float walk = inSea && onGround ? maxVelocityX * 0.5f : maxVelocityX;
     if (ButtonHeld(btnMoveRight) || Input::GetKey(Key::Right)) {
         Face(1);
+        // A live boss's arena is left only when the boss is beaten.
+        const engine::Camera* camera = engine::Camera::main();
+        const float rightEdge = camera ? static_cast<float>(camera->pixelWidth()) - SCREEN_EDGE_RIGHT_MARGIN : 0;
+        if (game.HoldsHeroInView() && camera && HeldAtEdge(GetScreenPos().x >= rightEdge, onGround)) return 0;
         return walk;
     }
     if (ButtonHeld(btnMoveLeft) || Input::GetKey(Key::Left)) {
         Face(-1);
-        if (GetScreenPos().x <= SCREEN_EDGE_LEFT) {
-            if (onGround) ChangeState(PlayerState::IDLE);
-            return 0;
-        }
+        if (HeldAtEdge(GetScreenPos().x <= SCREEN_EDGE_LEFT, onGround)) return 0;
         return -walk;
     }
     return 0;
+}
+
+bool Player::HeldAtEdge(bool atEdge, bool onGround) {
+    if (atEdge && onGround) ChangeState(PlayerState::IDLE);
+    return atEdge;
 }
 
 void Player::LandVerticalSpeed(const GameScene& game, float vx, bool onGround) {
@@ -194,10 +206,12 @@ void Player::LandVerticalSpeed(const GameScene& game, float vx, bool onGround) {
         }
         if (JumpReleased()) isTouchJump = false;
     } else {
-        if (JumpPressed() && onGround) {
+        const bool pressed = JumpPressed();
+        if (jumpTiming.TakeOff(HeroFeel::Current(), onGround, pressed)) {
             SoundManager::PlaySound(ESound::JUMP);
             ChangeState(PlayerState::JUMP);
-            isTouchJump = true;
+            // A press kept for the landing and let go since is a tap: a short hop.
+            isTouchJump = pressed || JumpHeld();
             numFrameUpSpeedJump = 0;
             velocity.y = velocityY + dRatioXToJump * std::fabs(vx);
         }
@@ -248,9 +262,13 @@ void Player::UpdateWin(GameScene& game) {
 
 void Player::EnterCastle(GameScene& game) {
     ChangeState(PlayerState::FINISH);
-    if (engine::GameObject* door = engine::GameObject::Find("CastleDoor")) {
+    const engine::GameObject* castle = game.castle.Get();
+    const engine::BoxCollider2D* walls = castle ? castle->GetComponent<engine::BoxCollider2D>() : nullptr;
+    if (engine::GameObject* door = engine::GameObject::Find("CastleDoor"); door && walls) {
         const engine::Vec3 p = door->transform().position();
-        engine::Tween::Move(door->transform(), {p.x, CASTLE_DOOR_Y, p.z}, CASTLE_DOOR_TIME);
+        const engine::SpriteRenderer* picture = door->GetComponent<engine::SpriteRenderer>();
+        const float aboveBottom = picture ? p.y - picture->WorldBounds().Min().y : 0;
+        engine::Tween::Move(door->transform(), {p.x, walls->bounds().Min().y + aboveBottom, p.z}, CASTLE_DOOR_TIME);
     }
     velocity = {};
     game.ShowDialogWin();

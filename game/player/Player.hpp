@@ -6,6 +6,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/core/Weak.hpp"
+#include "game/player/JumpTiming.hpp"
 #include "game/player/PlayerState.hpp"
 #include "game/world/BaseSprite.hpp"
 #include "game/world/BrickSkill.hpp"
@@ -32,8 +33,13 @@ class Player : public BaseSprite {
 public:
     // Screen x (pixels) at or left of which the hero cannot walk further left.
     static constexpr float SCREEN_EDGE_LEFT = 10;
+    // While the camera holds on a live boss's arena, the hero cannot walk further right at or
+    // beyond this many pixels from the screen's right edge.
+    static constexpr float SCREEN_EDGE_RIGHT_MARGIN = 10;
     // Invulnerability after growing or shrinking (s).
     static constexpr float TIME_NOT_DIE_AFTER_CHANGE = 0.6f;
+    // Invulnerability when play resumes after a revive (s): the checkpoint may be next to an enemy.
+    static constexpr float TIME_NOT_DIE_AFTER_REVIVE = 2;
     // Star power (s) after the last star item.
     static constexpr float TIME_STAR = 20;
     // Time between two swim strokes while jump is held (s).
@@ -93,6 +99,8 @@ public:
     void HitByEnemy();
     void PlayerDie();
     void FireClick();
+    // The invulnerability blink for `timeNotDie` seconds, cancelling one under way.
+    void RestartEffectNotDie(float timeNotDie);
 
     void InLadder(bool inLadderValue, engine::GameObject* ladder, bool changeParent);
     void PlayerJumpInTrampoline(float velocityYValue);
@@ -109,7 +117,10 @@ private:
     void UpdatePlay(GameScene& game);
     void UpdateWin(GameScene& game);
     void UpdateDeathFall(const GameScene& game);
-    float HorizontalSpeed(bool onGround);
+    float HorizontalSpeed(const GameScene& game, bool onGround);
+    // Holds the hero at a screen edge it walks into: stands it when on the ground, and tells
+    // whether it is there.
+    bool HeldAtEdge(bool atEdge, bool onGround);
     void LandVerticalSpeed(const GameScene& game, float vx, bool onGround);
     void SeaVerticalSpeed(const GameScene& game, bool onGround);
     // Gravity, the lowest speed and a move: the drop of the get-ready sequence and the scripted
@@ -127,7 +138,6 @@ private:
     void Face(int newDirect);
     // Shows facing and form through the local scale, keeping the bottom of the box in place.
     void ApplyScale();
-    void RestartEffectNotDie(float timeNotDie);
     void StartScaleEffect(engine::Routine effect);
     engine::Transform* ParentTransform() const;
     void EnterSea();
@@ -148,6 +158,8 @@ private:
     bool warnedNoCastle = false;
     // A trampoline's launch is moved at its full speed on its own frame.
     bool launched = false;
+    // Ledge grace and the jump buffer (HeroFeel).
+    JumpTiming jumpTiming;
     // The hidden brick last struck through its sensor, and the frame: shown around the hero's
     // head, its box touches the hero at once, which is not a second strike.
     engine::Weak<BaseBrick> shownBrick;

@@ -3,8 +3,10 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/player/Bullet.hpp"
 #include "game/player/DestroyBullet.hpp"
+#include "game/player/DustPuff.hpp"
 #include "game/player/ElasticBullet.hpp"
 #include "game/player/HeroLook.hpp"
+#include "game/player/HeroSquash.hpp"
 #include "game/player/Player.hpp"
 
 void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
@@ -17,6 +19,8 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
         .Field("bullet", &Player::bullet)
         .Field("swimBubble", &Player::swimBubble);
     registry.Register<HeroLook>("HeroLook");
+    registry.Register<HeroSquash>("HeroSquash").Field("dust", &HeroSquash::dust);
+    registry.Register<DustPuff>("DustPuff");
     registry.Register<Bullet>("Bullet")
         .Field("velocityX", &Bullet::velocityX)
         .Field("maxVelocityY", &Bullet::maxVelocityY)

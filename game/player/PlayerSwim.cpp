@@ -95,4 +95,5 @@ void Player::PlayerJumpInTrampoline(float velocityYValue) {
     velocity.y = velocityYValue;
     isTouchJump = false;  // not a held jump: gravity slows it from the next frame
     launched = true;
+    jumpTiming.Clear();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Tween.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
@@ -100,7 +101,13 @@ void GameScene::Update() {
 
 void GameScene::OnApplicationPause(bool isPaused) {
     BaseScene::OnApplicationPause(isPaused);
-    if (isPaused && pauseOnFocusLoss && state == GameState::PLAY) OnPauseClick();
+    if (isPaused) PauseForFocusLoss();
+}
+
+void GameScene::PauseForFocusLoss() {
+    if (!pauseOnFocusLoss || state != GameState::PLAY) return;
+    engine::Log::Info("GameScene: the window is away; the level pauses");
+    OnPauseClick();
 }
 
 // ---- Lifecycle ----
@@ -139,7 +146,12 @@ void GameScene::RestartGame(bool isReviveGame) {
     SetText(textLevel, std::to_string(level));
     ShowScore();
     ShowCoin();
-    SetText(textReady, isReviveGame ? "READY TO REVIVE!" : "GET READY\nLEVEL " + std::to_string(level));
+    // The banner shows the time this attempt starts with, not what the last one left.
+    if (TimeCountDown* timer = textTime.Get()) {
+        timer->ShowTime(isReviveGame && passMileStoneValue ? passMileStoneValue->currentGameTime : TIME_MAX_DEF);
+    }
+    SetText(textReady, isReviveGame ? std::string(engine::TrLater("READY TO REVIVE!"))
+                                     : engine::Format(engine::Tr("GET READY\nLEVEL {0}"), {std::to_string(level)}));
 
     // A revive continues the attempt: a stock spent at its start still holds for the rebuilt level.
     if (!isReviveGame || !useBuyHiddenBlock) useBuyHiddenBlock = GameManager::me.UseShowHiddenBlock();
@@ -163,13 +175,13 @@ void GameScene::RestartGame(bool isReviveGame) {
     }
 
     StopRoutine(readyRoutine_);
-    readyRoutine_ = StartRoutine(ReadySequence());
+    readyRoutine_ = StartRoutine(ReadySequence(isReviveGame));
 
     if (!isReviveGame) AnalyticsManager::LogLevelStart(level);
     GameManager::SetLastLevelPlay(level);
 }
 
-engine::Routine GameScene::ReadySequence() {
+engine::Routine GameScene::ReadySequence(bool isReviveGame) {
     co_await engine::Wait(READY_SHOW_LEVEL_SECONDS);
     ShowBuiltLevel();
     co_await engine::Wait(READY_HIDE_LOADING_SECONDS);
@@ -199,6 +211,10 @@ engine::Routine GameScene::ReadySequence() {
         }, false);
     }
     CheckPlayerStateWhenResumeGame();
+    // The window went away while the level got ready: the level must not run on unseen.
+    if (gameObject()->runtime().ApplicationPaused()) PauseForFocusLoss();
+    // A revived hero gets a moment to move away from whatever stands by the checkpoint.
+    if (Player* hero = player.Get(); hero && isReviveGame) hero->RestartEffectNotDie(Player::TIME_NOT_DIE_AFTER_REVIVE);
 }
 
 void GameScene::ShowBuiltLevel() {
@@ -213,6 +229,7 @@ void GameScene::ShowBuiltLevel() {
     CheckPlayerStateWhenResumeGame();
     timeMax = TIME_MAX_DEF;
     ResumeAtMileStone();
+    if (TimeCountDown* timer = textTime.Get()) timer->ShowTime(timeMax);
     FindLevelObjects();
     CountLevelTotals();
 }

@@ -104,6 +104,8 @@ public:
 
     // The camera.
     void MoveCamera();
+    // The camera holds on the boss arena and a boss lives: the hero stays inside the view.
+    bool HoldsHeroInView() const { return stayInViewBoss && HasLiveBoss(); }
 
     // Dialogs, boosters and service hooks.
     void OnPauseClick();
@@ -112,7 +114,7 @@ public:
     bool CheckCanRevive();
 
 private:
-    engine::Routine ReadySequence();
+    engine::Routine ReadySequence(bool isReviveGame);
     engine::Routine GameOverSequence(bool isTimeout);
     engine::Routine WinSequence();
     engine::Routine ReviveAfterVideo();
@@ -123,6 +125,8 @@ private:
     void FindLevelObjects();
     void CountLevelTotals();
 
+    // The pause dialog, when the window has gone away during play (pauseOnFocusLoss).
+    void PauseForFocusLoss();
     void OpenDialogGameOver(bool isTimeout);
     void OpenDialogLevelComplete(int oldHighScore, int highscore, int numStar);
     void OnLevelCompleteResult(int result);

@@ -1,5 +1,6 @@
 #include "game/ui/DialogGameOverPrefab.hpp"
 
+#include "engine/i18n/Localization.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
@@ -21,7 +22,7 @@ void DialogGameOverPrefab::Init() {
     OnButtonClick(btnRestart, this, &DialogGameOverPrefab::OnRestart);
     OnButtonClick(btnSelectLevel, this, &DialogGameOverPrefab::OnSelectLevel);
     OnButtonClick(btnWatchVideo, this, &DialogGameOverPrefab::OnWatchVideo);
-    if (engine::Text* headline = text.Get()) headline->text = data->isTimeout ? "TIME OUT!" : "YOU DIED!";
+    if (engine::Text* headline = text.Get()) headline->text = data->isTimeout ? engine::TrLater("TIME OUT!") : engine::TrLater("YOU DIED!");
 }
 
 void DialogGameOverPrefab::Update() {
@@ -51,11 +52,11 @@ void DialogGameOverPrefab::OnWatchVideo() {
                 if (BaseButton* button = view->btnWatchVideo.Get()) button->SetEnable(false);
             }
             GameManager::me.UpdateCoin(VIDEO_COINS);
-            DialogActions::ShowToast("You get 60 coins from watch video reward", 2);
+            DialogActions::ShowToast(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {"60"}), 2);
             AnalyticsManager::WatchVideoRewardEndGame(1, true);
         },
         [self] {
             if (DialogGameOverPrefab* view = self.Get()) view->videoPending_ = false;
-            DialogActions::ShowToast("Get reward fail! Please try again", 2);
+            DialogActions::ShowToast(engine::TrLater("Get reward fail! Please try again"), 2);
         });
 }

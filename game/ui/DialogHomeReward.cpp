@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/i18n/Localization.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
@@ -47,8 +48,9 @@ void DialogHomeRewardPrefab::Init() {
     StartRoutine(RunWheel());
 }
 
+// Back during the claim's video would close the wheel under a video that has still to pay.
 void DialogHomeRewardPrefab::Update() {
-    if (BackKey::Down()) OnNoThanksClick();
+    if (BackKey::Down() && !waitingVideo_) OnNoThanksClick();
 }
 
 engine::Routine DialogHomeRewardPrefab::RunWheel() {
@@ -87,34 +89,36 @@ void DialogHomeRewardPrefab::OnClaimClick() {
     const HomeRewardItem::HomeRewardType type = item->type;
     const int n = item->numReward;
     engine::Weak<DialogHomeRewardPrefab> self(this);
+    // A watched video pays, even when the wheel has gone with its scene meanwhile.
     auto success = [self, type, n] {
-        DialogHomeRewardPrefab* view = self.Get();
-        if (!view) return;  // declined or gone with its scene: nothing is owed
         AnalyticsManager::WatchVideoStartReward(1);
         User& me = GameManager::me;
-        std::string what;
+        std::string what;  // the toast pattern of the prize
         switch (type) {
             case HomeRewardItem::HomeRewardType::COIN:
                 me.UpdateCoin(n);
-                what = " coins";
+                what = engine::Tr("You get {0} coins from watch video reward");
                 break;
             case HomeRewardItem::HomeRewardType::POWER:
                 me.BuyPower(n);
-                what = " power";
+                what = engine::Tr("You get {0} power from watch video reward");
                 break;
             case HomeRewardItem::HomeRewardType::BULLET:
                 me.BuyBullet(n);
-                what = " bullet";
+                what = engine::Tr("You get {0} bullet from watch video reward");
                 break;
         }
-        std::make_shared<Toast>("You get " + std::to_string(n) + what + " from watch video reward", 0)->Show();
-        view->Finish(DialogHomeReward::ACTION_CLAIM);
+        std::make_shared<Toast>(engine::Format(what, {std::to_string(n)}), 0)->Show();
+        if (DialogHomeRewardPrefab* view = self.Get()) view->Finish(DialogHomeReward::ACTION_CLAIM);
     };
     auto fail = [self] {
         if (DialogHomeRewardPrefab* view = self.Get()) view->waitingVideo_ = false;
-        std::make_shared<Toast>("Get reward fail. Please try again!", 0)->Show();
+        std::make_shared<Toast>(engine::TrLater("Get reward fail. Please try again!"), 0)->Show();
     };
     AdsManager::ShowVideoReward(success, fail);
 }
 
-void DialogHomeRewardPrefab::OnNoThanksClick() { Finish(DialogHomeReward::ACTION_CANCEL); }
+void DialogHomeRewardPrefab::OnNoThanksClick() {
+    if (waitingVideo_) return;  // the claim's video decides
+    Finish(DialogHomeReward::ACTION_CANCEL);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/framework/AppUtils.hpp"
@@ -138,11 +139,11 @@ void DialogLevelCompletePrefab::OnWatchVideo() {
                 if (BaseButton* button = view->btnWatchVideo.Get()) button->SetEnable(false);
             }
             GameManager::me.UpdateCoin(coins);
-            DialogActions::ShowToast("You get " + std::to_string(coins) + " coins from watch video reward", 2);
+            DialogActions::ShowToast(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {std::to_string(coins)}), 2);
             AnalyticsManager::WatchVideoRewardEndGame(1, false);
         },
         [self] {
             if (DialogLevelCompletePrefab* view = self.Get()) view->videoPending_ = false;
-            DialogActions::ShowToast("Get reward fail! Please try again", 2);
+            DialogActions::ShowToast(engine::TrLater("Get reward fail! Please try again"), 2);
         });
 }

@@ -1,6 +1,7 @@
 #include "game/ui/DialogLevelCompleteRewardPrefab.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/services/AdsManager.hpp"
@@ -86,7 +87,7 @@ void DialogLevelCompleteRewardPrefab::OnClaim() {
     granting_ = true;
     GameManager::me.UpdateCoin(selected->coin);
     EnableButtons(false, false);
-    DialogActions::ShowToast("You get " + std::to_string(selected->coin) + " coins", CLAIMED_SECONDS);
+    DialogActions::ShowToast(engine::Format(engine::Tr("You get {0} coins"), {std::to_string(selected->coin)}), CLAIMED_SECONDS);
     StopAllRoutines();
     StartRoutine(ReportClaimLater());
 }
@@ -104,7 +105,7 @@ void DialogLevelCompleteRewardPrefab::OnGetMoreCoin() {
         [self, coins] {
             AnalyticsManager::WatchVideoLevelCompleteReward(1);
             GameManager::me.UpdateCoin(coins);
-            DialogActions::ShowToast("You get " + std::to_string(coins) + " coins from watch video reward", CLAIMED_SECONDS);
+            DialogActions::ShowToast(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {std::to_string(coins)}), CLAIMED_SECONDS);
             if (DialogLevelCompleteRewardPrefab* view = self.Get()) {
                 view->EnableButtons(false, false);
                 view->StopAllRoutines();
@@ -112,7 +113,7 @@ void DialogLevelCompleteRewardPrefab::OnGetMoreCoin() {
             }
         },
         [self] {
-            DialogActions::ShowToast("Get reward fail. Please try again!");
+            DialogActions::ShowToast(engine::TrLater("Get reward fail. Please try again!"));
             if (DialogLevelCompleteRewardPrefab* view = self.Get()) view->granting_ = false;
         });
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/i18n/Localization.hpp"
 #include "engine/platform/Platform.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
@@ -45,7 +46,7 @@ void DialogRatePrefab::OnStarClick(int star) {
     if (star == FIVE_STARS) {
         engine::Platform::OpenURL(Constant::STORE_URL);
     } else {
-        std::make_shared<Toast>("Thank you for rating!", 0)->Show();
+        std::make_shared<Toast>(engine::TrLater("Thank you for rating!"), 0)->Show();
     }
     if (BaseButton* button = btnStar1To4.Get()) button->SetEnable(false);
     if (BaseButton* button = btnStar5.Get()) button->SetEnable(false);

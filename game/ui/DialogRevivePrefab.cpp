@@ -1,5 +1,6 @@
 #include "game/ui/DialogRevivePrefab.hpp"
 
+#include "engine/i18n/Localization.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/ui/BackKey.hpp"
@@ -13,7 +14,7 @@ void DialogRevive::ShowDialog() {
 
 void DialogRevivePrefab::Prepare() {
     if (TimeCountDown* counter = timeCountDown.Get()) counter->SetText("10");
-    if (engine::Text* remain = textRemainNumRevive.Get()) remain->text = std::to_string(data->remainNumRevive) + " MORE TIMES";
+    if (engine::Text* remain = textRemainNumRevive.Get()) remain->text = engine::Format(engine::Tr("{0} MORE TIMES"), {std::to_string(data->remainNumRevive)});
 }
 
 engine::GameObject* DialogRevivePrefab::FirstFocus() const { return ObjectOf(btnOk); }
@@ -45,7 +46,7 @@ void DialogRevivePrefab::OnOk() {
             if (DialogRevivePrefab* view = self.Get()) view->Finish(DialogRevive::ACTION_REVIVE_COMPLETE);
         },
         [self] {
-            DialogActions::ShowToast("No revive");
+            DialogActions::ShowToast(engine::TrLater("No revive"));
             if (DialogRevivePrefab* view = self.Get()) view->OnCancel();
         });
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -48,7 +49,7 @@ void HomeScene::Update() {
     }
     quitQuestionOpen_ = true;
     engine::Weak<HomeScene> self(this);
-    std::make_shared<DialogConfirm>("Are you sure want to quit game?", [self](std::optional<int> result) {
+    std::make_shared<DialogConfirm>(engine::TrLater("Are you sure want to quit game?"), [self](std::optional<int> result) {
         if (result == DialogConfirm::ACTION_OK) engine::Platform::Quit();
         if (HomeScene* home = self.Get()) {
             home->quitQuestionOpen_ = false;
@@ -122,10 +123,10 @@ void HomeScene::OnVideoRewardClick() {
     AdsManager::ShowVideoReward(
         [] {
             GameManager::me.UpdateCoin(VIDEO_REWARD_COIN);
-            std::make_shared<Toast>("You get 50 coins from watch video reward", 0)->Show();
+            std::make_shared<Toast>(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {"50"}), 0)->Show();
             AnalyticsManager::WatchVideoRewardHome(1);
         },
-        [] { std::make_shared<Toast>("Get reward fail! Please try again", 0)->Show(); });
+        [] { std::make_shared<Toast>(engine::TrLater("Get reward fail! Please try again"), 0)->Show(); });
 }
 
 engine::Routine HomeScene::ShowHomeRewardLater() {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/FocusGroup.hpp"
 #include "engine/ui/Image.hpp"
@@ -94,5 +95,5 @@ void SelectLevelScene::OnLevelClick(int level, bool unlocked) {
         DialogActions::ChangeScene(EScene::GAME);
         return;
     }
-    DialogActions::ShowToast("Comming Soon In Few Days!");
+    DialogActions::ShowToast(engine::TrLater("Comming Soon In Few Days!"));
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -28,9 +29,9 @@ void SetShown(engine::Weak<BaseButton>& field, bool shown) {
 
 void ShowToast(const std::string& content) { std::make_shared<Toast>(content, 0)->Show(); }
 
-std::string PowerToast(int power) { return "You get " + std::to_string(power) + " power for next game"; }
-std::string BulletToast(int bullet) { return "You get " + std::to_string(bullet) + " bullet for next game"; }
-constexpr const char* HIDDEN_BLOCK_TOAST = "You get 1 show hidden block for next game";
+std::string PowerToast(int power) { return engine::Format(engine::Tr("You get {0} power for next game"), {std::to_string(power)}); }
+std::string BulletToast(int bullet) { return engine::Format(engine::Tr("You get {0} bullet for next game"), {std::to_string(bullet)}); }
+constexpr const char* HIDDEN_BLOCK_TOAST = engine::TrLater("You get 1 show hidden block for next game");
 }  // namespace
 
 void ShopItem::DisplayData(const ProductInfo& productInfo) {
@@ -46,20 +47,20 @@ void ShopItem::DisplayData(const ProductInfo& productInfo) {
     }
     if (engine::Text* price = textPrice.Get()) price->gameObject()->SetActive(false);
 
-    const std::string priceText = AppUtils::FormatNumber(productInfo.price) + " coins";
+    const std::string priceText = engine::Format(engine::Tr("{0} coins"), {AppUtils::FormatNumber(productInfo.price)});
     switch (productType) {
         case ProductType::WATCH_VIDEO:
-            SetText(textValue, AppUtils::FormatNumber(productInfo.coin) + " coins");
-            SetText(textPrice, "Free Watch Video");
-            SetText(textButton, "WATCH VIDEO");
+            SetText(textValue, engine::Format(engine::Tr("{0} coins"), {AppUtils::FormatNumber(productInfo.coin)}));
+            SetText(textPrice, engine::TrLater("Free Watch Video"));
+            SetText(textButton, engine::TrLater("WATCH VIDEO"));
             SetShown(btnBuy, false);
             break;
         case ProductType::POWER:
         case ProductType::BULLET:
         case ProductType::SHOW_HIDDEN_BLOCK:
-            SetText(textValue, productType == ProductType::POWER    ? "Power"
-                               : productType == ProductType::BULLET ? "Bullet"
-                                                                    : "Show Hidden Blocks");
+            SetText(textValue, productType == ProductType::POWER    ? engine::TrLater("Power")
+                               : productType == ProductType::BULLET ? engine::TrLater("Bullet")
+                                                                    : engine::TrLater("Show Hidden Blocks"));
             SetText(textPrice, priceText);
             SetText(textButton, priceText);
             SetShown(btnBuy, true);
@@ -68,7 +69,7 @@ void ShopItem::DisplayData(const ProductInfo& productInfo) {
 
     SetShown(btnWatchVideo, productInfo.numVideo > 0);
     if (productInfo.numVideo == 1) {
-        SetText(textWatchVideo, "WATCH\nVIDEO");
+        SetText(textWatchVideo, engine::TrLater("WATCH\nVIDEO"));
     } else if (productInfo.numVideo > 1) {
         ShowVideoProgress(productInfo);
     }
@@ -87,8 +88,8 @@ void ShopItem::DisplayData(const ProductInfo& productInfo) {
 }
 
 void ShopItem::ShowVideoProgress(const ProductInfo& productInfo) {
-    SetText(textWatchVideo,
-            std::to_string(productInfo.watchedVideo) + "/" + std::to_string(productInfo.numVideo) + " VIDEOS");
+    SetText(textWatchVideo, engine::Format(engine::Tr("{0}/{1} VIDEOS"), {std::to_string(productInfo.watchedVideo),
+                                                                          std::to_string(productInfo.numVideo)}));
 }
 
 void ShopItem::OnBuyClick() {
@@ -97,7 +98,7 @@ void ShopItem::OnBuyClick() {
     User& me = GameManager::me;
     const auto price = static_cast<std::int64_t>(entry->price);
     if (!me.EnoughCoin(price)) {
-        ShowToast("Not enough coin");
+        ShowToast(engine::TrLater("Not enough coin"));
         return;
     }
     switch (productType) {
@@ -137,7 +138,7 @@ void ShopItem::OnWatchVideoClick() {
             switch (type) {
                 case ProductType::WATCH_VIDEO:
                     me.UpdateCoin(50);
-                    ShowToast("You get 50 coins from watch video reward");
+                    ShowToast(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {"50"}));
                     break;
                 case ProductType::POWER:
                     me.BuyPower(entry->power);
@@ -153,10 +154,10 @@ void ShopItem::OnWatchVideoClick() {
                     break;
             }
         } else {
-            ShowToast("Watch video successfully! You need watch " +
-                      std::to_string(entry->numVideo - entry->watchedVideo) + " videos to get reward");
+            ShowToast(engine::Format(engine::Tr("Watch video successfully! You need watch {0} videos to get reward"),
+                                    {std::to_string(entry->numVideo - entry->watchedVideo)}));
         }
         if (ShopItem* item = self.Get()) item->ShowVideoProgress(*entry);
     };
-    AdsManager::ShowVideoReward(success, [] { ShowToast("Get reward fail! Please try again"); });
+    AdsManager::ShowVideoReward(success, [] { ShowToast(engine::TrLater("Get reward fail! Please try again")); });
 }

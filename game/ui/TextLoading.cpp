@@ -1,6 +1,7 @@
 #include "game/ui/TextLoading.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/i18n/Localization.hpp"
 #include "engine/ui/Text.hpp"
 
 void TextLoading::Start() {
@@ -16,7 +17,7 @@ void TextLoading::SetRunning(bool value) {
 }
 
 engine::Routine TextLoading::Animate() {
-    static constexpr const char* STEPS[] = {"LOADING.", "LOADING..", "LOADING..."};
+    static constexpr const char* STEPS[] = {engine::TrLater("LOADING."), engine::TrLater("LOADING.."), engine::TrLater("LOADING...")};
     for (;;) {
         for (const char* text : STEPS) {
             co_await engine::Wait(STEP_SECONDS);

@@ -32,5 +32,16 @@ void TimeCountDown::Update() {
         if (finishAction) finishAction();
         return;
     }
+    ShowRemain();
+}
+
+void TimeCountDown::ShowTime(float time) {
+    running = false;
+    timeRemain = time;
+    remain_ = time;
+    ShowRemain();
+}
+
+void TimeCountDown::ShowRemain() {
     SetText(std::to_string(static_cast<int>(remain_ + EPSILON) + (countDownTo1 ? 1 : 0)));
 }

@@ -25,9 +25,12 @@ public:
 
     void SetText(const std::string& text);
     void RunDown(float time, std::function<void()> finish, bool countDown);
+    // Stops the count and shows `time` as the count would: the time a countdown about to start has.
+    void ShowTime(float time);
     float GetRemainTime() const { return timeRemain; }
 
 private:
+    void ShowRemain();
     // The count itself, kept in double so that 250 s of 1/60 s frames end on the right frame;
     // timeRemain shows it.
     double remain_ = 0;

@@ -1,5 +1,11 @@
 #include "game/ui/Toast.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ui/ToastPrefab.hpp"
 
@@ -39,7 +45,32 @@ double Toast::Duration(float fixTime, const std::string& content) {
 
 void ToastPrefab::Prepare() {
     StopAllRoutines();
-    if (engine::Text* text = textContent.Get()) text->text = data->content;
+    if (engine::Text* text = textContent.Get()) {
+        text->text = data->content;
+        FitPanel(*text);
+    }
+}
+
+// The panel widens with its text, up to the screen less a margin; a text longer than that is
+// drawn smaller, so that it never runs out of its box.
+void ToastPrefab::FitPanel(engine::Text& text) {
+    engine::GameObject* panelObject = dialog.Get();
+    auto* panel = panelObject ? panelObject->GetComponent<engine::RectTransform>() : nullptr;
+    const auto* box = text.GetComponent<engine::RectTransform>();
+    if (!panel || !box) return;
+    if (authoredWidth_ <= 0) {
+        authoredWidth_ = panel->sizeDelta.x;
+        authoredFontSize_ = text.fontSize;
+    }
+    text.fontSize = authoredFontSize_;
+    const float padding = -box->sizeDelta.x + 2 * TEXT_MARGIN;
+    const float widest = engine::Renderer::REFERENCE_WIDTH - 2 * SCREEN_MARGIN;
+    const float needed = text.PreferredWidth() + padding;
+    panel->sizeDelta.x = std::clamp(needed, authoredWidth_, std::max(authoredWidth_, widest));
+    if (needed > widest && text.PreferredWidth() > 0) {
+        const float fit = (widest - padding) / text.PreferredWidth();
+        text.fontSize = std::max(MIN_FONT_SIZE, static_cast<int>(std::floor(static_cast<float>(authoredFontSize_) * fit)));
+    }
 }
 
 void ToastPrefab::Init() { StartRoutine(HideLater(Toast::Duration(data->fixTime, data->content))); }

@@ -7,6 +7,7 @@
 #include "engine/core/Tween.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/EnemyChangeDirect.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
@@ -19,6 +20,14 @@ void Skill::Awake() {
     character = GetComponent<engine::CharacterController2D>();
 }
 
+void Skill::Start() {
+    BaseBehaviour::Start();
+    if (shown_) return;
+    DisplaySprite(skillType);
+    // Placed ready to eat, it is a pickup of its own; otherwise the guide of a brick's item.
+    if (engine::SpriteRenderer* sprite = spriteRenderer.Get(); sprite && !eatAble) sprite->SetAlpha(GUIDE_ALPHA);
+}
+
 void Skill::Update() {
     const GameScene* game = GameManager::game.Get();
     if (run && game && game->state == GameState::PLAY) Move();
@@ -26,6 +35,7 @@ void Skill::Update() {
 
 void Skill::Show(BrickSkill::SkillType type) {
     SoundManager::PlaySound(ESound::ITEM_SHOW);
+    shown_ = true;
     skillType = type;
     DisplaySprite(type);
     engine::Transform& t = transform();

@@ -25,7 +25,12 @@ public:
     bool eatAble = false;
     engine::Weak<engine::CharacterController2D> character;
 
+    static constexpr float GUIDE_ALPHA = 0.4f;  // a guide is a see-through hint, not a pickup
+
     void Awake() override;
+    // A skill placed in the level (not released by a brick) shows its item: see-through when it
+    // is a brick's guide (not eatable), whole when it is placed ready to eat.
+    void Start() override;
     void Update() override;
     // Rises out of the brick, then may be eaten (and the grow item starts walking).
     void Show(BrickSkill::SkillType type);
@@ -34,4 +39,7 @@ public:
     virtual void Move();
     // changeDirect: the turn marker that asks, or nullptr for an unconditional turn.
     virtual void ChangeDirect(EnemyChangeDirect* changeDirect);
+
+private:
+    bool shown_ = false;  // released by a brick
 };

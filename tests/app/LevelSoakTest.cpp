@@ -125,6 +125,8 @@ public:
         if (auto recording = engine::InputRecording::Load(file, error)) recording_ = std::move(*recording);
     }
     long long frames() const { return recording_.frames; }
+    // The hero's feel the replay was played with, for keys that play as they did.
+    HeroFeel feel() const { return HeroFeel::FromRecorded(recording_.feel); }
     // The keys held in the replay's frame `frame` (its first frame is the attempt's first).
     std::uint32_t At(long long frame) {
         const auto& changes = recording_.changes;
@@ -183,9 +185,9 @@ engine::Button* RestartButton(engine::Runtime& runtime) {
 std::string SoakLevel(int level, std::uint64_t seed, long long frames) {
     ResetGameState();
     std::ostringstream report;
-    LevelRun run(level, seed);
-    RandomKeys keys(seed);
     ReplayKeys replay(level);
+    LevelRun run(level, seed, replay.feel());
+    RandomKeys keys(seed);
     long long begunAt = 0, guided = 0;  // the attempt's first frame; how long it follows the replay
     // The census of the first attempt started each way (how, after what end) since the last win:
     // later ones started that way must not have more. What lives for the whole run (services, a

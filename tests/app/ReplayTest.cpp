@@ -9,6 +9,7 @@
 
 #include "engine/input/InputRecording.hpp"
 #include "engine/render/PngImage.hpp"
+#include "game/player/HeroFeel.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -160,6 +161,7 @@ TEST_F(ReplayTest, ARecordingEndsWithItsAttempt) {
     ASSERT_TRUE(recorded) << error;
     EXPECT_EQ(recorded->level, 2);
     EXPECT_EQ(recorded->seed, 77u);
+    EXPECT_EQ(recorded->feel, HeroFeel::On().ToRecorded()) << "played with the hero's default feel, and says so";
     EXPECT_GT(recorded->frames, 250 * 60);
     EXPECT_EQ(Replay(file).out,
               "level 2: TIMEOUT score 0 coins 0 stars 0 frames " + std::to_string(recorded->frames) + " kills 0 bullets 0\n");
@@ -224,6 +226,10 @@ TEST_F(ReplayTest, ThePlannerFindsAWayOverThePitAndItsReplayWins) {
     size_t n;
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) said.append(buffer.data(), n);
     ASSERT_EQ(pclose(pipe), 0) << said;
+    std::string error;
+    const auto recording = engine::InputRecording::Load(planned, error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_EQ(recording->feel, HeroFeel::On().ToRecorded()) << "planned with the default feel, and says so";
     const GameRun replay = Replay(planned);
     EXPECT_EQ(replay.exitCode, 0) << replay.log;
     EXPECT_TRUE(std::regex_match(replay.out, std::regex("level 2: WIN score [0-9]+ coins 0 stars 2 frames [0-9]+ kills [0-9]+ bullets 0\n")))

@@ -157,9 +157,8 @@ TEST_F(WalkingKindsTest, TheCrabFallsUnderTheSeasGravityHeldAtTheSpeedLimit) {
     }
 }
 
-TEST_F(WalkingKindsTest, TheCrabGivesOffBubblesBesideItFromItsStartUntilItDies) {
+TEST_F(WalkingKindsTest, TheCrabGivesOffBubblesBesideItOnceWokenUntilItDies) {
     auto& crab = Get<EnemyCua>("Crab");
-    const Vec3 at = crab.transform().position();
     std::vector<Weak<SwimBubble>> seen;
     // The frames (from now) at which new bubbles appear, over `seconds`.
     auto watch = [&](double seconds) {
@@ -176,11 +175,15 @@ TEST_F(WalkingKindsTest, TheCrabGivesOffBubblesBesideItFromItsStartUntilItDies) 
                 EXPECT_GE(scale.x, 1);
                 EXPECT_LE(scale.x, 1.5f);
                 EXPECT_EQ(bubble->transform().parent(), crab.transform().parent());
-                EXPECT_LE(std::abs(bubble->transform().position().x - at.x), 0.1f + 1e-4f);
+                EXPECT_LE(std::abs(bubble->transform().position().x - crab.transform().position().x), 0.1f + 1e-4f);
             }
         }
         return madeAt;
     };
+    // Asleep, out of the camera's wake area, it makes none (its timer and draws go on: the
+    // replays, which cross asleep crabs, show the game's random numbers run as before).
+    EXPECT_TRUE(watch(3).empty()) << "asleep";
+    crab.Run();
     const std::vector<int> madeAt = watch(6);
     ASSERT_GE(madeAt.size(), 6u);
     for (size_t i = 1; i < madeAt.size(); ++i) {

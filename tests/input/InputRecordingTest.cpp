@@ -82,3 +82,28 @@ TEST(InputRecording, DamagedFilesAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
+
+TEST(InputRecording, TheFeelLineIsKeptInOrderAndOptional) {
+    const std::string head = "bricklands-replay 1\nlevel 2\nseed 7\nframes 10\n";
+    std::string error;
+    auto without = InputRecording::Parse(head + "f 0 k 0\nend\n", error);
+    ASSERT_TRUE(without) << error;
+    EXPECT_TRUE(without->feel.empty());
+    EXPECT_EQ(without->ToText().find("feel"), std::string::npos) << "none written where none was read";
+
+    auto with = InputRecording::Parse(head + "feel ledge-grace 6 jump-buffer 0\nf 0 k 0\nend\n", error);
+    ASSERT_TRUE(with) << error;
+    const std::vector<std::pair<std::string, int>> feel{{"ledge-grace", 6}, {"jump-buffer", 0}};
+    EXPECT_EQ(with->feel, feel);
+    auto again = InputRecording::Parse(with->ToText(), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->feel, feel);
+    EXPECT_EQ(again->changes.size(), 1u);
+
+    for (const char* broken : {"feel\n", "feel ledge-grace\n", "feel ledge-grace -1\n", "feel ledge-grace x\n",
+                               "feel a 1 a 2\n", "feel a 99999999999\n", "f 0 k 0\nfeel a 1\n"}) {
+        error.clear();
+        EXPECT_FALSE(InputRecording::Parse(head + broken + "end\n", error)) << broken;
+        EXPECT_NE(error.find(" at line "), std::string::npos) << broken << ": " << error;
+    }
+}

@@ -1,7 +1,8 @@
 #pragma once
 // A small yard for the hero: the shipped hero and bullet templates in a fixture level (flat
 // ground, a wall, a low ceiling, a pit, a puddle of deadly water and a swimming zone), a camera,
-// the session held in PLAY and the four on-screen buttons.
+// the session held in PLAY and the four on-screen buttons. The hero plays without ledge grace
+// and jump buffer, by the plain rules of its movement, unless a test switches them on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/enemy/Enemy.hpp"
+#include "game/player/HeroFeel.hpp"
 #include "game/player/Player.hpp"
 #include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
@@ -62,6 +64,7 @@ protected:
         game = session->AddComponent<GameScene>();
         GameManager::game = game;
         game->state = GameState::PLAY;
+        HeroFeel::SetForRun(HeroFeel::Off());
 
         engine::GameObject* cam = runtime->CreateObject("Main Camera");
         cam->tag = "MainCamera";

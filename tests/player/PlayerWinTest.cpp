@@ -17,7 +17,7 @@ protected:
         engine::GameObject* castle = MakeBox("Castle", "Untagged", {CASTLE_X, 4.5f}, {5, 5}, true);
         castle->layer = 0;
         engine::GameObject* door = runtime->CreateObject("CastleDoor", castle);
-        door->transform().localPosition = {0, -1.5f, 0};
+        door->transform().localPosition = {0, -1.5f, 0};  // open: 1 above the castle's floor
         game->castle = castle;
         return door;
     }
@@ -52,7 +52,7 @@ TEST_F(PlayerWinTest, TheHeroSlidesDownThePoleHopsOffAndRunsIntoTheCastle) {
     const engine::Vec3 stop = HeroPos();
     Frames(120);
     EXPECT_EQ(HeroPos(), stop);
-    EXPECT_NEAR(door->transform().position().y, 1.2f, 1e-4) << "the door slid to its height in 2 s";
+    EXPECT_NEAR(door->transform().position().y, 2, 1e-4) << "the door slid down to the castle's floor in 2 s";
     EXPECT_FLOAT_EQ(player->gameObject()->GetComponent<engine::SpriteRenderer>()->GetAlpha(), 0)
         << "faded out";
 }

@@ -47,6 +47,26 @@ TEST_F(AnimatorTest, LoopingStateAdvancesByTheAtlasRate) {
     EXPECT_EQ(sprite->sprite(), "MiniRun_0");
 }
 
+TEST_F(AnimatorTest, AsleepItHoldsItsPictureAndClockUntilWokenOrPlayed) {
+    animator->Play("MiniRun");  // a new picture every 5 steps
+    Steps(5);
+    animator->Sleep();
+    Steps(20);
+    EXPECT_EQ(sprite->sprite(), "MiniRun_1") << "held while asleep";
+    EXPECT_NEAR(animator->stateTime(), 5.0 / 60, 1e-6);
+    animator->Wake();
+    Steps(5);
+    EXPECT_EQ(sprite->sprite(), "MiniRun_2") << "goes on from where it stopped";
+    // Playing a state wakes it, the one playing as well as another.
+    for (const char* state : {"MiniRun", "MiniDie"}) {
+        animator->Sleep();
+        animator->Play(state);
+        const double before = animator->stateTime();
+        Steps(1);
+        EXPECT_GT(animator->stateTime(), before) << state;
+    }
+}
+
 TEST_F(AnimatorTest, OneShotStopsOnItsLastFrameAndSpeedScales) {
     animator->Play("MiniDie");  // 2 frames at 10 per second: 6 steps each
     Steps(6);

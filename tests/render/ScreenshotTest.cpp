@@ -103,6 +103,45 @@ TEST_F(ScreenshotTest, HeadlessScreenshotIsAFullSizedPictureOfTheScene) {
     EXPECT_EQ(second.DistinctColours(), png.DistinctColours());
 }
 
+// A text's letters scale with its element, as the get-ready banner's do when its panel shrinks.
+TEST_F(ScreenshotTest, ATextIsDrawnAtItsElementsScale) {
+    ASSERT_NE(PrefabLoader::BuildFromText(SCENE, "scene"), nullptr);
+    RenderSystem system(runtime, renderer);
+    runtime.Step();
+    // The rows and columns showing the label's yellow.
+    auto yellowExtent = [&](const char* name) {
+        const auto file = dir.path() / name;
+        system.RequestScreenshot(file);
+        runtime.Step();
+        PngImage png;
+        EXPECT_TRUE(png.Load(file));
+        int rows = 0, columns = 0;
+        for (int y = 0; y < png.height(); ++y) {
+            bool any = false;
+            for (int x = 0; x < png.width(); ++x) {
+                const auto c = png.Pixel(x, y);
+                any |= c.r > 0.9f && c.g > 0.9f && c.b < 0.2f;
+            }
+            rows += any;
+        }
+        for (int x = 0; x < png.width(); ++x) {
+            bool any = false;
+            for (int y = 0; y < png.height(); ++y) {
+                const auto c = png.Pixel(x, y);
+                any |= c.r > 0.9f && c.g > 0.9f && c.b < 0.2f;
+            }
+            columns += any;
+        }
+        return std::pair<int, int>{rows, columns};
+    };
+    const auto [fullRows, fullColumns] = yellowExtent("full.png");
+    ASSERT_GT(fullRows, 20);
+    GameObject::Find("Label")->transform().localScale = {1, 0.5f, 1};
+    const auto [halfRows, halfColumns] = yellowExtent("half.png");
+    EXPECT_NEAR(halfRows, fullRows / 2.0, 2) << "the letters keep their height in a shrunk element";
+    EXPECT_EQ(halfColumns, fullColumns);
+}
+
 TEST_F(ScreenshotTest, OtherFrameSizesLetterboxTheScreen) {
     Renderer wide;
     RendererSettings settings;

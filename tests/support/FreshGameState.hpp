@@ -9,6 +9,7 @@
 #include "game/framework/BaseScene.hpp"
 #include "game/framework/EventManager.hpp"
 #include "game/online/ConnectionManager.hpp"
+#include "game/player/HeroFeel.hpp"
 #include "game/services/AnalyticsManager.hpp"
 #include "game/services/AttributionManager.hpp"
 #include "game/services/sdk/AnalyticsSdks.hpp"
@@ -28,6 +29,7 @@ inline void ResetGameState() {
     EventManager::Reset();
     ConnectionManager::Reset();
     GameManager::Reset();
+    HeroFeel::ClearRun();
     AnalyticsManager::Reset();
     AttributionManager::Reset();
     AnalyticsSdks::Reset();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ui/BaseDialog.hpp"
 #include "game/ui/DialogService.hpp"
@@ -167,4 +168,26 @@ TEST_F(DialogServiceTest, AToastShownDuringAnothersOpeningEffectKeepsItsOwnTime)
     EXPECT_FLOAT_EQ(ToastView()->dialog->transform().localScale.x, 1);
     Frames(4);
     EXPECT_EQ(ToastView(), nullptr) << "gone after it";
+}
+
+// A toast's text stays inside its box: the panel widens for a long text, up to the screen, and a
+// text longer still is drawn smaller; a short one keeps the stored view's panel.
+TEST_F(DialogServiceTest, AToastsTextFitsItsBox) {
+    for (const std::string& text : {std::string("Saved"), std::string("You get 60 coins from watch video reward"),
+                                    std::string("Watch video successfully! You need watch 2 more videos to get it ") +
+                                        "and this text runs on and on past any screen"}) {
+        SCOPED_TRACE(text);
+        std::make_shared<Toast>(text, 2)->IgnoreEffectOpen()->Show();
+        Frames(1);
+        ASSERT_NE(ToastView(), nullptr);
+        const engine::Text& shown = *ToastView()->textContent.Get();
+        const engine::ScreenRect box = shown.GetComponent<engine::RectTransform>()->GetScreenRect();
+        EXPECT_LE(shown.PreferredWidth(), box.w) << "the text runs out of its box";
+        const engine::ScreenRect panel = ToastView()->dialog->GetComponent<engine::RectTransform>()->GetScreenRect();
+        EXPECT_GE(panel.x, 0);
+        EXPECT_LE(panel.x + panel.w, 1280);
+        EXPECT_GE(panel.w, 760) << "never narrower than the stored view";
+        Toast::Close();
+        Frames(1);
+    }
 }

@@ -122,6 +122,24 @@ TEST_F(HomeRewardTest, ClaimPaysTheSlotThroughThePlayerRecordOnce) {
     }
 }
 
+// Back and No thanks while the claim's video plays change nothing: the video, watched, pays.
+TEST_F(HomeRewardTest, TheClaimVideoCannotBeDeclinedWhileItPlays) {
+    LoadHome();
+    DialogHomeRewardPrefab* view = ShowWheel();
+    Spin(*view);
+    view->selectedItem = SlotOf(*view, HomeRewardItem::HomeRewardType::COIN, 100);
+    ASSERT_NE(view->selectedItem.Get(), nullptr);
+    const std::int64_t coins = GameManager::me.coin;
+    Click(view->btnClaim);
+    Steps(40);  // the video is on screen
+    PressBack();
+    Click(view->btnNoThanks);
+    EXPECT_TRUE(results.empty()) << "declined under its video";
+    WatchVideo();
+    EXPECT_EQ(GameManager::me.coin - coins, 100);
+    EXPECT_EQ(results, std::vector<std::optional<int>>{DialogHomeReward::ACTION_CLAIM});
+}
+
 TEST_F(HomeRewardTest, AFailedVideoKeepsTheOfferAndDecliningPaysNothing) {
     LoadHome();
     DialogHomeRewardPrefab* view = ShowWheel();

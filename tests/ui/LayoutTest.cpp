@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/render/BitmapFont.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "support/LogCapture.hpp"
 #include "support/RenderFixture.hpp"
 
 using namespace engine;
@@ -117,8 +119,8 @@ TEST_F(LayoutTest, TextWidthFollowsGlyphAdvancesAndAlignment) {
         const char* text;
         float width;
     };
-    // A advances 6, B 7, space 3; unknown characters take '?' (4).
-    const Case cases[] = {{"AB", 26}, {"A B", 32}, {"A\u00e9", 20}, {"AB\nA", 26}, {"", 0}};
+    // A advances 6, B 7, space 3; a character the font lacks takes the placeholder box (6).
+    const Case cases[] = {{"AB", 26}, {"A B", 32}, {"A\u00e9", 24}, {"AB\nA", 26}, {"", 0}};
     for (const Case& c : cases) {
         text->text = c.text;
         EXPECT_FLOAT_EQ(text->PreferredWidth(), c.width) << c.text;
@@ -135,6 +137,23 @@ TEST_F(LayoutTest, TextWidthFollowsGlyphAdvancesAndAlignment) {
     // The first glyph's texel (0, 0) is lit: top-left of the centred line.
     EXPECT_GT(Paint({101, 100 + 50 + 8 - 1}).r, 0.9f);
     EXPECT_LT(renderer.ReadPixel({160, 150}).r, 0.1f);  // past the text
+}
+
+TEST_F(LayoutTest, AGlyphTheFontLacksIsABoxNamedOnceInTheLog) {
+    BitmapFont::ResetGlobal();
+    RectTransform* rt = Element(canvas, {0, 0}, {0, 0}, {0, 0}, {400, 100}, {100, 100});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->alignment = Text::Anchor::LowerLeft;
+    text->fontSize = 8;
+    text->color = {1, 0, 0, 1};
+    LogCapture log;
+    text->text = "\u20ac\u20acA\u0416";
+    Paint({0, 0});
+    Paint({0, 0});
+    EXPECT_EQ(log.Count("U+20AC '\u20ac'"), 1) << "one line per missing glyph, however often it is drawn";
+    EXPECT_EQ(log.Count("U+0416"), 1);
+    EXPECT_EQ(log.Count("BitmapFont: no glyph"), 2);
+    EXPECT_GT(renderer.ReadPixel({102, 103}).r, 0.9f) << "the placeholder box is drawn";
 }
 
 TEST_F(LayoutTest, WithoutTheFontFilesGlyphsAreBoxes) {

@@ -4,6 +4,7 @@
 
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/EnemyChangeDirect.hpp"
 #include "game/world/BrickSkill.hpp"
 #include "game/world/Skill.hpp"
@@ -75,6 +76,34 @@ TEST_P(BrickItemCases, ReleasesTheItemThatRisesAndThenMayBeEaten) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BrickItemCases, ::testing::ValuesIn(ITEMS),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A guide placed over a brick shows the brick's item, see-through, and is no pickup; a released
+// item is drawn whole.
+TEST_F(BrickSkillTest, AGuideShowsItsItemGhostedAndAReleasedItemWhole) {
+    for (SkillType type : {SkillType::BIG, SkillType::BULLET, SkillType::STAR}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Skill& guide = *Place<Skill>("Skill", {8.5f, 6.5f, 0});
+        guide.skillType = type;
+        Frames(1);
+        const char* picture = type == SkillType::BIG ? "SkillBig" : type == SkillType::BULLET ? "SkillBullet" : "SkillStar";
+        EXPECT_EQ(guide.GetComponent<engine::Animator>()->currentState(), picture);
+        EXPECT_FLOAT_EQ(guide.spriteRenderer->GetAlpha(), Skill::GUIDE_ALPHA);
+        Frames(60);
+        EXPECT_FALSE(guide.eatAble);
+        EXPECT_FALSE(guide.run);
+    }
+    Skill* item = Strike(SkillType::BULLET);
+    ASSERT_NE(item, nullptr);
+    Frames(1);
+    EXPECT_FLOAT_EQ(item->spriteRenderer->GetAlpha(), 1);
+    // Placed ready to eat, it is a pickup of its own.
+    Skill& pickup = *Place<Skill>("Skill", {12.5f, 6.5f, 0});
+    pickup.skillType = SkillType::BULLET;
+    pickup.eatAble = true;
+    Frames(1);
+    EXPECT_EQ(pickup.GetComponent<engine::Animator>()->currentState(), "SkillBullet");
+    EXPECT_FLOAT_EQ(pickup.spriteRenderer->GetAlpha(), 1);
+}
 
 TEST_F(BrickSkillTest, GrowItemWalksOffTheBrickAndFallsToTheGround) {
     engine::GameObject* ground = engine::GameObject::Create("Ground");

@@ -6,6 +6,7 @@ gives byte-identical output.
 import math
 import os
 import re
+import unicodedata
 
 TRANSPARENT = (0, 0, 0, 0)
 
@@ -135,6 +136,8 @@ class Font:
     def __init__(self, name, line_height, baseline):
         self.name, self.line_height, self.baseline = name, line_height, baseline
         self.glyphs = {}  # codepoint -> Image
+        self.offsets = {}  # codepoint -> rows its picture starts above the line's top (accents)
+        self.marks = {}  # combining codepoint -> ("above" | "below", Image)
 
     def text_width(self, text, scale=1):
         w = 0
@@ -153,7 +156,7 @@ class Font:
             x += (g.w + 1) * scale
 
 
-HEADERS = {"palette", "frame", "draw", "tile", "glyphs", "derive", "anim", "nine", "sheet",
+HEADERS = {"palette", "frame", "draw", "tile", "glyphs", "marks", "compose", "derive", "anim", "nine", "sheet",
            "tileset", "template", "font", "icons", "icon"}
 GLYPH_NAMES = {"sp": " ", "hash": "#", "slash": "/"}
 
@@ -274,7 +277,7 @@ class Project:
             body = []
             tokens = raw.split()
             head = tokens[0]
-            if head in ("palette", "frame", "draw", "tile", "glyphs"):
+            if head in ("palette", "frame", "draw", "tile", "glyphs", "marks", "compose"):
                 while i < len(lines) and lines[i].strip() and \
                         lines[i].split()[0] not in HEADERS:
                     body.append(lines[i].rstrip())
@@ -372,8 +375,63 @@ class Project:
                     raise ArtError("%s: bad glyph name %r" % (where, key))
                 grid = [r.replace("#", "w") for r in rows.strip().split("/")]
                 self._font.glyphs[ord(ch)] = self.grid_image(grid, where, palette={".": TRANSPARENT, "w": (255, 255, 255, 255)})
+        elif head == "marks":
+            for l in body:
+                code, place, rows = l.split()
+                if place not in ("above", "below"):
+                    raise ArtError("%s: a mark goes above or below, not %r" % (where, place))
+                grid = [r.replace("#", "w") for r in rows.split("/")]
+                self._font.marks[int(code, 16)] = (place, self.grid_image(grid, where, palette={".": TRANSPARENT, "w": (255, 255, 255, 255)}))
+        elif head == "compose":
+            for l in body:
+                for ch in l.split()[0] if l.split() else "":
+                    self.compose_glyph(ch, where)
         else:
             raise ArtError("%s: unknown statement %r" % (where, head))
+
+    def compose_glyph(self, ch, where):
+        """An accented letter from its base glyph and the marks of its canonical decomposition:
+        marks above are stacked upward with one clear row over the letter, marks below sit one
+        row under it. A letter drawn on its own (o with horn, c with cedilla) serves as a base."""
+        font = self._font
+        parts = unicodedata.normalize("NFD", ch)
+        base, marks = parts[0], []
+        for m in parts[1:]:
+            joined = unicodedata.normalize("NFC", base + m)
+            if len(joined) == 1 and ord(joined) in font.glyphs and ord(joined) not in font.offsets and not marks:
+                base = joined
+            elif ord(m) in font.marks:
+                marks.append(font.marks[ord(m)])
+            else:
+                raise ArtError("%s: %s (U+%04X) needs the mark U+%04X" % (where, ch, ord(ch), ord(m)))
+        if any(place == "above" for place, _ in marks):
+            base = {"i": "\u0131", "j": "\u0237"}.get(base, base)  # i and j lose their dot under an accent
+        glyph = font.glyphs.get(ord(base))
+        if glyph is None:
+            raise ArtError("%s: %s (U+%04X) needs the glyph %r" % (where, ch, ord(ch), base))
+        rows = [y for y in range(glyph.h) if any(glyph.get(x, y)[3] for x in range(glyph.w))]
+        cols = [x for x in range(glyph.w) if any(glyph.get(x, y)[3] for y in range(glyph.h))]
+        ink_top, ink_bottom = rows[0], rows[-1]
+        ink_left, ink_width = cols[0], cols[-1] - cols[0] + 1
+        placed = []  # (image, x, y) in the base's coordinates
+        above = ink_top - 1  # the clear row over the letter
+        for place, im in marks:
+            x = ink_left + (ink_width - im.w) // 2
+            if place == "above":
+                placed.append((im, x, above - im.h))
+                above -= im.h
+            else:
+                placed.append((im, x, ink_bottom + 2))
+        left = min([0] + [x for _, x, _ in placed])
+        top = min([0] + [y for _, _, y in placed])
+        right = max([glyph.w] + [x + im.w for im, x, _ in placed])
+        bottom = max([glyph.h] + [y + im.h for im, _, y in placed])
+        out = Image(right - left, bottom - top)
+        out.blit(glyph, -left, -top)
+        for im, x, y in placed:
+            out.blit(im, x - left, y - top)
+        font.glyphs[ord(ch)] = out
+        font.offsets[ord(ch)] = -top
 
     def add_tile(self, name, solid, grid, cmap, where):
         full = "%s/%s" % (self.current.name, name)

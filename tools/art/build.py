@@ -100,7 +100,7 @@ def build(out_dir, src_dir=None):
         codes = sorted(font.glyphs)
         cols = 16
         cell_w = max(g.w for g in font.glyphs.values()) + 1
-        cell_h = font.line_height
+        cell_h = max(g.h for g in font.glyphs.values())
         im = Image(cols * cell_w, ((len(codes) + cols - 1) // cols) * cell_h)
         glyphs = {}
         for i, code in enumerate(codes):
@@ -108,6 +108,8 @@ def build(out_dir, src_dir=None):
             x, y = (i % cols) * cell_w, (i // cols) * cell_h
             im.blit(g, x, y)
             glyphs[str(code)] = {"x": x, "y": y, "w": g.w, "h": g.h, "advance": g.w + 1}
+            if font.offsets.get(code):
+                glyphs[str(code)]["yOffset"] = -font.offsets[code]
         write_png(os.path.join(out_dir, "fonts", "pixel.png"), im.w, im.h, im.to_bytes())
         write_json(os.path.join(out_dir, "fonts", "pixel.json"), {
             "image": "pixel.png", "lineHeight": font.line_height, "baseline": font.baseline,

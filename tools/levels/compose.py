@@ -378,10 +378,13 @@ class Layout:
         self.add("MusicArea", s, 0, (26, HEIGHT), music=BOSS_MUSIC)
         for x in list(range(s + 3, s + 7)) + list(range(s + 18, s + 22)):
             self.put(x, BASE + 3, "=")
+        # under the castle ceiling, over the stomping ledges; a second boss starts at the other
+        # side on the mirrored loop, lower, so that the two cross instead of flying as one
+        routes = [((20, 7), [(0, 0), (-8, 1), (-16, 0), (-8, -2)]),
+                  ((4, 6), [(0, 0), (8, -2), (16, 0), (8, 1)])]
         for k, cls in enumerate(kinds):
-            y = 7 - k * 2  # under the castle ceiling, over the stomping ledges
-            self.add(cls, s + 20, y, bossId=k + 1, blood=blood, ignoreStar=True,
-                     path=self.path([(0, 0), (-8, 1), (-16, 0), (-8, -2)]))
+            (dx, y), route = routes[k]
+            self.add(cls, s + dx, y, bossId=k + 1, blood=blood, ignoreStar=True, path=self.path(route))
         self.put(s + 1, BASE + 1, "?")
         return s
 

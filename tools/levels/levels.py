@@ -123,7 +123,7 @@ SIMPLE = {
 
 # The type of every property a source may set; anything else is refused.
 PROPERTY_TYPES = {
-    "hide": "bool", "numCoin": "int", "skillType": "int", "guildSkill": "object",
+    "hide": "bool", "numCoin": "int", "skillType": "int", "guildSkill": "object", "eatAble": "bool",
     "ignoreStar": "bool", "followEnemyList": "string", "clearAble": "bool",
     "pipeOut": "object", "moveSteps": "object", "inType": "int", "outType": "int", "ladderType": "int",
     "id": "int", "music": "int", "bossId": "int", "blood": "int", "maxNumJump": "int",
