@@ -24,8 +24,30 @@ protected:
     bool OnGround() const { return Hero()->character->collisionState.below; }
     bool TookOff() const { return Hero()->state == PlayerState::JUMP && Hero()->velocity.y > 7; }
 
+    // Stands the hero three units before the first pit of the level (the first column with no
+    // ground under it), on the ground there, and lets it settle.
+    void StandBeforeTheFirstPit() {
+        Player* hero = Hero();
+        const engine::Vec3 start = hero->transform().position();
+        float groundY = start.y;
+        for (float x = start.x; x < start.x + 300; x += 0.25f) {
+            const engine::RaycastHit2D ground =
+                engine::PhysicsWorld::Current()->Raycast({x, start.y + 8}, {0, -1}, 16, 1u << 9);
+            if (!ground) {
+                hero->transform().SetPosition({x - 3, groundY + 1.5f, start.z});
+                Frames(60);
+                ASSERT_TRUE(OnGround()) << "the hero stands before the pit";
+                return;
+            }
+            groundY = ground.point.y;
+        }
+        FAIL() << "the level has no pit";
+    }
+
     // Runs right until the frame whose move leaves the ground (the last one begun on it).
     void RunOffTheFirstLedge() {
+        StandBeforeTheFirstPit();
+        if (HasFatalFailure()) return;
         KeyDown(SDLK_RIGHT);
         ASSERT_TRUE(FramesUntil([&] { return !OnGround() && Hero()->state == PlayerState::RUN; }, 900))
             << "the hero never ran off a ledge";
