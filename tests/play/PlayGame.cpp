@@ -67,23 +67,17 @@ bool PlayGame::FramesUntilLogged(const std::string& text, int maxFrames) {
 
 void PlayGame::Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
-void PlayGame::KeyDown(SDL_Keycode key) {
+void PlayGame::KeyEvent(Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = key;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     Push(e);
 }
 
-void PlayGame::KeyUp(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    Push(e);
-}
+void PlayGame::KeyDown(SDL_Keycode key) { KeyEvent(SDL_KEYDOWN, key); }
+void PlayGame::KeyUp(SDL_Keycode key) { KeyEvent(SDL_KEYUP, key); }
 
 void PlayGame::Key(SDL_Keycode key) {
     KeyDown(key);

@@ -82,6 +82,7 @@ protected:
 
 private:
     void Push(SDL_Event event);
+    void KeyEvent(Uint32 type, SDL_Keycode key);
     void Mouse(Uint32 type, engine::Vec2 point);
     void Finger(Uint32 type, int finger, engine::Vec2 point);
 
