@@ -47,6 +47,7 @@ Runtime::~Runtime() {
     for (GameObject* root : roots) Destroy(root);
     FlushDestroyed();
     objects_.clear();
+    while (!states_.empty()) states_.pop_back();
     std::erase(LiveRuntimes(), this);
     gCurrent = LiveRuntimes().empty() ? nullptr : LiveRuntimes().back();
 }

@@ -109,6 +109,13 @@ public:
     void AddSystem(RuntimeSystem* system);
     void RemoveSystem(RuntimeSystem* system);
 
+    // The runtime's one T: made (default-constructed) on first use and destroyed with the runtime,
+    // after its objects, newest first. What lives across scenes (the chosen level, the player's
+    // record, a service's flags) is kept here rather than in class-wide fields, so that a new
+    // runtime starts from nothing, as a fresh process would.
+    template <typename T>
+    T& State();
+
     // Runs fn and logs an exception it throws, naming the behaviour and the step.
     template <typename F>
     void Guard(Behaviour& behaviour, const char* step, F&& fn) {
@@ -152,6 +159,13 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SceneManager> scenes_;
     long long generation_ = 0;
+    template <typename T>
+    static inline const char stateKey_ = 0;  // its address names T's slot
+    struct StateSlot {
+        const void* key;
+        std::unique_ptr<void, void (*)(void*)> value;
+    };
+    std::vector<StateSlot> states_;
 };
 
 // The class-wide clock the behaviours read (the current runtime's).
@@ -169,6 +183,16 @@ struct Time {
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
+template <typename T>
+T& Runtime::State() {
+    for (StateSlot& slot : states_) {
+        if (slot.key == &stateKey_<T>) return *static_cast<T*>(slot.value.get());
+    }
+    T* made = new T();
+    states_.push_back({&stateKey_<T>, {made, [](void* p) { delete static_cast<T*>(p); }}});
+    return *made;
+}
+
 template <typename T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;

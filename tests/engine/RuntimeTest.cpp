@@ -159,3 +159,39 @@ TEST_F(RuntimeTest, DispatcherWorkRunsOnTheNextStep) {
     runtime.Step();
     EXPECT_EQ(ran, 1);
 }
+
+namespace {
+struct RunCounter {
+    int value = 0;
+};
+struct RunNote {
+    std::vector<std::string>* out = nullptr;
+    ~RunNote() {
+        if (out) out->push_back("note gone");
+    }
+};
+// Reads the run's counter as its object goes: the state must outlive the objects.
+struct CounterReader : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    void OnDestroy() override { out->push_back("object gone at " + std::to_string(Runtime::Current().State<RunCounter>().value)); }
+};
+}  // namespace
+
+TEST(RuntimeStateTest, EachRuntimeHasItsOwnStateThatOutlivesItsObjects) {
+    std::vector<std::string> order;
+    {
+        Runtime first;
+        first.State<RunCounter>().value = 7;
+        EXPECT_EQ(&first.State<RunCounter>(), &first.State<RunCounter>());
+        first.State<RunNote>().out = &order;
+        GameObject* o = first.CreateObject("reader");
+        o->AddComponent<CounterReader>()->out = &order;
+        {
+            Runtime second;  // a new run starts from nothing
+            EXPECT_EQ(second.State<RunCounter>().value, 0);
+            second.State<RunCounter>().value = 3;
+        }
+        EXPECT_EQ(first.State<RunCounter>().value, 7);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"object gone at 7", "note gone"}));
+}
