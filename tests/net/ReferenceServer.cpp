@@ -57,8 +57,11 @@ bool ReferenceServer::Start(int wantedPort) {
     return Launch(args, {"BRICKLANDS_SERVER_TEST=1"});
 }
 
-bool ReferenceServer::StartPeer(const std::string& script) {
-    return Launch({"node", std::string(BRICKLANDS_SOURCE_DIR) + "/" + script}, {});
+bool ReferenceServer::StartPeer(const std::string& script, int wantedPort) {
+    return Launch({"node", std::string(BRICKLANDS_SOURCE_DIR) + "/" + script, "--port", std::to_string(wantedPort), "--record",
+                   dir + "/received.jsonl", "--ping-interval", std::to_string(pingInterval), "--ping-timeout",
+                   std::to_string(pingTimeout)},
+                  {});
 }
 
 bool ReferenceServer::Launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {

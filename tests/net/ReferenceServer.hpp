@@ -21,8 +21,10 @@ public:
     // Starts it on `port` (0: a free one) and waits for it to listen; false on failure.
     bool Start(int port = 0);
     // Starts another Node.js peer instead: `script` (a path below the source folder), which
-    // prints "listening PORT" first and ends when its standard input closes.
-    bool StartPeer(const std::string& script);
+    // prints "listening PORT" first and ends when its standard input closes. It is given
+    // --port, --record (the file the Received... calls read), --ping-interval and --ping-timeout,
+    // and may ignore them.
+    bool StartPeer(const std::string& script, int port = 0);
     void Kill();
     void Signal(int signal);
     // Writes one test command (a JSON object) to the server's standard input.
