@@ -1,5 +1,7 @@
 #include "tests/net/ReferenceServer.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 extern char** environ;
@@ -44,6 +47,19 @@ std::string ReferenceServer::Unavailable() {
     }
     if (std::system("node --version > /dev/null 2>&1") != 0) return "node is not installed";
     return {};
+}
+
+bool ReferenceServer::UsableInTest() {
+    const std::string why = Unavailable();
+    if (why.empty()) return true;
+    const char* required = std::getenv("BRICKLANDS_REQUIRE_SERVER");
+    // In lambdas, as FAIL and GTEST_SKIP return from the function they are written in.
+    if (required && std::string_view(required) == "1") {
+        [&why] { FAIL() << why << "; BRICKLANDS_REQUIRE_SERVER=1 says the network tests must run"; }();
+    } else {
+        [&why] { GTEST_SKIP() << "SKIPPED, the network tests did not run: " << why; }();
+    }
+    return false;
 }
 
 bool ReferenceServer::Start(int wantedPort) {

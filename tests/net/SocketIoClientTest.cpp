@@ -69,10 +69,8 @@ struct Observed {
 
 class SocketIoClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto why = ReferenceServer::Unavailable();
-        if (!why.empty()) GTEST_SKIP() << why;
-    }
+    // Without the server a test is skipped or failed here, before its body runs.
+    void SetUp() override { ReferenceServer::UsableInTest(); }
 
     std::unique_ptr<SocketIoClient> MakeClient(const std::string& url, SocketIoClient::Options options = {}) {
         options.url = url;
