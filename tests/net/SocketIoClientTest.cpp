@@ -212,13 +212,14 @@ TEST_F(SocketIoClientTest, EventsTheLostConnectionHadNotSentGoOutAgainInTheirOrd
     constexpr int TOTAL = WRITTEN + 2;  // two more while offline, behind the ones taken back
     for (int i = WRITTEN; i < TOTAL; ++i) client->Emit("msg", "event " + std::to_string(i));
     ASSERT_TRUE(server.StartPeer(RECORDING_PEER, port));
-    ASSERT_TRUE(WaitFor([&] { return seen.connects == 2; }, 8000ms));
+    // Within the first few reconnection attempts (1, 2 and 4 s apart, spread by half).
+    ASSERT_TRUE(WaitFor([&] { return seen.connects == 2; }, 15000ms));
     std::vector<int> numbers;
     ASSERT_TRUE(WaitFor([&] {
         numbers.clear();
         for (const auto& text : server.ReceivedArguments()) numbers.push_back(EventNumber(text));
         return !numbers.empty() && numbers.back() == TOTAL - 1;
-    }));
+    }, 15000ms));
     // What the lost socket had taken is gone with it; everything after that arrives once, in the
     // order it was emitted.
     std::vector<int> tail;

@@ -5,6 +5,7 @@
 #include "engine/render/PngImage.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/framework/AppUtils.hpp"
 #include "game/ui/DialogGameOverPrefab.hpp"
 #include "game/ui/DialogGamePausePrefab.hpp"
 #include "game/ui/DialogLevelCompletePrefab.hpp"
@@ -32,6 +33,7 @@ TEST_F(DialogScreenshotTest, LevelDialogsAreDrawnOverTheLevel) {
     settings.headless = true;
     ASSERT_TRUE(renderer.Open(settings));
     engine::RenderSystem system(*runtime, renderer);
+    AppUtils::Seed(1);  // the reward wheels stop where their reference pictures show them
     GameManager::selectedLevel = 1;
     LogCapture log;
     constexpr int LEVEL_SHOWN = 60;  // frames: the level has faded in under the dialog

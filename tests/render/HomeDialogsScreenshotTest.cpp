@@ -9,6 +9,7 @@
 #include "engine/render/PngImage.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/framework/AppUtils.hpp"
 #include "game/data/User.hpp"
 #include "game/ui/DialogAchievement.hpp"
 #include "game/ui/DialogConfirm.hpp"
@@ -33,6 +34,7 @@ protected:
 };
 
 TEST_F(HomeDialogsScreenshotTest, HomeAndItsDialogsAreDrawnWithEveryPicture) {
+    AppUtils::Seed(1);  // the reward wheels stop where their reference pictures show them
     User player;
     player.coin = 1250;
     player.buyPower = 2;
