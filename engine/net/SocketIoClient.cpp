@@ -43,8 +43,6 @@ using TlsWebSocket = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 // What the server accepts before it has told its own limit (its usual setting).
 constexpr std::int64_t DEFAULT_MAX_PAYLOAD = 1000000;
-// Events kept while the server is away; older ones give way beyond this.
-constexpr std::size_t MAX_BUFFERED_EVENTS = 1000;
 // How long closing waits for the goodbye to reach the server.
 constexpr auto CLOSE_GRACE = std::chrono::milliseconds(300);
 constexpr std::size_t READ_CHUNK = 64 * 1024;
@@ -530,8 +528,8 @@ private:
     // --- writing ---------------------------------------------------------------------------
 
     void Buffer(std::string packet) {
-        if (sendBuffer.size() >= MAX_BUFFERED_EVENTS) {
-            Log::Warning("SocketIoClient: more than " + std::to_string(MAX_BUFFERED_EVENTS) +
+        if (sendBuffer.size() >= SocketIoClient::MAX_BUFFERED_EVENTS) {
+            Log::Warning("SocketIoClient: more than " + std::to_string(SocketIoClient::MAX_BUFFERED_EVENTS) +
                          " events wait for the server; dropped the oldest");
             sendBuffer.pop_front();
         }

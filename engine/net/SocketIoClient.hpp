@@ -19,6 +19,9 @@ class SocketIoClient {
 public:
     using Post = std::function<void(std::function<void()>)>;
 
+    // Events kept while the server is away; beyond this the oldest give way to the newest.
+    static constexpr std::size_t MAX_BUFFERED_EVENTS = 1000;
+
     struct Options {
         std::string url = "http://127.0.0.1:8558";
         std::chrono::milliseconds connectTimeout{20000};

@@ -1,5 +1,7 @@
 #include "tests/net/ReferenceServer.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 extern char** environ;
@@ -46,6 +49,19 @@ std::string ReferenceServer::Unavailable() {
     return {};
 }
 
+bool ReferenceServer::UsableInTest() {
+    const std::string why = Unavailable();
+    if (why.empty()) return true;
+    const char* required = std::getenv("BRICKLANDS_REQUIRE_SERVER");
+    // In lambdas, as FAIL and GTEST_SKIP return from the function they are written in.
+    if (required && std::string_view(required) == "1") {
+        [&why] { FAIL() << why << "; BRICKLANDS_REQUIRE_SERVER=1 says the network tests must run"; }();
+    } else {
+        [&why] { GTEST_SKIP() << "SKIPPED, the network tests did not run: " << why; }();
+    }
+    return false;
+}
+
 bool ReferenceServer::Start(int wantedPort) {
     std::vector<std::string> args = {
         "node", SERVER_DIR + "/index.js", "--port", std::to_string(wantedPort), "--db", dir + "/players.db",
@@ -57,8 +73,11 @@ bool ReferenceServer::Start(int wantedPort) {
     return Launch(args, {"BRICKLANDS_SERVER_TEST=1"});
 }
 
-bool ReferenceServer::StartPeer(const std::string& script) {
-    return Launch({"node", std::string(BRICKLANDS_SOURCE_DIR) + "/" + script}, {});
+bool ReferenceServer::StartPeer(const std::string& script, int wantedPort) {
+    return Launch({"node", std::string(BRICKLANDS_SOURCE_DIR) + "/" + script, "--port", std::to_string(wantedPort), "--record",
+                   dir + "/received.jsonl", "--ping-interval", std::to_string(pingInterval), "--ping-timeout",
+                   std::to_string(pingTimeout)},
+                  {});
 }
 
 bool ReferenceServer::Launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {

@@ -17,12 +17,19 @@ public:
 
     // Empty when the server can be run here; otherwise why not (no node, no packages).
     static std::string Unavailable();
+    // For a test that needs the server: true when it can run here. Otherwise the test fails
+    // where the server is required (BRICKLANDS_REQUIRE_SERVER=1, which ./test sets once it has
+    // installed the server's packages) and is skipped, saying why, elsewhere; either way the
+    // caller then returns.
+    static bool UsableInTest();
 
     // Starts it on `port` (0: a free one) and waits for it to listen; false on failure.
     bool Start(int port = 0);
     // Starts another Node.js peer instead: `script` (a path below the source folder), which
-    // prints "listening PORT" first and ends when its standard input closes.
-    bool StartPeer(const std::string& script);
+    // prints "listening PORT" first and ends when its standard input closes. It is given
+    // --port, --record (the file the Received... calls read), --ping-interval and --ping-timeout,
+    // and may ignore them.
+    bool StartPeer(const std::string& script, int port = 0);
     void Kill();
     void Signal(int signal);
     // Writes one test command (a JSON object) to the server's standard input.

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -68,10 +69,8 @@ struct Observed {
 
 class SocketIoClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto why = ReferenceServer::Unavailable();
-        if (!why.empty()) GTEST_SKIP() << why;
-    }
+    // Without the server a test is skipped or failed here, before its body runs.
+    void SetUp() override { ReferenceServer::UsableInTest(); }
 
     std::unique_ptr<SocketIoClient> MakeClient(const std::string& url, SocketIoClient::Options options = {}) {
         options.url = url;
@@ -187,6 +186,65 @@ TEST_F(SocketIoClientTest, ReconnectsAfterEachServerRestartWithinTheBackoffAndLo
     EXPECT_LT(longestEmit, 50ms);
     EXPECT_LT(queue.LongestTask(), 50ms);
     EXPECT_FALSE(seen.offMainThread);
+}
+
+// The number an event text of the form "event N ..." carries.
+int EventNumber(const std::string& text) { return std::atoi(text.c_str() + std::string("event ").size()); }
+
+// Takes every event without refusing any (the game server drops a client that floods it).
+const std::string RECORDING_PEER = "server/test/recording-peer.js";
+
+TEST_F(SocketIoClientTest, EventsTheLostConnectionHadNotSentGoOutAgainInTheirOrder) {
+    ASSERT_TRUE(server.StartPeer(RECORDING_PEER));
+    const int port = server.Port();
+    auto client = MakeClient(server.Url());
+    ASSERT_TRUE(client->Open());
+    ASSERT_TRUE(WaitFor([&] { return seen.connects == 1; }));
+    // A frozen server reads nothing: once the sockets' buffers are full the later events wait in
+    // the client, and the missing heartbeat ends the connection while they do.
+    server.Signal(SIGSTOP);
+    constexpr int WRITTEN = 64;  // of 256 KB each: more than the loopback buffers hold
+    const std::string padding(256 * 1024, '.');
+    for (int i = 0; i < WRITTEN; ++i) ASSERT_TRUE(client->Emit("msg", "event " + std::to_string(i) + " " + padding));
+    ASSERT_TRUE(WaitFor([&] { return !seen.disconnects.empty(); }));
+    EXPECT_EQ(seen.disconnects[0], "ping timeout");
+    server.Kill();
+    constexpr int TOTAL = WRITTEN + 2;  // two more while offline, behind the ones taken back
+    for (int i = WRITTEN; i < TOTAL; ++i) client->Emit("msg", "event " + std::to_string(i));
+    ASSERT_TRUE(server.StartPeer(RECORDING_PEER, port));
+    // Within the first few reconnection attempts (1, 2 and 4 s apart, spread by half).
+    ASSERT_TRUE(WaitFor([&] { return seen.connects == 2; }, 15000ms));
+    std::vector<int> numbers;
+    ASSERT_TRUE(WaitFor([&] {
+        numbers.clear();
+        for (const auto& text : server.ReceivedArguments()) numbers.push_back(EventNumber(text));
+        return !numbers.empty() && numbers.back() == TOTAL - 1;
+    }, 15000ms));
+    // What the lost socket had taken is gone with it; everything after that arrives once, in the
+    // order it was emitted.
+    std::vector<int> tail;
+    for (int i = numbers.back(); !numbers.empty() && numbers.back() == i; --i) {
+        tail.insert(tail.begin(), i);
+        numbers.pop_back();
+    }
+    EXPECT_GE(tail.size(), 2u + 3u) << "at least three events were taken back from the lost connection";
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << "what the frozen server read came in order";
+    for (int n : numbers) EXPECT_LT(n, tail.front()) << "no event arrived twice or out of order";
+}
+
+TEST_F(SocketIoClientTest, AFullSendBufferGivesUpItsOldestEvents) {
+    LogCapture log;
+    ASSERT_TRUE(server.StartPeer(RECORDING_PEER));
+    auto client = MakeClient(server.Url());
+    constexpr int DROPPED = 3;
+    constexpr int EMITTED = static_cast<int>(SocketIoClient::MAX_BUFFERED_EVENTS) + DROPPED;
+    for (int i = 0; i < EMITTED; ++i) client->Emit("msg", "event " + std::to_string(i));  // before any connection
+    ASSERT_TRUE(client->Open());
+    ASSERT_TRUE(WaitFor([&] { return server.ReceivedArguments().size() >= SocketIoClient::MAX_BUFFERED_EVENTS; }));
+    std::vector<std::string> newest;
+    for (int i = DROPPED; i < EMITTED; ++i) newest.push_back("event " + std::to_string(i));
+    EXPECT_EQ(server.ReceivedArguments(), newest);
+    EXPECT_EQ(log.Count("dropped the oldest"), DROPPED);
 }
 
 TEST_F(SocketIoClientTest, NoticesASilentServerWithinTheHeartbeatDeadlineAndReconnects) {

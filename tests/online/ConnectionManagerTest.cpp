@@ -36,15 +36,15 @@ protected:
     }
 
     bool StartServer(const char* config = nullptr) {
-        if (std::string why = engine::net::test::ReferenceServer::Unavailable(); !why.empty()) {
-            skipReason = why;
-            return false;
-        }
+        if (!engine::net::test::ReferenceServer::UsableInTest()) return false;
         if (config) {
             server.configFile = (data.path() / "config.json").string();
             std::ofstream(server.configFile) << config;
         }
-        if (!server.Start()) return false;
+        if (!server.Start()) {
+            ADD_FAILURE() << "the reference server did not start";
+            return false;
+        }
         ConnectionManager::SetServerUrl(server.Url());
         return true;
     }
@@ -73,7 +73,6 @@ protected:
     }
 
     engine::net::test::ReferenceServer server;
-    std::string skipReason;
     Clock::duration longestFrame{};
 };
 }  // namespace
@@ -95,7 +94,7 @@ TEST_F(ConnectionManagerTest, APlayForcedOfflineSendsNothingAndLogsNoError) {
 }
 
 TEST_F(ConnectionManagerTest, FirstConnectionOpensTheSessionAndTheAnswerSwitchesAdsOff) {
-    if (!StartServer()) GTEST_SKIP() << skipReason;
+    if (!StartServer()) return;
     ConnectionManager::InitConnection();
     ASSERT_TRUE(RunUntil([] { return AppConfig::CONFIG.has_value(); })) << "no session answer";
     const std::vector<std::string> got = Received();
@@ -118,9 +117,7 @@ TEST_F(ConnectionManagerTest, FirstConnectionOpensTheSessionAndTheAnswerSwitches
 }
 
 TEST_F(ConnectionManagerTest, ARatioBelowAHundredIsStoredAndLeavesAdsOn) {
-    if (!StartServer(R"({"newAdsVersion32":0,"newAdsVersion64":0,"ratioShowAds":99.5,"extData":null})")) {
-        GTEST_SKIP() << skipReason;
-    }
+    if (!StartServer(R"({"newAdsVersion32":0,"newAdsVersion64":0,"ratioShowAds":99.5,"extData":null})")) return;
     ConnectionManager::InitConnection();
     ASSERT_TRUE(RunUntil([] { return AppConfig::CONFIG.has_value(); }));
     EXPECT_FLOAT_EQ(AppConfig::CONFIG->ratioShowAds, 99.5f);
@@ -128,7 +125,7 @@ TEST_F(ConnectionManagerTest, ARatioBelowAHundredIsStoredAndLeavesAdsOn) {
 }
 
 TEST_F(ConnectionManagerTest, EveryFourthCountedChangeSavesAndTheAnswerGivesTheId) {
-    if (!StartServer()) GTEST_SKIP() << skipReason;
+    if (!StartServer()) return;
     ConnectionManager::InitConnection();
     ASSERT_TRUE(RunUntil([] { return ConnectionManager::IsConnected(); }));
     User& me = GameManager::me;
@@ -146,7 +143,7 @@ TEST_F(ConnectionManagerTest, EveryFourthCountedChangeSavesAndTheAnswerGivesTheI
 }
 
 TEST_F(ConnectionManagerTest, BadEnvelopesAreLoggedAndTheConnectionStaysUsable) {
-    if (!StartServer()) GTEST_SKIP() << skipReason;
+    if (!StartServer()) return;
     ConnectionManager::InitConnection();
     ASSERT_TRUE(RunUntil([] { return AppConfig::CONFIG.has_value(); }));
     LogCapture log;
@@ -164,7 +161,7 @@ TEST_F(ConnectionManagerTest, BadEnvelopesAreLoggedAndTheConnectionStaysUsable) 
 }
 
 TEST_F(ConnectionManagerTest, TheServersTokenIsKeptAndPresentedSoOnlyThisInstallationSavesItsRecord) {
-    if (!StartServer()) GTEST_SKIP() << skipReason;
+    if (!StartServer()) return;
     LogCapture log;
     engine::Log::SetLevel(engine::LogLevel::Debug);
     ConnectionManager::InitConnection();

@@ -9,6 +9,7 @@
 #include "engine/render/PngImage.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/framework/AppUtils.hpp"
 #include "game/data/User.hpp"
 #include "game/ui/DialogAchievement.hpp"
 #include "game/ui/DialogConfirm.hpp"
@@ -18,10 +19,12 @@
 #include "game/ui/DialogShop.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
+#include "support/ReferencePicture.hpp"
 
 namespace {
-// The home screen and each dialog it opens, drawn headless at 1280x720. With
-// BRICKLANDS_SCREENSHOT_DIR set the pictures are kept there to be looked at.
+// The home screen and each dialog it opens, drawn headless at 1280x720 and compared with their
+// reference pictures. With BRICKLANDS_SCREENSHOT_DIR set the pictures are kept there to be
+// looked at.
 class HomeDialogsScreenshotTest : public GameFixture {
 protected:
     std::filesystem::path Target(const std::string& name) const {
@@ -31,6 +34,7 @@ protected:
 };
 
 TEST_F(HomeDialogsScreenshotTest, HomeAndItsDialogsAreDrawnWithEveryPicture) {
+    AppUtils::Seed(1);  // the reward wheels stop where their reference pictures show them
     User player;
     player.coin = 1250;
     player.buyPower = 2;
@@ -69,6 +73,7 @@ TEST_F(HomeDialogsScreenshotTest, HomeAndItsDialogsAreDrawnWithEveryPicture) {
         ASSERT_TRUE(png.Load(file));
         EXPECT_EQ(png.width(), 1280);
         EXPECT_GT(png.DistinctColours(), 8);
+        EXPECT_TRUE(MatchesReferencePicture(file, shot.name));
         // Each dialog over the bare home screen.
         runtime->scenes().LoadSceneAsync("HOME");
         Frames(2);
