@@ -242,9 +242,10 @@ struct PhysicsWorld::Impl {
         Contact key;
         key.sa = sa;
         key.sb = sb;
-        for (auto it = std::lower_bound(contacts.begin(), contacts.end(), key, Less);
-             it != contacts.end() && Same(*it, key); ++it) {
-            if (IsLive(*it)) return &*it;
+        auto it = std::lower_bound(contacts.begin(), contacts.end(), key, Less);
+        for (; it != contacts.end() && Same(*it, key); ++it) {
+            // Without stale contacts (none left since the last step) the pair's one is live.
+            if (staleContacts == 0 || IsLive(*it)) return &*it;
         }
         return nullptr;
     }
