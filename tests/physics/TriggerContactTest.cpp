@@ -294,6 +294,33 @@ TEST_F(PhysicsTest, ALeavingColliderEndsOnlyItsOwnContactsInPairOrderAndComesBac
     EXPECT_EQ(log.Count("3 Hero.Stay("), 4);
 }
 
+TEST_F(PhysicsTest, AFloorTouchedOverAndOverStillEndsExactlyItsLiveContactsWhenItGoes) {
+    GameObject* floor = Box("Floor", 10, 0, {20, 1});
+    Record(floor);
+    std::vector<GameObject*> sitters;
+    for (int i = 0; i < 4; ++i) sitters.push_back(Box("Sitter" + std::to_string(i), 2.0f + 4 * i, 1, {1, 1}, true));
+    GameObject* hopper = Box("Hopper", 0.5f, 1, {1, 1}, true);
+    // The hopper lands and leaves every other frame: dozens of contacts begun and ended.
+    for (int frame = 0; frame < 60; ++frame) {
+        hopper->transform().localPosition.y = frame % 2 == 0 ? 1.0f : 3.0f;
+        Steps(1);
+    }
+    ASSERT_EQ(world.ContactCount(), 4);  // the hopper is up
+    EXPECT_EQ(log.Count("Floor.Enter(Hopper)"), 30);
+    EXPECT_EQ(log.Count("Floor.Exit(Hopper)"), 30);
+    hopper->transform().localPosition.y = 1.0f;
+    Steps(1);
+    ASSERT_EQ(world.ContactCount(), 5);
+    log.Clear();
+    floor->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(log.Count("Floor.Exit("), 5);
+    EXPECT_EQ(log.Count("Floor.Exit(Hopper)"), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(log.Count("Floor.Exit(Sitter" + std::to_string(i) + ")"), 1);
+    EXPECT_EQ(world.ContactCount(), 0);
+    Steps(2);
+    EXPECT_EQ(log.Count("Stay"), 0);
+}
+
 TEST_F(PhysicsTest, DisablingTheOtherColliderInsideAStayDeliversExitsToBoth) {
     GameObject* zone = Box("Zone", 0, 0, {1, 1}, false, true);
     GameObject* hero = Box("Hero", 0, 0, {1, 1}, true, false);
