@@ -51,12 +51,10 @@ private:
     friend class PhysicsWorld;
     // The behaviours of its object that contacts are told to, kept between frames (looking them
     // up with dynamic_cast every frame is most of a trigger pass otherwise), made again when the
-    // object's components change. deafToStays: none of them has an OnTriggerStay2D of its own,
-    // so held contacts need not visit them every frame.
+    // object's components change. (Whether they hear stays at all the world keeps on its table.)
     struct Receivers {
         std::vector<Behaviour*> behaviours;
         unsigned long long version = ~0ull;  // the object's componentsVersion(); none seen yet
-        bool deafToStays = false;
     };
     PhysicsWorld* world_ = nullptr;  // the world it is registered with, or nullptr
     int slot_ = -1;                  // its index in that world's table

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
@@ -55,7 +56,8 @@ bool OverlapsOrTouches(const Bounds& a, const Bounds& b) {
 
 using Serial = unsigned long long;
 
-enum class ContactKind { Enter, Stay };
+// The three contact callbacks, in the order a frame delivers them: Exit, Enter, Stay.
+enum class ContactKind { Enter, Stay, Exit };
 
 }  // namespace
 
@@ -63,6 +65,9 @@ struct PhysicsWorld::Impl {
     struct Entry {
         Collider2D* collider = nullptr;  // nullptr: a free slot
         Serial serial = 0;
+        // Unique per registration: a contact made before the collider left (and maybe came back
+        // into the same slot) is stale once this differs from the one it was made with.
+        std::uint32_t registration = 0;
         GameObject* object = nullptr;
         const Rigidbody2D* bodyId = nullptr;  // identity of the body, for "same body" only
         int dynIndex = -1;                    // index in dynamic, -1 for a static collider
@@ -70,19 +75,20 @@ struct PhysicsWorld::Impl {
         bool pending = true;  // bounds not read yet, not in the grid
         bool query = false;   // in queryList
         bool warnedMoved = false;
+        // Destroy was called on the collider (or its object); it leaves at the frame's end. The
+        // passes and queries go by this alone, without a look at the collider.
+        bool going = false;
         // Its object's component version at which none of its behaviours had a stay step of its
         // own (~0: not known so): held contacts between two such need no Stay, and the pass can
         // tell without a look at either collider.
         unsigned long long deafAt = ~0ull;
-        // The collider is not alive any more (Destroy was called); it leaves at the frame's end.
-        // Kept here so that the passes need not look at the collider.
-        bool going = false;
     };
     // A contact between the colliders in slots a and b, sa < sb. toldA/toldB: the Enter went to
     // that side, so it is owed an Exit.
     struct Contact {
         Serial sa = 0, sb = 0;
         int a = -1, b = -1;                       // slots; valid while both stay registered
+        std::uint32_t ra = 0, rb = 0;             // the slots' registrations it was made with
         Collider2D *ca = nullptr, *cb = nullptr;  // in memory for the whole step
         bool toldA = false, toldB = false;
     };
@@ -94,17 +100,33 @@ struct PhysicsWorld::Impl {
 
     SpatialGrid grid;
     std::vector<Entry> entries;
-    std::vector<Bounds> boxes;  // per slot: the bounds as last read (apart, for the cache)
+    std::vector<Bounds> boxes;             // per slot: the bounds as last read (apart, for the cache)
+    // Per slot: the colliders it has touched, as (slot, registration), one line per contact begun.
+    // Lines of ended contacts are left in place (a floor touched by thousands would otherwise pay
+    // a search for each that leaves) and swept out once they outnumber the live ones.
+    struct Partner {
+        int slot = -1;
+        std::uint32_t registration = 0;
+        bool operator<(const Partner& o) const { return slot < o.slot; }
+        bool operator==(const Partner& o) const { return slot == o.slot && registration == o.registration; }
+    };
+    std::vector<std::vector<Partner>> partners;
+    std::vector<int> liveContactsOf;  // per slot: how many of its contacts are live
     std::vector<int> freeSlots;
     std::vector<int> dynamic;       // slots of colliders with a body
     std::vector<int> pendingList;   // slots whose bounds are read at the next step
     std::vector<int> queryList;     // slots that look for new contacts at the next step
-    std::vector<Contact> contacts;  // sorted by (sa, sb)
-    std::vector<Contact> kept, found, merged, exits, enters, stays;
+    // Sorted by (sa, sb). The contacts of a collider that leaves stay here, stale, until the next
+    // step's look at the held contacts drops them.
+    std::vector<Contact> contacts;
+    int staleContacts = 0;
+    std::vector<Contact> found, kept, merged, exits, enters, stays;
     std::vector<Weak<Rigidbody2D>> newBodies;
     std::vector<const Rigidbody2D*> removedBodies;  // freed: only their addresses are compared
+    std::unordered_multimap<const Rigidbody2D*, int> bodySlots;  // the colliders moving with a body
     LayerMask collide[LAYER_COUNT];
     int registered = 0;
+    std::uint32_t registrations = 0;
     bool stepping = false;
     size_t sweepCursor = 0;
     unsigned long long contactsVersion = 0;  // changes whenever contacts lose an element outside a step
@@ -113,6 +135,10 @@ struct PhysicsWorld::Impl {
         std::fill(std::begin(collide), std::end(collide), ALL_LAYERS);
         entries.reserve(256);
     }
+
+    Entry& At(int slot) { return entries[static_cast<size_t>(slot)]; }
+    const Entry& At(int slot) const { return entries[static_cast<size_t>(slot)]; }
+    const Bounds& BoxOf(int slot) const { return boxes[static_cast<size_t>(slot)]; }
 
     static int LayerOf(const Entry& e) {
         const int l = e.object->layer;
@@ -128,45 +154,55 @@ struct PhysicsWorld::Impl {
     }
 
     void MarkQuery(int slot) {
-        Entry& e = entries[static_cast<size_t>(slot)];
+        Entry& e = At(slot);
         if (e.query) return;
         e.query = true;
         queryList.push_back(slot);
     }
 
-    void SetDynamic(int slot, bool dyn) {
-        Entry& e = entries[static_cast<size_t>(slot)];
-        if (dyn && e.dynIndex < 0) {
+    // Files the slot under its body (nullptr: none), in dynamic and in bodySlots.
+    void SetBody(int slot, const Rigidbody2D* body) {
+        Entry& e = At(slot);
+        if (e.bodyId == body) return;
+        if (e.bodyId) {
+            auto [first, last] = bodySlots.equal_range(e.bodyId);
+            for (auto it = first; it != last; ++it) {
+                if (it->second == slot) {
+                    bodySlots.erase(it);
+                    break;
+                }
+            }
+        }
+        e.bodyId = body;
+        if (body) bodySlots.emplace(body, slot);
+        if (body && e.dynIndex < 0) {
             e.dynIndex = static_cast<int>(dynamic.size());
             dynamic.push_back(slot);
-        } else if (!dyn && e.dynIndex >= 0) {
+        } else if (!body && e.dynIndex >= 0) {
             const int last = dynamic.back();
             dynamic[static_cast<size_t>(e.dynIndex)] = last;
-            entries[static_cast<size_t>(last)].dynIndex = e.dynIndex;
+            At(last).dynIndex = e.dynIndex;
             dynamic.pop_back();
             e.dynIndex = -1;
         }
     }
 
+    // Looks up the collider's body again from the hierarchy.
     void ResolveBody(int slot) {
-        Entry& e = entries[static_cast<size_t>(slot)];
-        Rigidbody2D* rb = e.collider->attachedRigidbody();
-        e.bodyId = rb;
+        Entry& e = At(slot);
         const bool was = e.dynIndex >= 0;
-        SetDynamic(slot, rb != nullptr);
-        if (was != (rb != nullptr) && !e.pending) grid.Update(slot, GridBox(slot));
+        SetBody(slot, e.collider->attachedRigidbody());
+        if (was != (e.dynIndex >= 0) && !e.pending) grid.Update(slot, GridBox(slot));
     }
 
     // The box a collider occupies in the grid: its bounds, grown for a body.
     Bounds GridBox(int slot) const {
-        const Bounds& b = boxes[static_cast<size_t>(slot)];
-        return entries[static_cast<size_t>(slot)].dynIndex >= 0 ? Grown(b, BODY_MARGIN) : b;
+        return At(slot).dynIndex >= 0 ? Grown(BoxOf(slot), BODY_MARGIN) : BoxOf(slot);
     }
 
     // Reads the bounds again and moves the grid entry when they changed; true when they changed.
     bool Refresh(int slot) {
-        Entry& e = entries[static_cast<size_t>(slot)];
-        const Bounds nb = e.collider->bounds();
+        const Bounds nb = At(slot).collider->bounds();
         Bounds& cached = boxes[static_cast<size_t>(slot)];
         if (SameBounds(nb, cached)) return false;
         cached = nb;
@@ -174,9 +210,104 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
+    // Whether two registered colliders may be in contact: all but their distance and whether
+    // they are still alive.
+    bool PairAllowed(const Entry& a, const Entry& b) const {
+        if (a.object == b.object) return false;
+        const bool bodyA = a.dynIndex >= 0, bodyB = b.dynIndex >= 0;
+        if (!bodyA && !bodyB) return false;
+        if (bodyA && bodyB && a.bodyId == b.bodyId) return false;
+        return LayersCollide(LayerOf(a), LayerOf(b));
+    }
+
+    Contact MakeContact(int slotA, int slotB) const {
+        if (At(slotA).serial > At(slotB).serial) std::swap(slotA, slotB);
+        const Entry& a = At(slotA);
+        const Entry& b = At(slotB);
+        Contact c;
+        c.sa = a.serial, c.sb = b.serial, c.a = slotA, c.b = slotB;
+        c.ra = a.registration, c.rb = b.registration;
+        c.ca = a.collider, c.cb = b.collider;
+        return c;
+    }
+
+    // Both colliders are still registered as they were when the contact was made.
+    bool IsLive(const Contact& c) const {
+        return At(c.a).collider && At(c.a).registration == c.ra && At(c.b).collider &&
+               At(c.b).registration == c.rb;
+    }
+
+    // The live contact of the pair, or nullptr.
+    Contact* FindContact(Serial sa, Serial sb) {
+        Contact key;
+        key.sa = sa;
+        key.sb = sb;
+        auto it = std::lower_bound(contacts.begin(), contacts.end(), key, Less);
+        for (; it != contacts.end() && Same(*it, key); ++it) {
+            // Without stale contacts (none left since the last step) the pair's one is live.
+            if (staleContacts == 0 || IsLive(*it)) return &*it;
+        }
+        return nullptr;
+    }
+    const Contact* FindContact(Serial sa, Serial sb) const {
+        return const_cast<Impl*>(this)->FindContact(sa, sb);
+    }
+
+    // The live contact between the slot and the partner line, or nullptr.
+    Contact* ContactWith(int slot, const Partner& p) {
+        if (!At(p.slot).collider || At(p.slot).registration != p.registration) return nullptr;
+        const Serial s = At(slot).serial, o = At(p.slot).serial;
+        return FindContact(std::min(s, o), std::max(s, o));
+    }
+
+    // A contact of contacts has begun: each side notes the other (contacts must hold it already,
+    // for the sweep).
+    void AddPartners(const Contact& c) {
+        AddPartner(c.a, {c.b, c.rb});
+        AddPartner(c.b, {c.a, c.ra});
+    }
+    void AddPartner(int slot, Partner p) {
+        std::vector<Partner>& list = partners[static_cast<size_t>(slot)];
+        const int live = ++liveContactsOf[static_cast<size_t>(slot)];
+        if (list.size() >= 2 * static_cast<size_t>(live) + 8) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+            std::erase_if(list, [&](const Partner& q) { return !ContactWith(slot, q); });
+        }
+        list.push_back(p);
+    }
+    void DropPartners(const Contact& c) {
+        --liveContactsOf[static_cast<size_t>(c.a)];
+        --liveContactsOf[static_cast<size_t>(c.b)];
+    }
+
+    // The collider's live contacts, in pair order.
+    std::vector<Contact> ContactsOf(int slot) {
+        std::vector<Contact> out;
+        for (const Partner& p : partners[static_cast<size_t>(slot)]) {
+            if (const Contact* c = ContactWith(slot, p)) out.push_back(*c);
+        }
+        std::sort(out.begin(), out.end(), Less);
+        out.erase(std::unique(out.begin(), out.end(), Same), out.end());
+        return out;
+    }
+
+    // f(slot) for every collider that may overlap or touch box: from the grid, and the pending.
+    template <typename F>
+    void ForEachCandidate(const Bounds& box, F&& f) const {
+        grid.Query(box, f);
+        for (int slot : pendingList) {
+            const Entry& e = At(slot);
+            if (e.collider && e.pending) f(slot);
+        }
+    }
+
+    // --- The steps of PhysicsWorld::Step, in their order ---
+
+    // Colliders enabled since the last step: their bounds are read and filed.
     void InsertPending() {
         for (int slot : pendingList) {
-            Entry& e = entries[static_cast<size_t>(slot)];
+            Entry& e = At(slot);
             if (!e.collider || !e.pending) continue;
             boxes[static_cast<size_t>(slot)] = e.collider->bounds();
             grid.Insert(slot, GridBox(slot));
@@ -186,22 +317,20 @@ struct PhysicsWorld::Impl {
         pendingList.clear();
     }
 
-    void ProcessNewBodies(const PhysicsWorld* owner) {
-        if (!removedBodies.empty()) {
+    // Bodies added or removed since the last step: the colliders that moved with a removed one,
+    // and every collider at or below a new one, look up their body again.
+    void ResolveChangedBodies(const PhysicsWorld* owner) {
+        std::vector<int> slots;
+        for (const Rigidbody2D* gone : removedBodies) {
             // Looked up again from the hierarchy, which is right also when the address of a
             // removed body has been taken by a new one.
-            for (size_t i = 0; i < dynamic.size();) {
-                const int slot = dynamic[i];
-                if (std::find(removedBodies.begin(), removedBodies.end(),
-                              entries[static_cast<size_t>(slot)].bodyId) != removedBodies.end()) {
-                    ResolveBody(slot);
-                    MarkQuery(slot);
-                    if (entries[static_cast<size_t>(slot)].dynIndex < 0)
-                        continue;  // dynamic[i] is another now
-                }
-                ++i;
-            }
-            removedBodies.clear();
+            auto [first, last] = bodySlots.equal_range(gone);
+            for (auto it = first; it != last; ++it) slots.push_back(it->second);
+        }
+        removedBodies.clear();
+        for (int slot : slots) {
+            ResolveBody(slot);
+            MarkQuery(slot);
         }
         if (newBodies.empty()) return;
         std::vector<Weak<Rigidbody2D>> bodies;
@@ -217,47 +346,136 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Whether two registered colliders may be in contact: all but their distance and whether
-    // they are still alive.
-    bool PairAllowed(const Entry& a, const Entry& b) const {
-        if (a.object == b.object) return false;
-        const bool bodyA = a.dynIndex >= 0, bodyB = b.dynIndex >= 0;
-        if (!bodyA && !bodyB) return false;
-        if (bodyA && bodyB && a.bodyId == b.bodyId) return false;
-        return LayersCollide(LayerOf(a), LayerOf(b));
-    }
-
-    Contact MakeContact(int slotA, int slotB) const {
-        const Entry& a = entries[static_cast<size_t>(slotA)];
-        const Entry& b = entries[static_cast<size_t>(slotB)];
-        Contact c;
-        if (a.serial < b.serial) {
-            c.sa = a.serial, c.sb = b.serial, c.a = slotA, c.b = slotB, c.ca = a.collider, c.cb = b.collider;
-        } else {
-            c.sa = b.serial, c.sb = a.serial, c.a = slotB, c.b = slotA, c.ca = b.collider, c.cb = a.collider;
+    // Bodies: read their bounds and layer, refile and look around those that changed.
+    void RefreshBodies() {
+        for (int slot : dynamic) {
+            Entry& e = At(slot);
+            if (e.object->layer != e.layer) {
+                e.layer = e.object->layer;
+                MarkQuery(slot);
+            }
+            if (Refresh(slot)) MarkQuery(slot);
         }
-        return c;
     }
 
-    Contact* FindContact(Serial sa, Serial sb) {
-        Contact key;
-        key.sa = sa;
-        key.sb = sb;
-        auto it = std::lower_bound(contacts.begin(), contacts.end(), key, Less);
-        return (it != contacts.end() && Same(*it, key)) ? &*it : nullptr;
-    }
-    bool HasContact(const Contact& c) const {
-        return std::binary_search(contacts.begin(), contacts.end(), c, Less);
-    }
-
-    // f(slot) for every collider that may overlap or touch box: from the grid, and the pending.
-    template <typename F>
-    void ForEachCandidate(const Bounds& box, F&& f) const {
-        grid.Query(box, f);
-        for (int slot : pendingList) {
-            const Entry& e = entries[static_cast<size_t>(slot)];
-            if (e.collider && e.pending) f(slot);
+    // A few static colliders: one that moved without a body is read again, with a warning.
+    void SweepStatics() {
+        for (int k = 0; k < STATIC_SWEEP_PER_STEP && !entries.empty(); ++k) {
+            if (sweepCursor >= entries.size()) sweepCursor = 0;
+            const int slot = static_cast<int>(sweepCursor++);
+            Entry& e = At(slot);
+            if (!e.collider || e.pending || e.dynIndex >= 0 || !Refresh(slot)) continue;
+            MarkQuery(slot);
+            if (!e.warnedMoved) {
+                e.warnedMoved = true;
+                Log::Warning("Physics: the collider on \"" + e.object->name +
+                             "\" moved without a Rigidbody2D; give it one (or call SyncTransforms) so "
+                             "its contacts follow it");
+            }
         }
+    }
+
+    // New contacts into found (sorted, once each): the colliders that moved (or are new, or
+    // changed) look around themselves.
+    void FindNewContacts() {
+        found.clear();
+        for (int slot : queryList) {
+            Entry& e = At(slot);
+            e.query = false;
+            if (!e.collider || e.pending || e.going) continue;
+            const Bounds box = BoxOf(slot);
+            ForEachCandidate(Grown(box, CONTACT_GAP), [&](int other) {
+                if (other == slot || !Near(box, BoxOf(other), CONTACT_GAP)) return;
+                const Entry& o = At(other);
+                if (o.pending || o.going || !PairAllowed(e, o)) return;
+                // Most pairs found are held contacts: the table says so without a look at the
+                // other's object.
+                const Contact c = MakeContact(slot, other);
+                if (!FindContact(c.sa, c.sb)) found.push_back(c);
+            });
+        }
+        queryList.clear();
+        std::sort(found.begin(), found.end(), Less);
+        found.erase(std::unique(found.begin(), found.end(), Same), found.end());
+    }
+
+    // Held contacts: kept while near (queued for a Stay when a side hears stays), held without a
+    // Stay while a side is destroyed but not yet removed (its Exit comes with the removal), ended
+    // otherwise; stale ones dropped. Then the found ones join: contacts holds this frame's set.
+    void SortHeldContacts() {
+        kept.clear();
+        exits.clear();
+        stays.clear();
+        for (const Contact& c : contacts) {
+            if (!IsLive(c)) continue;
+            const Entry& a = At(c.a);
+            const Entry& b = At(c.b);
+            if (a.going || b.going) {
+                kept.push_back(c);
+            } else if (Near(BoxOf(c.a), BoxOf(c.b), CONTACT_GAP) && PairAllowed(a, b)) {
+                kept.push_back(c);
+                if (!DeafToStays(a) || !DeafToStays(b)) stays.push_back(c);
+            } else {
+                exits.push_back(c);
+                DropPartners(c);
+            }
+        }
+        staleContacts = 0;
+        enters.swap(found);
+        merged.clear();
+        std::merge(kept.begin(), kept.end(), enters.begin(), enters.end(), std::back_inserter(merged), Less);
+        contacts.swap(merged);
+        for (const Contact& c : enters) AddPartners(c);
+    }
+
+    // Whether a contact of this step still holds while its callbacks run: nothing ended contacts
+    // since the step's delivery began (version), or it is still there; and neither side is going.
+    bool Holds(const Contact& c, unsigned long long version) {
+        if (contactsVersion != version && !FindContact(c.sa, c.sb)) return false;
+        return !At(c.a).going && !At(c.b).going;
+    }
+
+    // Exits, then Enters, then Stays, each in pair order. Callbacks may change contacts (a
+    // disable or deactivation ends the collider's contacts at once); Enters and Stays of a
+    // contact that has ended meanwhile are skipped.
+    void Deliver() {
+        const unsigned long long version = contactsVersion;  // before any callback of this step
+        for (const Contact& c : exits) DeliverExit(c);
+        for (const Contact& c : enters) DeliverEnter(c, version);
+        for (const Contact& c : stays) DeliverStay(c, version);
+    }
+
+    void DeliverEnter(const Contact& c, unsigned long long version) {
+        auto valid = [&] { return Holds(c, version); };
+        for (int side = 0; side < 2; ++side) {
+            if (!Holds(c, version)) return;
+            Contact* live = FindContact(c.sa, c.sb);
+            if (!live) return;
+            (side == 0 ? live->toldA : live->toldB) = true;
+            Tell(side == 0 ? *c.ca : *c.cb, side == 0 ? *c.cb : *c.ca, ContactKind::Enter, valid);
+        }
+    }
+
+    void DeliverStay(const Contact& c, unsigned long long version) {
+        auto valid = [&] { return Holds(c, version); };
+        for (int side = 0; side < 2; ++side) {
+            if (!(side == 0 ? c.toldA : c.toldB)) continue;  // never told the Enter (cut short): no Stay
+            const int slot = side == 0 ? c.a : c.b;
+            if (!valid()) return;
+            Entry& self = At(slot);
+            if (DeafToStays(self)) continue;
+            const unsigned long long heardAt = Tell(*self.collider, side == 0 ? *c.cb : *c.ca, ContactKind::Stay, valid);
+            // The callbacks may have moved the table (a collider made): look the entry up again.
+            if (heardAt != ~0ull && At(slot).collider == self.collider) At(slot).deafAt = heardAt;
+        }
+    }
+
+    // An Exit goes to each side that was told the Enter. The colliders are still in memory (they
+    // are freed only after their OnDisable, which unregisters them first).
+    static void DeliverExit(const Contact& c) {
+        auto always = [] { return true; };
+        if (c.toldA) Tell(*c.ca, *c.cb, ContactKind::Exit, always);
+        if (c.toldB) Tell(*c.cb, *c.ca, ContactKind::Exit, always);
     }
 
     // The behaviours of self's object but the colliders, in component order: the cached list
@@ -268,7 +486,6 @@ struct PhysicsWorld::Impl {
         Collider2D::Receivers& cached = self.receivers_;
         if (cached.version != o.componentsVersion()) {
             cached.version = o.componentsVersion();
-            cached.deafToStays = false;
             cached.behaviours.clear();
             for (const auto& comp : o.components()) {
                 auto* b = dynamic_cast<Behaviour*>(comp.get());
@@ -278,49 +495,43 @@ struct PhysicsWorld::Impl {
         return cached;
     }
 
-    // Calls the callback of kind (0 Enter, 1 Stay, 2 Exit) on every alive behaviour of self's
-    // object but the colliders, in component order, while stillValid() holds. Behaviours added
-    // by a callback hear from the next contact on. The behaviours stay in memory for the whole
-    // step (components are freed only in the end-of-frame removal, after their OnDisable).
+    // Calls the callback of kind on every alive behaviour of self's object but the colliders, in
+    // component order, while stillValid() holds. Behaviours added by a callback hear from the next
+    // contact on. The behaviours stay in memory for the whole step (components are freed only in
+    // the end-of-frame removal, after their OnDisable). For a Stay, returns the object's component
+    // version when none of them has a stay step of its own (so later stays need not come while the
+    // components stay the same), else ~0.
     template <typename Valid>
-    static void Tell(Collider2D& self, Collider2D& other, int kind, const Valid& stillValid) {
+    static unsigned long long Tell(Collider2D& self, Collider2D& other, ContactKind kind, const Valid& stillValid) {
         GameObject* o = self.gameObject();
-        if (!o) return;
+        if (!o) return ~0ull;
         Runtime& rt = o->runtime();
         Collider2D::Receivers& receivers = ReceiversOf(self, *o);
-        if (kind == 1 && receivers.deafToStays) return;
         const unsigned long long version = receivers.version;
         const size_t count = receivers.behaviours.size();
         bool heard = false;
         for (size_t i = 0; i < count; ++i) {
             // Read again each time: a callback may have made the list again (same beginning).
             Behaviour* b = self.receivers_.behaviours[i];
-            if (kind == 1 && !b->hearsTriggerStays_) continue;
+            if (kind == ContactKind::Stay && !b->hearsTriggerStays_) continue;
             heard = true;
             if (!b->IsAlive()) continue;
-            if (!stillValid()) return;
+            if (!stillValid()) return ~0ull;
             switch (kind) {
-                case 0:
+                case ContactKind::Enter:
                     rt.Guard(*b, "OnTriggerEnter2D", [b, &other] { b->OnTriggerEnter2D(other); });
                     break;
-                case 1:
+                case ContactKind::Stay:
                     rt.Guard(*b, "OnTriggerStay2D", [b, &other] { b->OnTriggerStay2D(other); });
                     break;
-                default:
+                case ContactKind::Exit:
                     rt.Guard(*b, "OnTriggerExit2D", [b, &other] { b->OnTriggerExit2D(other); });
                     break;
             }
         }
-        // Every one has shown its OnTriggerStay2D to be the base one: stays need not come again.
-        if (kind == 1 && !heard && self.receivers_.version == version) self.receivers_.deafToStays = true;
-    }
-
-    // An Exit goes to each side that was told the Enter. The colliders are still in memory (they
-    // are freed only after their OnDisable, which unregisters them first).
-    static void DeliverExit(const Contact& c) {
-        auto always = [] { return true; };
-        if (c.toldA) Tell(*c.ca, *c.cb, 2, always);
-        if (c.toldB) Tell(*c.cb, *c.ca, 2, always);
+        // Every one has shown its OnTriggerStay2D to be the base one.
+        if (kind == ContactKind::Stay && !heard && self.receivers_.version == version) return version;
+        return ~0ull;
     }
 };
 
@@ -365,11 +576,14 @@ void PhysicsWorld::Register(Collider2D& collider) {
         slot = static_cast<int>(m.entries.size());
         m.entries.emplace_back();
         m.boxes.emplace_back();
+        m.partners.emplace_back();
+        m.liveContactsOf.push_back(0);
     }
-    Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+    Impl::Entry& e = m.At(slot);
     e = Impl::Entry{};
     e.collider = &collider;
     e.serial = collider.serial();
+    e.registration = ++m.registrations;
     e.object = collider.gameObject();
     e.layer = e.object ? e.object->layer : 0;
     e.going = !collider.IsAlive();
@@ -384,14 +598,17 @@ void PhysicsWorld::Forget(Collider2D& collider) {
     Impl& m = *impl_;
     const int slot = collider.slot_;
     if (collider.world_ != this || slot < 0) return;
-    Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
     m.grid.Remove(slot);
-    m.SetDynamic(slot, false);
-    const Serial s = e.serial;
-    const size_t before = m.contacts.size();
-    std::erase_if(m.contacts, [s](const Impl::Contact& c) { return c.sa == s || c.sb == s; });
-    if (m.contacts.size() != before) ++m.contactsVersion;
-    e = Impl::Entry{};
+    m.SetBody(slot, nullptr);
+    // Its contacts go stale here; the sorted table drops them at the next step.
+    const std::vector<Impl::Contact> ending = m.ContactsOf(slot);
+    for (const Impl::Contact& c : ending) m.DropPartners(c);
+    if (!ending.empty()) {
+        m.staleContacts += static_cast<int>(ending.size());
+        ++m.contactsVersion;
+    }
+    m.partners[static_cast<size_t>(slot)].clear();
+    m.At(slot) = Impl::Entry{};
     m.freeSlots.push_back(slot);
     collider.world_ = nullptr;
     collider.slot_ = -1;
@@ -400,18 +617,13 @@ void PhysicsWorld::Forget(Collider2D& collider) {
 
 void PhysicsWorld::NoteGoing(const Collider2D& collider) {
     if (collider.world_ != this || collider.slot_ < 0) return;
-    impl_->entries[static_cast<size_t>(collider.slot_)].going = true;
+    impl_->At(collider.slot_).going = true;
 }
 
 void PhysicsWorld::Unregister(Collider2D& collider) {
     Impl& m = *impl_;
     if (collider.world_ != this || collider.slot_ < 0) return;
-    const Serial s = collider.serial();
-    // The contacts that end, with their colliders, in pair order (contacts is sorted).
-    std::vector<Impl::Contact> ending;
-    for (const Impl::Contact& c : m.contacts) {
-        if (c.sa == s || c.sb == s) ending.push_back(c);
-    }
+    const std::vector<Impl::Contact> ending = m.ContactsOf(collider.slot_);
     Forget(collider);
     for (const Impl::Contact& c : ending) Impl::DeliverExit(c);
 }
@@ -428,115 +640,13 @@ void PhysicsWorld::Step() {
     Impl& m = *impl_;
     if (m.stepping) return;
     m.stepping = true;
-
     m.InsertPending();
-    m.ProcessNewBodies(this);
-
-    // Bodies: read their bounds, move the proxies of those that moved.
-    for (size_t i = 0; i < m.dynamic.size();) {
-        const int slot = m.dynamic[i];
-        Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-        if (e.object->layer != e.layer) {
-            e.layer = e.object->layer;
-            m.MarkQuery(slot);
-        }
-        if (m.Refresh(slot)) m.MarkQuery(slot);
-        ++i;
-    }
-
-    // A few static colliders: one that moved without a body is read again, with a warning.
-    for (int k = 0; k < STATIC_SWEEP_PER_STEP && !m.entries.empty(); ++k) {
-        if (m.sweepCursor >= m.entries.size()) m.sweepCursor = 0;
-        const int slot = static_cast<int>(m.sweepCursor++);
-        Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-        if (!e.collider || e.pending || e.dynIndex >= 0 || !m.Refresh(slot)) continue;
-        m.MarkQuery(slot);
-        if (!e.warnedMoved) {
-            e.warnedMoved = true;
-            Log::Warning("Physics: the collider on \"" + e.object->name +
-                         "\" moved without a Rigidbody2D; give it one (or call SyncTransforms) so its "
-                         "contacts follow it");
-        }
-    }
-
-    // New contacts: the colliders that moved (or are new, or changed) look around themselves.
-    m.found.clear();
-    for (int slot : m.queryList) {
-        Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
-        e.query = false;
-        if (!e.collider || e.pending || e.going) continue;
-        const Bounds box = m.boxes[static_cast<size_t>(slot)];
-        m.ForEachCandidate(Grown(box, CONTACT_GAP), [&](int other) {
-            if (other == slot) return;
-            if (!Near(box, m.boxes[static_cast<size_t>(other)], CONTACT_GAP)) return;
-            const Impl::Entry& o = m.entries[static_cast<size_t>(other)];
-            if (o.pending || !m.PairAllowed(e, o)) return;
-            // Most pairs found are held contacts: the table says so without a look at the other's object.
-            Impl::Contact c = m.MakeContact(slot, other);
-            if (!m.HasContact(c) && !o.going) m.found.push_back(c);
-        });
-    }
-    m.queryList.clear();
-    std::sort(m.found.begin(), m.found.end(), Impl::Less);
-    m.found.erase(std::unique(m.found.begin(), m.found.end(), Impl::Same), m.found.end());
-
-    // Old contacts: kept while near, held without a Stay while a side is destroyed but not yet
-    // removed (its Exit comes with the removal), ended otherwise.
-    m.kept.clear();
-    m.exits.clear();
-    m.stays.clear();
-    for (const Impl::Contact& c : m.contacts) {
-        const Impl::Entry& a = m.entries[static_cast<size_t>(c.a)];
-        const Impl::Entry& b = m.entries[static_cast<size_t>(c.b)];
-        if (a.going || b.going) {
-            m.kept.push_back(c);
-        } else if (Near(m.boxes[static_cast<size_t>(c.a)], m.boxes[static_cast<size_t>(c.b)], CONTACT_GAP) &&
-                   m.PairAllowed(a, b)) {
-            m.kept.push_back(c);
-            if (!Impl::DeafToStays(a) || !Impl::DeafToStays(b)) m.stays.push_back(c);
-        } else {
-            m.exits.push_back(c);
-        }
-    }
-    m.enters.swap(m.found);
-    m.merged.clear();
-    std::merge(m.kept.begin(), m.kept.end(), m.enters.begin(), m.enters.end(), std::back_inserter(m.merged),
-               Impl::Less);
-    m.contacts.swap(m.merged);
-
-    // Delivery: Exits, then Enters, then Stays, each in pair order. Callbacks may change contacts
-    // (a disable or deactivation ends the collider's contacts at once); Enters and Stays of a
-    // contact that has ended meanwhile are skipped.
-    const unsigned long long version = m.contactsVersion;  // before any callback of this step
-    for (const Impl::Contact& c : m.exits) Impl::DeliverExit(c);
-    // Whether the contact still holds: nothing ended contacts since the pass began, or it is
-    // still there; and both colliders are alive.
-    auto holds = [&](const Impl::Contact& c) {
-        return c.ca->IsAlive() && c.cb->IsAlive() &&
-               (m.contactsVersion == version || m.FindContact(c.sa, c.sb));
-    };
-    auto deliver = [&](const Impl::Contact& c, ContactKind kind) {
-        auto valid = [&] { return holds(c); };
-        for (int side = 0; side < 2; ++side) {
-            if (kind == ContactKind::Enter) {
-                if (!holds(c)) return;
-                Impl::Contact* live = m.FindContact(c.sa, c.sb);
-                if (!live) return;
-                (side == 0 ? live->toldA : live->toldB) = true;
-            } else if (!(side == 0 ? c.toldA : c.toldB)) {
-                continue;  // never told the Enter (it was cut short): no Stay either
-            }
-            Collider2D& self = side == 0 ? *c.ca : *c.cb;
-            Collider2D& other = side == 0 ? *c.cb : *c.ca;
-            Impl::Tell(self, other, kind == ContactKind::Enter ? 0 : 1, valid);
-            if (kind == ContactKind::Stay && self.receivers_.deafToStays && self.world_ == this && self.slot_ >= 0) {
-                m.entries[static_cast<size_t>(self.slot_)].deafAt = self.receivers_.version;
-            }
-        }
-    };
-    for (const Impl::Contact& c : m.enters) deliver(c, ContactKind::Enter);
-    for (const Impl::Contact& c : m.stays) deliver(c, ContactKind::Stay);
-
+    m.ResolveChangedBodies(this);
+    m.RefreshBodies();
+    m.SweepStatics();
+    m.FindNewContacts();
+    m.SortHeldContacts();
+    m.Deliver();
     m.stepping = false;
 }
 
@@ -569,7 +679,7 @@ int PhysicsWorld::OverlapBox(const Bounds& box, LayerMask layerMask,
     const Impl& m = *impl_;
     results.clear();
     m.ForEachCandidate(box, [&](int slot) {
-        const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        const Impl::Entry& e = m.At(slot);
         if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || e.going) return;
         if (e.collider->isTrigger && !queriesHitTriggers) return;
         if (m.CurrentBounds(e).Overlaps(box)) results.push_back(e.collider);
@@ -598,7 +708,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
 
     // Slab test of the ray against one collider; updates best.
     auto test = [&](int slot) {
-        const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        const Impl::Entry& e = m.At(slot);
         if (!MaskHasLayer(layerMask, Impl::LayerOf(e)) || e.going) return;
         if (e.collider->isTrigger && !queriesHitTriggers) return;
         const Bounds b = m.CurrentBounds(e);
@@ -647,7 +757,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
         return best.collider ? bestT : distance;
     });
     for (int slot : m.pendingList) {
-        const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        const Impl::Entry& e = m.At(slot);
         if (e.collider && e.pending) test(slot);
     }
     if (best.collider) {
@@ -662,7 +772,7 @@ void PhysicsWorld::CollectSolids(const Bounds& region, LayerMask layerMask, cons
     const Impl& m = *impl_;
     out.clear();
     m.ForEachCandidate(region, [&](int slot) {
-        const Impl::Entry& e = m.entries[static_cast<size_t>(slot)];
+        const Impl::Entry& e = m.At(slot);
         if (e.object == exclude) return;
         // Cheap tests first: a static collider's box is at hand, a body's must be computed.
         const bool moving = e.pending || e.dynIndex >= 0;
@@ -691,7 +801,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncCollider(Collider2D& collider) {
     Impl& m = *impl_;
     if (collider.world_ != this || collider.slot_ < 0) return;
-    Impl::Entry& e = m.entries[static_cast<size_t>(collider.slot_)];
+    Impl::Entry& e = m.At(collider.slot_);
     if (e.pending) return;
     if (m.Refresh(collider.slot_)) m.MarkQuery(collider.slot_);
 }
@@ -699,10 +809,7 @@ void PhysicsWorld::SyncCollider(Collider2D& collider) {
 bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
     Serial sa = a.serial(), sb = b.serial();
     if (sa > sb) std::swap(sa, sb);
-    Impl::Contact key;
-    key.sa = sa;
-    key.sb = sb;
-    return impl_->HasContact(key);
+    return impl_->FindContact(sa, sb) != nullptr;
 }
 
 int PhysicsWorld::ColliderCount() const {
@@ -710,7 +817,7 @@ int PhysicsWorld::ColliderCount() const {
 }
 
 int PhysicsWorld::ContactCount() const {
-    return static_cast<int>(impl_->contacts.size());
+    return static_cast<int>(impl_->contacts.size()) - impl_->staleContacts;
 }
 
 }  // namespace engine

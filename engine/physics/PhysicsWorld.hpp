@@ -32,7 +32,8 @@ struct RaycastHit2D {
 // SyncCollider) after moving one, or give anything that moves a Rigidbody2D. As a safety net each
 // step also reads 16 static colliders again, round the table: one found moved is refiled (late)
 // and a warning is logged once for it. Per step the work is proportional to the colliders with a
-// body plus the contacts, not to the static colliders.
+// body plus the contacts, not to the static colliders. Removing a collider (a disable, a
+// deactivation, a destroy's removal) costs the contacts it has, not the world's.
 //
 // Contact rules (once per frame, in the physics phase):
 //   - Two colliders are in contact while their bounds overlap or are less than 0.02 units apart
@@ -114,7 +115,8 @@ public:
                        std::vector<Bounds>& out) const;
 
     // Called by Collider2D and Rigidbody2D; not for game code. Unregister ends the collider's
-    // contacts with Exits; Forget drops it silently (a collider freed without its destroy steps).
+    // contacts with Exits, in pair order; Forget drops it silently (a collider freed without its
+    // destroy steps).
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
     void Forget(Collider2D& collider);

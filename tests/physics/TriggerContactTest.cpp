@@ -255,6 +255,72 @@ TEST_F(PhysicsTest, DisablingAColliderInsideItsEnterEndsTheContactAtOnce) {
     EXPECT_EQ(log.Count("3 Hero.Enter(Zone)"), 1);
 }
 
+TEST_F(PhysicsTest, ALeavingColliderEndsOnlyItsOwnContactsInPairOrderAndComesBackFresh) {
+    // The hero touches three coins and a walker; the walker also touches the last coin.
+    std::vector<GameObject*> coins;
+    for (int i = 0; i < 3; ++i) coins.push_back(Box("Coin" + std::to_string(i), 0.5f * i, 0, {1, 1}, false, true));
+    GameObject* hero = Box("Hero", 0.5f, 0, {1, 1}, true, false);
+    GameObject* walker = Box("Walker", 1.5f, 0, {1, 1}, true, false);
+    for (GameObject* c : coins) Record(c);
+    Record(hero);
+    Record(walker);
+    auto* heroCollider = hero->GetComponent<BoxCollider2D>();
+    auto* walkerCollider = walker->GetComponent<BoxCollider2D>();
+    Steps(2);
+    ASSERT_EQ(world.ContactCount(), 6);  // hero with 3 coins and the walker, walker with 2 coins
+    log.Clear();
+
+    heroCollider->SetEnabled(false);
+    const std::vector<std::string> exits = {
+        "1 Coin0.Exit(Hero)", "1 Hero.Exit(Coin0)", "1 Coin1.Exit(Hero)", "1 Hero.Exit(Coin1)",
+        "1 Coin2.Exit(Hero)", "1 Hero.Exit(Coin2)", "1 Hero.Exit(Walker)", "1 Walker.Exit(Hero)"};
+    EXPECT_EQ(log.lines, exits);
+    EXPECT_EQ(world.ContactCount(), 2);
+    EXPECT_FALSE(world.IsTouching(*heroCollider, *walkerCollider));
+    EXPECT_TRUE(world.IsTouching(*walkerCollider, *coins[2]->GetComponent<BoxCollider2D>()));
+
+    // Back before the next step: its contacts begin afresh (Enters, not Stays of the old ones),
+    // and the walker's own contacts went on with their Stays.
+    heroCollider->SetEnabled(true);
+    log.Clear();
+    Steps(1);
+    EXPECT_EQ(log.Count("Hero.Enter("), 4);
+    EXPECT_EQ(log.Count("Hero.Stay("), 0);
+    EXPECT_EQ(log.Count("2 Walker.Stay(Coin1)"), 1);
+    EXPECT_EQ(log.Count("2 Walker.Stay(Coin2)"), 1);
+    EXPECT_EQ(log.Count("Exit"), 0);
+    EXPECT_EQ(world.ContactCount(), 6);
+    Steps(1);
+    EXPECT_EQ(log.Count("3 Hero.Stay("), 4);
+}
+
+TEST_F(PhysicsTest, AFloorTouchedOverAndOverStillEndsExactlyItsLiveContactsWhenItGoes) {
+    GameObject* floor = Box("Floor", 10, 0, {20, 1});
+    Record(floor);
+    std::vector<GameObject*> sitters;
+    for (int i = 0; i < 4; ++i) sitters.push_back(Box("Sitter" + std::to_string(i), 2.0f + 4 * i, 1, {1, 1}, true));
+    GameObject* hopper = Box("Hopper", 0.5f, 1, {1, 1}, true);
+    // The hopper lands and leaves every other frame: dozens of contacts begun and ended.
+    for (int frame = 0; frame < 60; ++frame) {
+        hopper->transform().localPosition.y = frame % 2 == 0 ? 1.0f : 3.0f;
+        Steps(1);
+    }
+    ASSERT_EQ(world.ContactCount(), 4);  // the hopper is up
+    EXPECT_EQ(log.Count("Floor.Enter(Hopper)"), 30);
+    EXPECT_EQ(log.Count("Floor.Exit(Hopper)"), 30);
+    hopper->transform().localPosition.y = 1.0f;
+    Steps(1);
+    ASSERT_EQ(world.ContactCount(), 5);
+    log.Clear();
+    floor->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(log.Count("Floor.Exit("), 5);
+    EXPECT_EQ(log.Count("Floor.Exit(Hopper)"), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(log.Count("Floor.Exit(Sitter" + std::to_string(i) + ")"), 1);
+    EXPECT_EQ(world.ContactCount(), 0);
+    Steps(2);
+    EXPECT_EQ(log.Count("Stay"), 0);
+}
+
 TEST_F(PhysicsTest, DisablingTheOtherColliderInsideAStayDeliversExitsToBoth) {
     GameObject* zone = Box("Zone", 0, 0, {1, 1}, false, true);
     GameObject* hero = Box("Hero", 0, 0, {1, 1}, true, false);
