@@ -314,7 +314,7 @@ bool GameApp::Open() {
     engine::AudioSystem::Open();
     m.audioOpen = true;
 
-    if (m.playedLevel > 0) GameManager::selectedLevel = m.playedLevel;
+    if (m.playedLevel > 0) GameManager::Get().selectedLevel = m.playedLevel;
     m.runtime->scenes().LoadSceneAsync(options.scene);
     m.opened = true;
     return true;

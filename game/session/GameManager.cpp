@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/framework/AppUtils.hpp"
@@ -34,8 +35,11 @@ int StoredLevel(const char* key) {
 }
 }  // namespace
 
+GameManager& GameManager::Get() { return engine::Runtime::Current().State<GameManager>(); }
+
 void GameManager::Init() {
     AppUtils::Log("GameManager: Init");
+    User& me = Get().me;
     me = User();
     try {
         if (auto stored = User::LoadFromLocal()) me = std::move(*stored);
@@ -84,9 +88,4 @@ int GameManager::GetLastLevelPlay() { return StoredLevel(LAST_LEVEL_PLAY); }
 
 void GameManager::SetLastLevelPlay(int level) { engine::Prefs::SetInt(LAST_LEVEL_PLAY, level); }
 
-void GameManager::Reset() {
-    game.Reset();
-    selectedLevel = 0;
-    isBig = isBullet = isStar = false;
-    me = User();
-}
+

@@ -24,7 +24,7 @@ TEST_F(DialogScreenshotTest, LevelDialogsAreDrawnOverTheLevel) {
     settings.headless = true;
     ASSERT_TRUE(renderer.Open(settings));
     engine::RenderSystem system(*runtime, renderer);
-    GameManager::selectedLevel = 1;
+    GameManager::Get().selectedLevel = 1;
     runtime->scenes().LoadSceneAsync("GAME");
     Frames(5);
     LogCapture log;
