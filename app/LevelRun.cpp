@@ -41,7 +41,6 @@ LevelRun::~LevelRun() {
     uiEvents_.reset();
     player_.reset();
     runtime_.RemoveSystem(&physics_);
-    HeroFeel::ClearRun();
 }
 
 void LevelRun::Step(std::uint32_t keys) {

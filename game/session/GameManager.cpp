@@ -20,14 +20,22 @@ std::string HighScoreKey(int level) { return "pref_highscore_level_" + std::to_s
 constexpr int DEV_LAST_LEVEL = 1000;
 constexpr int MAX_STARS = 3;
 
+// The stored keys already warned about in this run (the runtime's).
+struct ToldKeys {
+    std::set<std::string> keys;
+};
+bool FirstWarning(const char* key) {
+    return !engine::Runtime::HasCurrent() || engine::Runtime::Current().State<ToldKeys>().keys.insert(key).second;
+}
+
 // A stored level number as one the game has: an edited or damaged store may hold anything.
 int StoredLevel(const char* key) {
     const int stored = engine::Prefs::GetInt(key, 1);
     // A development build also shows the levels to come, past the last one.
     const int last = engine::Platform::IsDevelopmentBuild() ? DEV_LAST_LEVEL : Constant::MAX_LEVEL;
     const int level = std::clamp(stored, 1, last);
-    static std::set<std::string> told;  // once per key, as it is read every frame on some screens
-    if (level != stored && told.insert(key).second) {
+    // Once per key and run, as it is read every frame on some screens.
+    if (level != stored && FirstWarning(key)) {
         engine::Log::Warning(std::string("GameManager: stored ") + key + " " + std::to_string(stored) +
                              " is not a level of the game; reading " + std::to_string(level));
     }

@@ -31,7 +31,6 @@ inline void ResetGameState() {
     engine::InputSettings::Reset();
     engine::AudioSystem::SetMixVolume(engine::AudioMix::Effects, 1);
     engine::AudioSystem::SetMixVolume(engine::AudioMix::Music, 1);
-    HeroFeel::ClearRun();
     AnalyticsSdks::Reset();
     SocialSdks::Reset();
     ProductInfo::InitProducts();
