@@ -269,14 +269,15 @@ bool GameApp::Open() {
     }
     engine::Prefs::Open(dataDir);
     LanguageSetting::Apply(options.language);
+    GameSettings::Apply();
+    RegisterGameComponents();
+
+    m.runtime = std::make_unique<engine::Runtime>();
+    // What the run keeps across scenes is its runtime's: the server, the hero's feel.
+    if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
     // A replay plays with the feel it was recorded with; a recording keeps the one it starts with.
     if (m.replay) HeroFeel::SetForRun(HeroFeel::FromRecorded(m.replay->feel));
     else if (!options.record.empty()) HeroFeel::SetForRun(HeroFeel::Stored());
-    GameSettings::Apply();
-    RegisterGameComponents();
-    if (!options.server.empty()) ConnectionManager::SetServerUrl(options.server);
-
-    m.runtime = std::make_unique<engine::Runtime>();
     SaveProblemNotice::Listen(*m.runtime);
     m.physics = std::make_unique<engine::PhysicsWorld>();
     m.runtime->AddSystem(m.physics.get());
@@ -314,7 +315,7 @@ bool GameApp::Open() {
     engine::AudioSystem::Open();
     m.audioOpen = true;
 
-    if (m.playedLevel > 0) GameManager::selectedLevel = m.playedLevel;
+    if (m.playedLevel > 0) GameManager::Get().selectedLevel = m.playedLevel;
     m.runtime->scenes().LoadSceneAsync(options.scene);
     m.opened = true;
     return true;
@@ -393,7 +394,6 @@ int GameApp::Close() {
     // What is still being saved reaches the file before the folder is let go.
     engine::Prefs::Close();
     m.dataLock.reset();
-    HeroFeel::ClearRun();
     return m.exitCode;
 }
 

@@ -76,7 +76,7 @@ bool Write(int level, const std::filesystem::path& file) {
     }
     engine::RenderSystem render(run.runtime(), renderer);
     while (run.frames() < SETTLE_FRAMES) run.Step();
-    GameScene* game = GameManager::game.Get();
+    GameScene* game = GameManager::Get().game.Get();
     engine::Camera* camera = game ? game->mainCamera.Get() : nullptr;
     if (!camera) {
         std::cerr << "bricklands: level " << level << " has no camera to draw with\n";

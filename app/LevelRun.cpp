@@ -21,6 +21,7 @@ LevelRun::LevelRun(int level, std::uint64_t seed, const engine::InputRecording* 
     engine::Platform::SetHeadless(true);
     engine::Platform::SetForceOffline(true);
     engine::Prefs::Open({});
+    engine::Input::Reset();
     AppUtils::Seed(seed);
     RegisterGameComponents();
     runtime_.AddSystem(&physics_);
@@ -32,7 +33,7 @@ LevelRun::LevelRun(int level, std::uint64_t seed, const engine::InputRecording* 
     replaying_ = recording != nullptr;
     player_ = std::make_unique<engine::InputPlayer>(runtime_, replaying_ ? *recording : played);
     uiEvents_ = std::make_unique<engine::EventSystem>(runtime_);
-    GameManager::selectedLevel = level;
+    GameManager::Get().selectedLevel = level;
     runtime_.scenes().LoadSceneAsync("GAME");
 }
 
@@ -40,7 +41,6 @@ LevelRun::~LevelRun() {
     uiEvents_.reset();
     player_.reset();
     runtime_.RemoveSystem(&physics_);
-    HeroFeel::ClearRun();
 }
 
 void LevelRun::Step(std::uint32_t keys) {
@@ -52,7 +52,7 @@ void LevelRun::Step(std::uint32_t keys) {
 LevelRun::End LevelRun::end() const { return SessionEnd(); }
 
 LevelRun::End LevelRun::SessionEnd() {
-    GameScene* game = GameManager::game.Get();
+    GameScene* game = GameManager::Get().game.Get();
     if (!game) return End::NONE;
     switch (game->state) {
         case GameState::WIN: return End::WIN;
@@ -65,7 +65,7 @@ LevelRun::End LevelRun::SessionEnd() {
 }
 
 bool LevelRun::Playing() const {
-    GameScene* game = GameManager::game.Get();
+    GameScene* game = GameManager::Get().game.Get();
     return game && game->state == GameState::PLAY;
 }
 
@@ -75,7 +75,7 @@ LevelRun::Result LevelRun::SessionResult(long long frames) {
     Result r;
     r.end = SessionEnd();
     r.frames = frames;
-    if (GameScene* game = GameManager::game.Get()) {
+    if (GameScene* game = GameManager::Get().game.Get()) {
         r.score = game->score;
         r.coins = game->coin;
         r.kills = game->numKilledEnemy;
@@ -89,7 +89,7 @@ LevelRun::Result LevelRun::SessionResult(long long frames) {
 }
 
 bool LevelRun::HeroPosition(engine::Vec2& position) const {
-    GameScene* game = GameManager::game.Get();
+    GameScene* game = GameManager::Get().game.Get();
     Player* hero = game ? game->player.Get() : nullptr;
     if (!hero) return false;
     position = hero->transform().position().XY();

@@ -11,9 +11,12 @@
 #include "game/player/HeroFeel.hpp"
 
 // One attempt at a level, played headless in this process frame by frame with the keys given for
-// each frame: the simulation that replays, the level check and the replay planner drive. It
-// expects a fresh process (class-wide game state untouched), keeps the player data in memory
-// and seeds the game's random numbers, so the same level, seed and keys give the same attempt.
+// each frame: the simulation that replays, the level check and the replay planner drive. It plays
+// in a runtime of its own, which holds the game's state across scenes (the player record, the
+// chosen level, the event bus, the services), so every attempt starts from nothing, as in a fresh
+// process: attempt after attempt in one process give the same results. It keeps the player data
+// in memory, starts with no key held and seeds the game's random numbers, so the same level, seed
+// and keys give the same attempt.
 class LevelRun {
 public:
     enum class End { NONE, WIN, GAME_OVER, TIMEOUT };

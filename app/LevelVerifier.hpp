@@ -7,8 +7,8 @@ namespace engine {
 struct InputRecording;
 }
 
-// Plays the replay of every level headless, each in a fresh copy of this process (fresh player
-// data and class-wide state), and prints one line per level and a last line "N passed, M
+// Plays the replay of every level headless, each in a forked copy of this process so that several
+// play at once, and prints one line per level and a last line "N passed, M
 // failed". A level passes when its replay wins it; a replay that is missing, broken, of another
 // level or does not win fails. Returns the number of failures.
 namespace LevelVerifier {
@@ -20,8 +20,8 @@ int Run(const std::filesystem::path& replays, int firstLevel, int lastLevel, int
 // change without fire". Returns K.
 int CompareWithoutFire(const std::filesystem::path& replays, int firstLevel, int lastLevel, int parallel,
                        std::ostream& out);
-// The line of a recording played to its end ("level N: WIN score S ..."), in this process (which
-// must be fresh) or in a fresh forked copy of it.
+// The line of a recording played to its end ("level N: WIN score S ..."), in this process (each
+// attempt in a runtime of its own) or in a forked copy of it.
 std::string Play(const engine::InputRecording& recording);
 std::string PlayInFork(const engine::InputRecording& recording);
 

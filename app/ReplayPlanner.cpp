@@ -108,7 +108,7 @@ double Way(engine::Vec2 hero) {
     constexpr double BOSS_BLOOD_WORTH = 20;  // units of way per hit point
     constexpr double AIM_WORTH = 0.5;        // per unit away from the stomping spot
     constexpr float STOMP_HEIGHT = 2;        // the spot, above the boss's middle
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (!game) return hero.x;
     double bloodLeft = 0;
     double nearest = 0;
@@ -367,7 +367,7 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
         const double x = run.HeroPosition(hero) ? hero.x : 0;
         const double way = run.HeroPosition(hero) ? Way(hero) : 0;
         if (s.progress) {
-            const GameScene* game = GameManager::game.Get();
+            const GameScene* game = GameManager::Get().game.Get();
             const Player* p = game ? game->player.Get() : nullptr;
             std::fprintf(stderr, "level %d: step %d frame %lld x %.1f y %.1f pattern %d value %.1f state %d hero %d\n",
                          s.level, step, run.frames(), x, hero.y, action, value, game ? static_cast<int>(game->state) : -1,
@@ -375,7 +375,7 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
         }
         const int now = static_cast<int>(report.actions.size());
         // A boss comes round to where it can be stomped only every few seconds.
-        const GameScene* held = GameManager::game.Get();
+        const GameScene* held = GameManager::Get().game.Get();
         const int stall = held && held->HoldsHeroInView() ? STALL_STEPS_AT_BOSS : STALL_STEPS;
         if (way > best + 0.5) {
             best = way;

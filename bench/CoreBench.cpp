@@ -44,13 +44,11 @@ BENCHMARK(CreateAndDestroyObjects)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void PushEventToListeners(benchmark::State& state) {
     engine::Runtime runtime;
-    EventManager::Reset();
     for (int i = 0; i < state.range(0); ++i) engine::GameObject::Create("Listener")->AddComponent<PauseListener>();
     runtime.Step();
     GamePauseEvent pause(true);
     for (auto _ : state) EventManager::PushEvent(pause);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    EventManager::Reset();
 }
 BENCHMARK(PushEventToListeners)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -44,7 +44,7 @@ struct WalkingField {
         session->SetActive(false);
         GameScene* scene = session->AddComponent<GameScene>();
         scene->state = GameState::PLAY;
-        GameManager::game = scene;
+        GameManager::Get().game = scene;
 
         GameObject* camera = rt->CreateObject("Main Camera");
         camera->tag = "MainCamera";
@@ -79,7 +79,7 @@ struct WalkingField {
     ~WalkingField() {
         rt->RemoveSystem(world.get());
         rt.reset();
-        GameManager::game.Reset();
+        GameManager::Get().game.Reset();
     }
 };
 

@@ -286,9 +286,6 @@ void SimulateLargest(benchmark::State& state, int fullness) {
     }
     engine::PrefabLoader::ClearCache();
     engine::Input::Reset();
-    EventManager::Reset();
-    GameManager::Reset();
-    BaseScene::initAll = false;
     AppUtils::Seed(1);
     std::random_device rd;
     const fs::path dataDir = fs::temp_directory_path() / ("bricklands-bench-" + std::to_string(rd()));
@@ -298,7 +295,7 @@ void SimulateLargest(benchmark::State& state, int fullness) {
         engine::PhysicsWorld physics;
         runtime.AddSystem(&physics);
         engine::EventSystem events(runtime);
-        GameManager::selectedLevel = level;
+        GameManager::Get().selectedLevel = level;
         runtime.scenes().LoadSceneAsync("GAME");
         auto frame = [&runtime](auto feed) {
             engine::Input::BeginFrame();
@@ -321,7 +318,7 @@ void SimulateLargest(benchmark::State& state, int fullness) {
                 if (f % 30 == 0) engine::Input::TouchDown(1, jump);
                 if (f % 30 == 12) engine::Input::TouchUp(1, jump);
             });
-            GameScene* session = GameManager::game.Get();
+            GameScene* session = GameManager::Get().game.Get();
             if (const Player* hero = session ? session->player.Get() : nullptr) {
                 furthest = std::max(furthest, hero->transform().position().x);
             }

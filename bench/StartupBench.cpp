@@ -36,9 +36,6 @@ void StartupToFirstHomeFrame(benchmark::State& state) {
         const auto dataDir = base / std::to_string(run++);
         engine::PrefabLoader::ClearCache();
         engine::Input::Reset();
-        EventManager::Reset();
-        GameManager::Reset();
-        BaseScene::initAll = false;
         state.ResumeTiming();
 
         engine::Prefs::Open(dataDir);
@@ -47,7 +44,7 @@ void StartupToFirstHomeFrame(benchmark::State& state) {
             runtime.scenes().LoadSceneAsync("HOME");
             runtime.Step();
             if (runtime.scenes().activeScene() != "HOME") state.SkipWithError("HOME was not loaded");
-            if (!BaseScene::initAll) state.SkipWithError("the start-up chain did not run");
+            if (!BaseScene::Run().initAll) state.SkipWithError("the start-up chain did not run");
             state.PauseTiming();
         }
         engine::Prefs::Close();

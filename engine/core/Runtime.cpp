@@ -13,7 +13,6 @@
 namespace engine {
 namespace {
 Runtime* gCurrent = nullptr;
-long long gGeneration = 0;
 // Live runtimes, oldest first; the newest is current when another one ends.
 std::vector<Runtime*>& LiveRuntimes() {
     static std::vector<Runtime*> live;
@@ -33,7 +32,6 @@ Runtime::Runtime()
     : tweens_(std::make_unique<TweenManager>()), scenes_(std::make_unique<SceneManager>(*this)) {
     LiveRuntimes().push_back(this);
     gCurrent = this;
-    generation_ = ++gGeneration;
 }
 
 Runtime::~Runtime() {
@@ -59,7 +57,6 @@ Runtime& Runtime::Current() {
 
 bool Runtime::HasCurrent() { return gCurrent != nullptr; }
 
-long long Runtime::CurrentGeneration() { return gCurrent ? gCurrent->generation_ : 0; }
 
 void Runtime::LogStepFailure(Behaviour& behaviour, const char* step, const char* what) {
     Log::Error(ShortTypeName(typeid(behaviour)) + "." + step + " on \"" + behaviour.gameObject()->name +

@@ -54,9 +54,6 @@ public:
     // The current runtime; there must be one (tests make their own).
     static Runtime& Current();
     static bool HasCurrent();
-    // Counts the runtimes made in this process; class-wide game state tied to one runtime (a
-    // service's "already destroyed" flag) compares it to start afresh with a new runtime.
-    static long long CurrentGeneration();
 
     void Step();
     void RequestQuit() { quitRequested_ = true; }
@@ -158,7 +155,6 @@ private:
     MainThreadDispatcher dispatcher_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SceneManager> scenes_;
-    long long generation_ = 0;
     template <typename T>
     static inline const char stateKey_ = 0;  // its address names T's slot
     struct StateSlot {

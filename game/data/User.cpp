@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
 #include "game/data/AntiCheatPref.hpp"
 #include "game/data/JsonReader.hpp"
@@ -152,7 +153,10 @@ bool User::GetNeedUpdateRemote() {
     return AntiCheatPref::GetInt(PREF_NEED_UPDATE_REMOTE, 0) == 1;
 }
 
+User::RunState& User::Run() { return engine::Runtime::Current().State<RunState>(); }
+
 void User::CheckToUpdateRemote() const {
+    int& numUpdate = Run().numUpdate;
     if (numUpdate == NUM_NEED_UPDATE_REMOTE) {
         numUpdate = 0;
         SaveToRemote();
@@ -197,16 +201,11 @@ CSSavePlayerInfo User::MakeSaveMessage() const {
 
 void User::SaveToRemote() const {
     const CSSavePlayerInfo message = MakeSaveMessage();
-    if (remoteSender) {
+    if (const auto remoteSender = Run().remoteSender) {
         remoteSender(message);
     } else {
         ConnectionManager::SendMessage(message);
     }
-}
-
-void User::ResetClassState() {
-    numUpdate = 0;
-    remoteSender = nullptr;
 }
 
 std::string User::ToJson() const {

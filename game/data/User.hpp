@@ -35,10 +35,14 @@ public:
     std::int32_t numBreakedBrick = 0;
     std::int64_t numCollectedCoin = 0;
 
-    // Counted changes since the last remote save; lives for the process only.
-    static inline int numUpdate = 0;
-    // Where remote saves go; nullptr sends them to the connection manager. Tests put a recorder here.
-    static inline void (*remoteSender)(const MessageOut& messageOut) = nullptr;
+    // What the records share in one run of the application (the current runtime's).
+    struct RunState {
+        // Counted changes since the last remote save.
+        int numUpdate = 0;
+        // Where remote saves go; nullptr sends them to the connection manager. Tests put a recorder here.
+        void (*remoteSender)(const MessageOut& messageOut) = nullptr;
+    };
+    static RunState& Run();
 
     // Negative to spend; the balance may go below zero, callers check EnoughCoin first.
     void UpdateCoin(std::int64_t dCoin);
@@ -63,9 +67,6 @@ public:
     CSSavePlayerInfo MakeSaveMessage() const;
     // The second number of a version text ("1.12.3" gives 12); 0, logged, when there is none.
     static int AppVersionNumber(std::string_view version);
-
-    // The process-wide counters as at the start of the application (tests).
-    static void ResetClassState();
 
     // The stored form: the nine members in order, strings or null, integers.
     std::string ToJson() const;

@@ -10,7 +10,7 @@
 void Boss::Start() {
     RoutedEnemy::Start();
     totalBlood = blood;
-    if (GameScene* game = GameManager::game.Get()) game->UpdateBossBlood(totalBlood, totalBlood);
+    if (GameScene* game = GameManager::Get().game.Get()) game->UpdateBossBlood(totalBlood, totalBlood);
 }
 
 void Boss::Walk() {
@@ -34,7 +34,7 @@ void Boss::EnemyHitBullet(int) {
 
 void Boss::BossHit() {
     if (isNotDie || died) return;
-    GameScene* game = GameManager::game.Get();
+    GameScene* game = GameManager::Get().game.Get();
     blood -= 1;
     if (game) game->UpdateBossBlood(totalBlood, blood);
     if (blood > 0) {
@@ -68,6 +68,6 @@ engine::Routine Boss::EffectHit() {
 // A star, a bumped brick or spikes: the common flip-and-fall, for 100 points instead of 1000.
 bool Boss::EnemyDie(int directDie) {
     if (died) return false;
-    if (GameScene* game = GameManager::game.Get()) game->KillBoss(bossId);
+    if (GameScene* game = GameManager::Get().game.Get()) game->KillBoss(bossId);
     return RoutedEnemy::EnemyDie(directDie);
 }

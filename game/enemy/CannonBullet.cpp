@@ -28,7 +28,7 @@ void CannonBullet::Fire(int direct) {
 // Straight while it flies, dropping once it has hit something; frozen while the game is paused.
 void CannonBullet::Update() {
     if (Enemy::InPlay()) {
-        const GameScene* game = GameManager::game.Get();
+        const GameScene* game = GameManager::Get().game.Get();
         const float dt = engine::Time::deltaTime();
         if (destroy) velocity.y += game->gravity * dt;
         if (destroy || firing) transform().SetPosition(transform().position() + velocity * dt);

@@ -121,11 +121,11 @@ void Enemy::CollisionBrick(BaseBrick& brick) {
 }
 
 void Enemy::Move() {
-    if (const GameScene* game = GameManager::game.Get()) MoveUnder(game->gravity);
+    if (const GameScene* game = GameManager::Get().game.Get()) MoveUnder(game->gravity);
 }
 
 void Enemy::MoveUnder(float gravity) {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (!game) return;
     const float dt = engine::Time::deltaTime();
     engine::CharacterController2D* mover = character.Get();
@@ -170,7 +170,7 @@ void Enemy::LandedOnBy(Player& player) {
 }
 
 void Enemy::KillOneEnemy() {
-    if (GameScene* game = GameManager::game.Get()) {
+    if (GameScene* game = GameManager::Get().game.Get()) {
         game->KillOneEnemy(*this);
         game->UpdateScore(KILL_SCORE);
     }
@@ -190,7 +190,7 @@ engine::Vec3 Enemy::GetScreenPos() const {
 }
 
 bool Enemy::InPlay() {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     return game && game->state == GameState::PLAY;
 }
 
@@ -199,7 +199,7 @@ bool Enemy::IsPausing(const GamePauseEvent& evt) {
 }
 
 bool Enemy::IsResuming(const GamePauseEvent& evt) {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     return !evt.pause && game && game->state == GameState::PAUSE;
 }
 
@@ -219,7 +219,7 @@ void Enemy::SquashDie(std::string_view dieState) {
 }
 
 void Enemy::StepDieEffect() {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (!game) return;
     const float dt = engine::Time::deltaTime();
     currentVelocity.y += game->gravity * dt;

@@ -38,7 +38,7 @@ void EnemyCaChim::Run() {
 
 void EnemyCaChim::Update() {
     if (!InPlay()) return;
-    const GameScene& game = *GameManager::game.Get();
+    const GameScene& game = *GameManager::Get().game.Get();
     const float dt = engine::Time::deltaTime();
     if (!died && running) Leap(game.gravity * LEAP_GRAVITY_RATIO, dt);
     if (runEffectDie) Fall(game, dt);

@@ -17,5 +17,5 @@ void EnemyCua::PlayerJumpOnTop(Player& player) {
 }
 
 void EnemyCua::Move() {
-    if (const GameScene* game = GameManager::game.Get()) MoveUnder(game->gravitySea);
+    if (const GameScene* game = GameManager::Get().game.Get()) MoveUnder(game->gravitySea);
 }

@@ -21,7 +21,7 @@ void EnemyEch::Start() {
 }
 
 void EnemyEch::Update() {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (!game || game->state != GameState::PLAY) return;
     if (!died && running) {
         const float dt = engine::Time::deltaTime();

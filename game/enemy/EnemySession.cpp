@@ -9,7 +9,7 @@
 namespace EnemySession {
 
 Player* Hero() {
-    GameScene* game = GameManager::game.Get();
+    GameScene* game = GameManager::Get().game.Get();
     return game ? game->player.Get() : nullptr;
 }
 

@@ -30,7 +30,7 @@ void TuyetBullet::Fire(int direct) {
 
 void TuyetBullet::Update() {
     if (firing && Enemy::InPlay()) {
-        const GameScene* game = GameManager::game.Get();
+        const GameScene* game = GameManager::Get().game.Get();
         const float dt = engine::Time::deltaTime();
         velocity.y += game->gravity * dt;
         transform().SetPosition(transform().position() + velocity * dt);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/data/AppConfig.hpp"
@@ -25,11 +26,14 @@ void StartupStep(const char* name, F&& step) {
 }
 }  // namespace
 
+BaseScene::RunState& BaseScene::Run() { return engine::Runtime::Current().State<RunState>(); }
+
 void BaseScene::Awake() { RunStartupChain(); }
 
 void BaseScene::OnApplicationPause(bool isPaused) { AdsManager::ApplicationPause(isPaused); }
 
 void BaseScene::RunStartupChain() {
+    bool& initAll = Run().initAll;
     if (initAll) return;
     initAll = true;
     if (engine::Platform::IsDevelopmentBuild()) {

@@ -2,10 +2,14 @@
 #include "game/framework/BaseBehaviour.hpp"
 
 // Base of the four scene controllers. Whichever scene comes first runs the start-up chain, once
-// per process, when its controller wakes.
+// per run (runtime), when its controller wakes.
 class BaseScene : public BaseBehaviour {
 public:
-    static inline bool initAll = false;
+    struct RunState {
+        bool initAll = false;  // the start-up chain has run
+    };
+    // The current runtime's.
+    static RunState& Run();
 
     void Awake() override;
     void OnApplicationPause(bool isPaused) override;

@@ -8,8 +8,12 @@ public:
     static constexpr int ADS_NETWORK = 0;
     static constexpr int ADS_MEDIATION = 1;
     static constexpr int ADS_USE_ALL = 2;
-    // Which ad provider to use; decided at start-up by the ad facade.
-    static inline int USE_ADS = ADS_USE_ALL;
+    // What a run decides once: which ad provider to use (decided at start-up by the ad facade).
+    struct RunState {
+        int USE_ADS = ADS_USE_ALL;
+    };
+    // The current runtime's.
+    static RunState& Run();
     static constexpr int PLATFORM = 1;
     static const std::string SERVER_URI;
     static const std::string STORE_URL;

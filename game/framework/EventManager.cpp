@@ -1,8 +1,9 @@
 #include "game/framework/EventManager.hpp"
 
+#include "engine/core/Runtime.hpp"
+
 std::map<std::string, EventManager::Table, std::less<>>& EventManager::AllEventDic() {
-    static std::map<std::string, Table, std::less<>> tables;
-    return tables;
+    return engine::Runtime::Current().State<Tables>().byName;
 }
 
 void EventManager::AddEvent(const std::string& eventName, Owner parent, EventHandler methodInfo) {
@@ -63,5 +64,3 @@ int EventManager::HandlerCount() {
 }
 
 bool EventManager::HasTable(const std::string& eventName) { return AllEventDic().count(eventName) > 0; }
-
-void EventManager::Reset() { AllEventDic().clear(); }

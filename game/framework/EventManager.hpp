@@ -20,7 +20,8 @@ public:
     using std::logic_error::logic_error;
 };
 
-// The process-wide event bus. Pushing is synchronous: every bound handler runs before the push
+// The event bus of the current runtime (each runtime has its own tables, so a new one starts
+// with no handlers bound). Pushing is synchronous: every bound handler runs before the push
 // returns, in binding order. A handler may unbind or destroy any listener: a listener unbound or
 // destroyed during the walk is not called afterwards, and one bound during the walk waits for the
 // next push.
@@ -44,8 +45,6 @@ public:
     // How many handlers are bound under every name together.
     static int HandlerCount();
     static bool HasTable(const std::string& eventName);
-    // Empties the bus (a fresh process, for tests).
-    static void Reset();
 
 private:
     struct Entry {
@@ -54,6 +53,9 @@ private:
         bool removed = false;
     };
     using Table = std::vector<std::shared_ptr<Entry>>;  // binding order; freed places are reused
+    struct Tables {
+        std::map<std::string, Table, std::less<>> byName;
+    };
     static std::map<std::string, Table, std::less<>>& AllEventDic();
 };
 

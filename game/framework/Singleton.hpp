@@ -11,7 +11,8 @@
 // The single instance of a process-wide service that is a plain behaviour. The first access
 // finds it in the scene or creates it on an object of its own that survives scene changes, and
 // calls Init() once on an instance it created. After the instance is destroyed (the application
-// quits) the accessor returns nullptr with a warning; a new runtime starts the class afresh.
+// quits) the accessor returns nullptr with a warning. The instance is the current runtime's: a new
+// runtime starts the class afresh.
 template <typename T>
 class Singleton : public engine::Behaviour {
 public:
@@ -21,22 +22,24 @@ public:
                                  "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
-        std::lock_guard lock(lockObject());
-        // A view closing this frame is gone already for its callers: the next access builds anew.
-        if (T* existing = instance().Get(); existing && existing->IsAlive()) return existing;
         engine::Runtime& runtime = engine::Runtime::Current();
+        Slot& slot = runtime.State<Slot>();
+        std::lock_guard lock(slot.lock);
+        engine::Weak<T>& instance = slot.instance;
+        // A view closing this frame is gone already for its callers: the next access builds anew.
+        if (T* existing = instance.Get(); existing && existing->IsAlive()) return existing;
         auto found = runtime.FindObjectsOfType<T>(true);
         if (found.size() > 1) {
             engine::Log::Error(
                 "[Singleton] Something went really wrong - there should never be more than 1 singleton! "
                 "Reopenning the scene might fix it.");
-            instance() = found.front();
+            instance = found.front();
             return found.front();
         }
         if (found.empty()) {
             engine::GameObject* holder = runtime.CreateObject("(Singleton) " + engine::DemangledName(typeid(T)));
             T* created = holder->AddComponent<T>();
-            instance() = created;
+            instance = created;
             runtime.DontDestroyOnLoad(holder);
             engine::Log::Info("[Singleton] An instance of " + engine::DemangledName(typeid(T)) +
                               " is needed in the scene, so '" + holder->name +
@@ -44,31 +47,22 @@ public:
             created->Init();
             return created;
         }
-        instance() = found.front();
+        instance = found.front();
         engine::Log::Info("[Singleton] Using instance already created: " + found.front()->gameObject()->name);
         return found.front();
     }
 
-    void OnDestroy() override { quittingGeneration() = engine::Runtime::CurrentGeneration(); }
+    void OnDestroy() override { engine::Runtime::Current().State<Slot>().quitting = true; }
     virtual void Init() = 0;
 
 protected:
-    static bool applicationIsQuitting() {
-        return quittingGeneration() != 0 && quittingGeneration() == engine::Runtime::CurrentGeneration();
-    }
+    static bool applicationIsQuitting() { return engine::Runtime::Current().State<Slot>().quitting; }
 
 private:
-    static engine::Weak<T>& instance() {
-        static engine::Weak<T> value;
-        return value;
-    }
-    static std::mutex& lockObject() {
-        static std::mutex value;
-        return value;
-    }
-    // The runtime in which the instance was destroyed; 0 while it was not.
-    static long long& quittingGeneration() {
-        static long long value = 0;
-        return value;
-    }
+    // The class's instance in one runtime.
+    struct Slot {
+        engine::Weak<T> instance;
+        std::mutex lock;
+        bool quitting = false;  // the instance has been destroyed
+    };
 };

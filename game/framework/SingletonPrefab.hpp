@@ -15,15 +15,16 @@
 // The single instance of a behaviour built from a stored resource (the sound player, every
 // dialog view). The first access finds an object named after the class, or builds the class's
 // PREFAB resource under the scene's "MainCanvas" (or "Canvas"), or makes an empty object; the
-// caller always receives an instance.
+// caller always receives an instance. The instance is the current runtime's.
 template <typename T>
 class SingletonPrefab : public BaseBehaviour {
 public:
     static T* Instance() {
-        std::lock_guard lock(lockObject());
-        // A view closing this frame is gone already for its callers: the next access builds anew.
-        if (T* existing = instance().Get(); existing && existing->IsAlive()) return existing;
         engine::Runtime& runtime = engine::Runtime::Current();
+        Slot& slot = runtime.State<Slot>();
+        std::lock_guard lock(slot.lock);
+        // A view closing this frame is gone already for its callers: the next access builds anew.
+        if (T* existing = slot.instance.Get(); existing && existing->IsAlive()) return existing;
         const std::string name = engine::ShortTypeName(typeid(T));
         engine::GameObject* obj = runtime.Find(name, true);
         bool madeHere = false;
@@ -41,11 +42,15 @@ public:
         }
         T* component = obj->GetComponent<T>();
         if (!component) component = obj->AddComponent<T>();
-        instance() = component;
+        slot.instance = component;
         return component;
     }
 
-    static bool IsAwake() { return instance().Get() != nullptr && instance().Get()->IsAlive(); }
+    static bool IsAwake() {
+        if (!engine::Runtime::HasCurrent()) return false;
+        const T* existing = engine::Runtime::Current().State<Slot>().instance.Get();
+        return existing && existing->IsAlive();
+    }
 
     void Load(engine::GameObject* parentObj) { SetParent(parentObj); }
     void SetParent(engine::GameObject* parentGO) {
@@ -73,12 +78,9 @@ private:
         }
         return obj;
     }
-    static engine::Weak<T>& instance() {
-        static engine::Weak<T> value;
-        return value;
-    }
-    static std::mutex& lockObject() {
-        static std::mutex value;
-        return value;
-    }
+    // The class's instance in one runtime.
+    struct Slot {
+        engine::Weak<T> instance;
+        std::mutex lock;
+    };
 };

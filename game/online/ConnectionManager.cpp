@@ -19,11 +19,6 @@
 #include "game/online/SessionToken.hpp"
 
 namespace {
-// The one connection of the process; it lives as long as the manager's object.
-std::unique_ptr<engine::net::SocketIoClient> gSocket;
-std::string gServerUrl;
-bool gConnectedOnce = false;
-
 // Log lines hold at most this much of a received text.
 constexpr size_t LOGGED_TEXT = 512;
 std::string Shortened(const std::string& text) {
@@ -32,17 +27,16 @@ std::string Shortened(const std::string& text) {
 }  // namespace
 
 ConnectionManager::~ConnectionManager() = default;
+ConnectionManager::RunState::RunState() = default;
+ConnectionManager::RunState::~RunState() = default;
 
-void ConnectionManager::SetServerUrl(std::string url) { gServerUrl = std::move(url); }
+ConnectionManager::RunState& ConnectionManager::Run() { return engine::Runtime::Current().State<RunState>(); }
 
-bool ConnectionManager::IsConnected() { return gSocket && gSocket->IsConnected(); }
+void ConnectionManager::SetServerUrl(std::string url) { Run().serverUrl = std::move(url); }
 
-void ConnectionManager::Reset() {
-    gSocket.reset();
-    gConnectedOnce = false;
-    messageInMap.clear();
-    messageOutMap.clear();
-    typeByMessageInMap.clear();
+bool ConnectionManager::IsConnected() {
+    const RunState& run = Run();
+    return run.socket && run.socket->IsConnected();
 }
 
 void ConnectionManager::InitConnection() {
@@ -57,24 +51,26 @@ void ConnectionManager::InitConnection() {
 }
 
 void ConnectionManager::LoadAllMessage() {
+    RunState& run = Run();
     for (const MessageCatalog::Entry& entry : MessageCatalog::All()) {
         const std::string& name = entry.declaration.messageName;
         AppUtils::Log("ConnectionManager: Load Message: " + name);
         if (entry.outgoing) {
-            if (messageOutMap.count(name) || typeByMessageInMap.count(entry.type)) {
+            if (run.messageOutMap.count(name) || run.typeByMessageInMap.count(entry.type)) {
                 throw std::logic_error("message registered twice: " + name);
             }
-            messageOutMap.emplace(name, entry.type);
-            typeByMessageInMap.emplace(entry.type, name);
+            run.messageOutMap.emplace(name, entry.type);
+            run.typeByMessageInMap.emplace(entry.type, name);
         } else if (entry.makeIn) {
-            if (messageInMap.count(name)) throw std::logic_error("message registered twice: " + name);
-            messageInMap.emplace(name, entry.makeIn);
+            if (run.messageInMap.count(name)) throw std::logic_error("message registered twice: " + name);
+            run.messageInMap.emplace(name, entry.makeIn);
         }
     }
 }
 
 void ConnectionManager::MakeConnection() {
-    if (gSocket && gSocket->IsConnected()) return;
+    RunState& run = Run();
+    if (run.socket && run.socket->IsConnected()) return;
     // A run forced offline never gets a network, so it opens no connection (and no thread).
     if (engine::Platform::IsForceOffline()) {
         AppUtils::Log("ConnectionManager: offline, no connection");
@@ -82,23 +78,25 @@ void ConnectionManager::MakeConnection() {
     }
     AppUtils::Log("ConnectionManager: MakeConnection");
     engine::net::SocketIoClient::Options options;
-    options.url = gServerUrl.empty() ? Constant::SERVER_URI : gServerUrl;
+    options.url = run.serverUrl.empty() ? Constant::SERVER_URI : run.serverUrl;
     // The server knows this installation by its token; without one it hands out a new one.
     options.auth = SessionToken::AuthPayload();
     engine::Runtime* runtime = &engine::Runtime::Current();
     // The client's thread hands every callback to the main thread.
-    gSocket = std::make_unique<engine::net::SocketIoClient>(
+    run.socket = std::make_unique<engine::net::SocketIoClient>(
         options, [runtime](std::function<void()> work) { runtime->dispatcher().Enqueue(std::move(work)); });
-    gSocket->OnConnect([] {
-        if (gConnectedOnce) return;  // the session opens on the first connection of the run only
-        gConnectedOnce = true;
+    engine::net::SocketIoClient& socket = *run.socket;
+    // The socket belongs to the run, so its callbacks never outlive it.
+    socket.OnConnect([&run] {
+        if (run.connectedOnce) return;  // the session opens on the first connection of the run only
+        run.connectedOnce = true;
         OnConnect();
     });
-    gSocket->OnDisconnect([](const std::string& reason) { OnDisconnect(reason); });
-    gSocket->OnReconnecting([](int attempt) { OnReconnecting(attempt); });
-    gSocket->OnReconnect([](int attempt) { OnReconnect(attempt); });
-    gSocket->On("msg", [](const std::string& argument) { OnMessage(argument); });
-    gSocket->Open();
+    socket.OnDisconnect([](const std::string& reason) { OnDisconnect(reason); });
+    socket.OnReconnecting([](int attempt) { OnReconnecting(attempt); });
+    socket.OnReconnect([](int attempt) { OnReconnect(attempt); });
+    socket.On("msg", [](const std::string& argument) { OnMessage(argument); });
+    socket.Open();
 }
 
 void ConnectionManager::OnConnect() {
@@ -113,18 +111,19 @@ void ConnectionManager::OnReconnect(int) { AppUtils::Log("ConnectionManager: OnR
 void ConnectionManager::SendMessage(const MessageOut& messageOut) {
     try {
         AppUtils::Log("ConnectionManager: SendMessage " + engine::ShortTypeName(typeid(messageOut)));
+        RunState& run = Run();
         // Playing offline by choice is not a failure: there is nobody to send to.
-        if (!gSocket && engine::Platform::IsForceOffline()) {
+        if (!run.socket && engine::Platform::IsForceOffline()) {
             AppUtils::Log("ConnectionManager: offline, not sent");
             return;
         }
-        if (!gSocket) throw std::runtime_error("there is no connection yet");
-        auto it = typeByMessageInMap.find(std::type_index(typeid(messageOut)));
-        if (it == typeByMessageInMap.end()) {
+        if (!run.socket) throw std::runtime_error("there is no connection yet");
+        auto it = run.typeByMessageInMap.find(std::type_index(typeid(messageOut)));
+        if (it == run.typeByMessageInMap.end()) {
             throw std::runtime_error("no message name for " + engine::ShortTypeName(typeid(messageOut)));
         }
         const MessageData envelope(it->second, messageOut);
-        gSocket->Emit("msg", envelope.ToJson());
+        run.socket->Emit("msg", envelope.ToJson());
         AppUtils::Log("ConnectionManager: Send message: " + it->second + " | " + messageOut.ToJson());
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("ConnectionManager: Send message failed: ") + e.what());
@@ -135,6 +134,7 @@ void ConnectionManager::OnMessage(const std::string& argument) {
     try {
         std::optional<MessageData> envelope = MessageData::Parse(argument);
         if (!envelope) throw std::runtime_error("not a message envelope");
+        const auto& messageInMap = Run().messageInMap;
         auto it = messageInMap.find(envelope->name);
         if (it == messageInMap.end()) {
             AppUtils::Log("ConnectionManager: Could not find handler for message: " + Shortened(argument));
@@ -166,11 +166,11 @@ void ConnectionManager::KeepAccessToken(const MessageIn& messageIn) {
     if (!SessionToken::Store(*messageIn.accessToken)) return;
     AppUtils::Log("ConnectionManager: keeps the new access token of the server");
     // Later connections of this run present it too.
-    if (gSocket) gSocket->SetAuth(SessionToken::AuthPayload());
+    if (const RunState& run = Run(); run.socket) run.socket->SetAuth(SessionToken::AuthPayload());
 }
 
 void ConnectionManager::OnDestroy() {
     Singleton<ConnectionManager>::OnDestroy();
     AppUtils::Log("ConnectionManager: destroyed, closing the connection");
-    gSocket.reset();
+    Run().socket.reset();
 }

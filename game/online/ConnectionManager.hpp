@@ -38,12 +38,20 @@ public:
     // The server to use; --server sets it before start-up (default Constant::SERVER_URI).
     static void SetServerUrl(std::string url);
     static bool IsConnected();
-    // Back to the state of a fresh process (tests).
-    static void Reset();
 
-    static inline std::map<std::string, MessageInFactory> messageInMap;
-    static inline std::map<std::string, std::type_index> messageOutMap;
-    static inline std::map<std::type_index, std::string> typeByMessageInMap;
+    // The connection of one run and the message registry it reads (the current runtime's).
+    struct RunState {
+        RunState();
+        ~RunState();
+        std::map<std::string, MessageInFactory> messageInMap;
+        std::map<std::string, std::type_index> messageOutMap;
+        std::map<std::type_index, std::string> typeByMessageInMap;
+        // The one connection; it lives as long as the manager's object.
+        std::unique_ptr<engine::net::SocketIoClient> socket;
+        std::string serverUrl;
+        bool connectedOnce = false;
+    };
+    static RunState& Run();
 
 private:
     // A token in an answer replaces the stored one; later connections present it.

@@ -7,7 +7,7 @@
 void SCInitSession::Execute() {
     if (!appConfig) return;
     AppConfig::SaveNewConfig(*appConfig);
-    if (appConfig->ratioShowAds == 100.0f) AdsManager::serverDisableAll = true;
+    if (appConfig->ratioShowAds == 100.0f) AdsManager::Get().serverDisableAll = true;
 }
 
 void SCInitSession::ReadFields(const JsonReader& reader) {

@@ -26,7 +26,7 @@ void SCSavePlayerInfo::Execute() {
                            std::to_string(playerId->size()) + " characters)");
         return;
     }
-    User& me = GameManager::me;
+    User& me = GameManager::Get().me;
     if (me.playerId != playerId) {
         me.playerId = playerId;
         me.SaveToLocal();

@@ -13,7 +13,7 @@
 
 namespace {
 bool Playing() {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     return game && game->state == GameState::PLAY;
 }
 }  // namespace
@@ -44,7 +44,7 @@ void Bullet::Destroy() {
 }
 
 void Bullet::Update() {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (!game || game->state != GameState::PLAY) return;  // frozen outside play
     if (OnGround()) velocity.y = maxVelocityY;
     const float dt = engine::Time::deltaTime();

@@ -1,5 +1,7 @@
 #include "game/player/HeroFeel.hpp"
 
+#include "engine/core/Runtime.hpp"
+
 #include <algorithm>
 #include <optional>
 
@@ -7,7 +9,11 @@
 #include "engine/prefs/PreferenceStore.hpp"
 
 namespace {
-std::optional<HeroFeel> runFeel;
+// The run's fixed feel, if any (the runtime's).
+struct RunFeel {
+    std::optional<HeroFeel> feel;
+};
+std::optional<HeroFeel>& Fixed() { return engine::Runtime::Current().State<RunFeel>().feel; }
 
 bool SwitchOn(const char* key) { return engine::Prefs::GetInt(key, 1) != 0; }
 }  // namespace
@@ -21,11 +27,15 @@ HeroFeel HeroFeel::Stored() {
     return {IsLedgeGraceOn() ? FRAMES : 0, IsJumpBufferOn() ? FRAMES : 0};
 }
 
-HeroFeel HeroFeel::Current() { return runFeel ? *runFeel : Stored(); }
+HeroFeel HeroFeel::Current() {
+    if (!engine::Runtime::HasCurrent()) return Stored();
+    const std::optional<HeroFeel>& fixed = Fixed();
+    return fixed ? *fixed : Stored();
+}
 
-void HeroFeel::SetForRun(const HeroFeel& feel) { runFeel = feel; }
+void HeroFeel::SetForRun(const HeroFeel& feel) { Fixed() = feel; }
 
-void HeroFeel::ClearRun() { runFeel.reset(); }
+void HeroFeel::ClearRun() { Fixed().reset(); }
 
 std::vector<std::pair<std::string, int>> HeroFeel::ToRecorded() const {
     return {{LEDGE_GRACE, ledgeGraceFrames}, {JUMP_BUFFER, jumpBufferFrames}};

@@ -39,7 +39,7 @@ struct HeroFeel {
     // The feel the hero plays with now: the run's when one is fixed, else the switches (read
     // each time, so a switch changed in the pause menu counts from the next frame).
     static HeroFeel Current();
-    // Fixes the feel for the rest of the run (a replay, a recording, a test).
+    // Fixes the feel for the rest of the run, the current runtime (a replay, a recording, a test).
     static void SetForRun(const HeroFeel& feel);
     // Back to the player's switches.
     static void ClearRun();

@@ -119,7 +119,7 @@ bool Player::IsFall() const {
 }
 
 void Player::Update() {
-    GameScene* game = GameManager::game.Get();
+    GameScene* game = GameManager::Get().game.Get();
     if (!game) return;
     switch (game->state) {
         case GameState::PLAY:

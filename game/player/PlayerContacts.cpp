@@ -32,7 +32,7 @@ constexpr float TIME_BEFORE_DEATH_FALL = 1;
 constexpr long long FRAMES_SHOWN_BRICK_TOUCH = 2;
 
 GameScene* PlayingGame() {
-    GameScene* game = GameManager::game.Get();
+    GameScene* game = GameManager::Get().game.Get();
     return game && game->state == GameState::PLAY ? game : nullptr;
 }
 
@@ -168,7 +168,7 @@ void Player::EatSkill(BrickSkill::SkillType skillType, bool runEffect, bool forc
 
 void Player::EatCoin() {
     SoundManager::PlaySound(ESound::COIN);
-    if (GameScene* game = GameManager::game.Get()) game->UpdateCoin(1);
+    if (GameScene* game = GameManager::Get().game.Get()) game->UpdateCoin(1);
 }
 
 void Player::HitByEnemy() {
@@ -249,7 +249,7 @@ void Player::FireClick() {
     shot->transform().SetPosition(transform().position());
     if (Bullet* b = shot->GetComponent<Bullet>()) {
         b->Fire(direct);
-        if (GameScene* game = GameManager::game.Get()) ++game->numFiredBullet;
+        if (GameScene* game = GameManager::Get().game.Get()) ++game->numFiredBullet;
     } else {
         engine::Log::Error("Player: the bullet template " + bullet + " has no Bullet");
     }
@@ -260,7 +260,7 @@ void Player::PlayerDie() {
     SoundManager::PlaySound(ESound::PLAYER_DIE);
     ChangeState(PlayerState::DIE);
     velocity = {};
-    if (GameScene* game = GameManager::game.Get()) game->GameOver(false);
+    if (GameScene* game = GameManager::Get().game.Get()) game->GameOver(false);
     if (auto* box = GetCollider2D()) box->SetEnabled(false);
     if (auto* c = character.Get()) c->SetEnabled(false);
     StartRoutine(DelayToDie());

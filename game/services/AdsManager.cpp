@@ -1,5 +1,7 @@
 #include "game/services/AdsManager.hpp"
 
+#include "engine/core/Runtime.hpp"
+
 #include "game/data/AppConfig.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
@@ -13,15 +15,17 @@ namespace {
 // Banners and interstitials wait until the player has unlocked a few levels.
 constexpr int MIN_LEVEL_FOR_ADS = 3;
 bool AdsAllowed() { return GameManager::GetLastLevelUnlock() >= MIN_LEVEL_FOR_ADS; }
-NetworkAdsManager* Network() { return Constant::USE_ADS == Constant::ADS_NETWORK ? NetworkAdsManager::Instance() : nullptr; }
+NetworkAdsManager* Network() { return Constant::Run().USE_ADS == Constant::ADS_NETWORK ? NetworkAdsManager::Instance() : nullptr; }
 MediationManager* Mediation() {
-    return Constant::USE_ADS == Constant::ADS_MEDIATION ? MediationManager::Instance() : nullptr;
+    return Constant::Run().USE_ADS == Constant::ADS_MEDIATION ? MediationManager::Instance() : nullptr;
 }
 }  // namespace
 
+AdsManager& AdsManager::Get() { return engine::Runtime::Current().State<AdsManager>(); }
+
 void AdsManager::InitAds() {
-    if (Constant::USE_ADS == Constant::ADS_USE_ALL) {
-        Constant::USE_ADS = ChooseProvider(AppConfig::CONFIG ? AppConfig::CONFIG->ratioShowAds : 100.0f);
+    if (Constant::Run().USE_ADS == Constant::ADS_USE_ALL) {
+        Constant::Run().USE_ADS = ChooseProvider(AppConfig::CONFIG ? AppConfig::CONFIG->ratioShowAds : 100.0f);
     }
     if (auto* n = Network()) n->InitNetworkAds();
     if (auto* m = Mediation()) m->InitMediation();

@@ -5,7 +5,10 @@
 class AdsManager {
 public:
     // Set by the server's session answer when ratioShowAds is 100; never cleared in a run.
-    static inline bool serverDisableAll = false;
+    bool serverDisableAll = false;
+
+    // The current runtime's.
+    static AdsManager& Get();
 
     static void InitAds();
     static void ShowBanner();

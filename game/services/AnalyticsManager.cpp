@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/services/GameStatsManager.hpp"
 #include "game/services/sdk/AnalyticsSdks.hpp"
@@ -15,16 +16,20 @@ constexpr const char* COMPLETE = "Complete";
 
 // True when the event may go out; the SDK gets it under its name with the one parameter.
 bool Send(const char* event, const char* parameter, int value) {
-    if (!AnalyticsManager::analyticsInitialized) return false;
+    if (!AnalyticsManager::Get().analyticsInitialized) return false;
     AnalyticsSdks::AppAnalytics().LogEvent(event, parameter, value);
     return true;
 }
 }  // namespace
 
+AnalyticsManager& AnalyticsManager::Get() { return engine::Runtime::Current().State<AnalyticsManager>(); }
+
 void AnalyticsManager::InitAnalytics() {
     using Status = AppAnalyticsSdk::DependencyStatus;
     try {
-        AnalyticsSdks::AppAnalytics().CheckAndFixDependencies([](Status status) {
+        // The answer may come on an SDK thread, which has no current runtime: it sets this run's flag.
+        std::atomic<bool>& analyticsInitialized = Get().analyticsInitialized;
+        AnalyticsSdks::AppAnalytics().CheckAndFixDependencies([&analyticsInitialized](Status status) {
             if (status == Status::AVAILABLE) {
                 analyticsInitialized = true;
                 AnalyticsSdks::AppAnalytics().LogLoginEvent();
@@ -89,5 +94,3 @@ void AnalyticsManager::WatchVideoRewardEndGame(int complete, bool gameover) {
                                                   : GameStatsManager::LogVideoRewardView::GAMEWIN);
     }
 }
-
-void AnalyticsManager::Reset() { analyticsInitialized = false; }

@@ -7,7 +7,10 @@
 class AnalyticsManager {
 public:
     // Set by the SDK's readiness answer, which may come on a thread of the SDK.
-    static inline std::atomic<bool> analyticsInitialized = false;
+    std::atomic<bool> analyticsInitialized = false;
+
+    // The current runtime's.
+    static AnalyticsManager& Get();
 
     static void InitAnalytics();
 
@@ -20,7 +23,4 @@ public:
     static void WatchVideoStartReward(int complete);
     static void WatchVideoLevelCompleteReward(int complete);
     static void WatchVideoRewardEndGame(int complete, bool gameover);
-
-    // Back to the state at process start, for tests.
-    static void Reset();
 };

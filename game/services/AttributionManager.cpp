@@ -3,11 +3,15 @@
 #include <exception>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/services/sdk/AnalyticsSdks.hpp"
 #include "game/services/sdk/AttributionSdk.hpp"
 
+AttributionManager& AttributionManager::Get() { return engine::Runtime::Current().State<AttributionManager>(); }
+
 void AttributionManager::InitAttribution() {
+    const std::string& devKey = Get().devKey;
     if (devKey.size() != AttributionSettings::DEV_KEY_LENGTH) {
         engine::Log::Warning("AttributionManager: the developer key has " + std::to_string(devKey.size()) +
                              " characters, expected " + std::to_string(AttributionSettings::DEV_KEY_LENGTH) +
@@ -15,7 +19,7 @@ void AttributionManager::InitAttribution() {
     }
     try {
         AttributionSdk& sdk = AnalyticsSdks::Attribution();
-        sdk.SetAppId(androidAppID);
+        sdk.SetAppId(Get().androidAppID);
         sdk.StartWithKey(devKey);
         sdk.SetConversionDataReceiver(CONVERSION_DATA_RECEIVER);
         sdk.RequestConversionData();
@@ -24,10 +28,4 @@ void AttributionManager::InitAttribution() {
         // C++ exceptions carry no stack trace; the message names the failing step.
         AppUtils::Log(std::string("AttributionManager: ") + e.what());
     }
-}
-
-void AttributionManager::Reset() {
-    devKey = AttributionSettings::DevKey();
-    androidAppID = AttributionSettings::ANDROID_APP_ID;
-    iosAppID = AttributionSettings::IOS_APP_ID;
 }

@@ -10,12 +10,13 @@ public:
     // The object the conversion data is addressed to.
     static constexpr const char* CONVERSION_DATA_RECEIVER = "StartUp";
 
-    static inline std::string devKey = AttributionSettings::DevKey();
-    static inline std::string androidAppID = AttributionSettings::ANDROID_APP_ID;
-    static inline std::string iosAppID = AttributionSettings::IOS_APP_ID;
+    // Made from the settings when a run first asks.
+    std::string devKey = AttributionSettings::DevKey();
+    std::string androidAppID = AttributionSettings::ANDROID_APP_ID;
+    std::string iosAppID = AttributionSettings::IOS_APP_ID;
+
+    // The current runtime's.
+    static AttributionManager& Get();
 
     static void InitAttribution();
-
-    // The settings again, as at process start, for tests.
-    static void Reset();
 };

@@ -31,7 +31,7 @@ void NetworkAdsManager::InitNetworkAds() {
 }
 
 void NetworkAdsManager::LoadInterstitial() {
-    if (AdsManager::serverDisableAll) return;
+    if (AdsManager::Get().serverDisableAll) return;
     if (interstitial) {
         if (interstitial->IsLoaded()) return;
         interstitial->Destroy();
@@ -56,7 +56,7 @@ void NetworkAdsManager::LoadInterstitial() {
 
 void NetworkAdsManager::ShowInterstitial(std::function<void()> finish) {
     AppUtils::Log("ShowInterstitial");
-    if (AdsManager::serverDisableAll) return;
+    if (AdsManager::Get().serverDisableAll) return;
     finishInterstitialCalback = finish;
     if (interstitial && interstitial->IsLoaded()) {
         interstitial->Show();
@@ -69,7 +69,7 @@ void NetworkAdsManager::ShowInterstitial(std::function<void()> finish) {
 }
 
 void NetworkAdsManager::ShowBanner(bool bottom) {
-    if (AdsManager::serverDisableAll) return;
+    if (AdsManager::Get().serverDisableAll) return;
     if (bannerView) {
         bannerView->Destroy();
     } else {
@@ -86,7 +86,7 @@ void NetworkAdsManager::HideBanner() {
 }
 
 void NetworkAdsManager::LoadVideoReward() {
-    if (AdsManager::serverDisableAll) return;
+    if (AdsManager::Get().serverDisableAll) return;
     if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) return;
     if (!rewardBasedVideo) {
         rewardBasedVideo = &AdSdks::Network().RewardBasedVideoInstance();
@@ -121,7 +121,7 @@ void NetworkAdsManager::OnRewardBasedVideoClosed() {
 bool NetworkAdsManager::CheckCanShowVideoReward() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
 
 void NetworkAdsManager::ShowVideoReward(std::function<void()> success, std::function<void()> fail) {
-    if (AdsManager::serverDisableAll) {
+    if (AdsManager::Get().serverDisableAll) {
         if (fail) fail();
         return;
     }

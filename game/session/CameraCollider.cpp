@@ -7,7 +7,7 @@
 #include "game/session/GameScene.hpp"
 
 void CameraCollider::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!GameManager::game || GameManager::game->state != GameState::PLAY) return;
+    if (!GameManager::Get().game || GameManager::Get().game->state != GameState::PLAY) return;
     engine::GameObject& object = *other.gameObject();
     if (object.tag != "Enemy") return;
     Enemy* enemy = object.GetComponent<Enemy>();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/framework/AppUtils.hpp"
@@ -19,14 +20,22 @@ std::string HighScoreKey(int level) { return "pref_highscore_level_" + std::to_s
 constexpr int DEV_LAST_LEVEL = 1000;
 constexpr int MAX_STARS = 3;
 
+// The stored keys already warned about in this run (the runtime's).
+struct ToldKeys {
+    std::set<std::string> keys;
+};
+bool FirstWarning(const char* key) {
+    return !engine::Runtime::HasCurrent() || engine::Runtime::Current().State<ToldKeys>().keys.insert(key).second;
+}
+
 // A stored level number as one the game has: an edited or damaged store may hold anything.
 int StoredLevel(const char* key) {
     const int stored = engine::Prefs::GetInt(key, 1);
     // A development build also shows the levels to come, past the last one.
     const int last = engine::Platform::IsDevelopmentBuild() ? DEV_LAST_LEVEL : Constant::MAX_LEVEL;
     const int level = std::clamp(stored, 1, last);
-    static std::set<std::string> told;  // once per key, as it is read every frame on some screens
-    if (level != stored && told.insert(key).second) {
+    // Once per key and run, as it is read every frame on some screens.
+    if (level != stored && FirstWarning(key)) {
         engine::Log::Warning(std::string("GameManager: stored ") + key + " " + std::to_string(stored) +
                              " is not a level of the game; reading " + std::to_string(level));
     }
@@ -34,8 +43,11 @@ int StoredLevel(const char* key) {
 }
 }  // namespace
 
+GameManager& GameManager::Get() { return engine::Runtime::Current().State<GameManager>(); }
+
 void GameManager::Init() {
     AppUtils::Log("GameManager: Init");
+    User& me = Get().me;
     me = User();
     try {
         if (auto stored = User::LoadFromLocal()) me = std::move(*stored);
@@ -84,9 +96,4 @@ int GameManager::GetLastLevelPlay() { return StoredLevel(LAST_LEVEL_PLAY); }
 
 void GameManager::SetLastLevelPlay(int level) { engine::Prefs::SetInt(LAST_LEVEL_PLAY, level); }
 
-void GameManager::Reset() {
-    game.Reset();
-    selectedLevel = 0;
-    isBig = isBullet = isStar = false;
-    me = User();
-}
+

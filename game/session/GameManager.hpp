@@ -7,16 +7,22 @@
 
 class GameScene;
 
-// Class-wide state that lives across scenes and levels, and the stored progress of each level.
+// What lives across scenes and levels in one run of the game (the running level session, the
+// chosen level, the powers carried into the next level, the player record), and the stored
+// progress of each level. The state is the current runtime's (Get()): a new runtime starts from
+// nothing, as a fresh process does.
 class GameManager {
 public:
-    static inline engine::Weak<GameScene> game;
-    static inline int selectedLevel = 0;
-    static inline bool isBig = false;
-    static inline bool isBullet = false;
-    static inline bool isStar = false;
-    // The player record, for the whole process.
-    static inline User me;
+    engine::Weak<GameScene> game;
+    int selectedLevel = 0;
+    bool isBig = false;
+    bool isBullet = false;
+    bool isStar = false;
+    // The player record.
+    User me;
+
+    // The current runtime's; made on first use.
+    static GameManager& Get();
 
     // Loads the player record (called by the start-up chain).
     static void Init();
@@ -33,7 +39,4 @@ public:
     static int UpdateScore(int level, int score);
     static int GetLastLevelPlay();
     static void SetLastLevelPlay(int level);
-
-    // Back to the state of a fresh process (tests).
-    static void Reset();
 };

@@ -75,7 +75,7 @@ void SetText(const engine::Weak<engine::Text>& text, const std::string& value) {
 
 void GameScene::Awake() {
     BaseScene::Awake();
-    GameManager::game = this;
+    GameManager::Get().game = this;
     state = GameState::READY;
     AdsManager::HideBanner();
 }
@@ -84,8 +84,8 @@ void GameScene::Start() {
     BaseScene::Start();
     OnButtonClick(btnPause, this, &GameScene::OnPauseClick);
     OnButtonClick(btnShop, this, &GameScene::OnShopClick);
-    level = GameManager::selectedLevel;
-    if (engine::Platform::IsDevelopmentBuild() && GameManager::selectedLevel == 0) level = debugLevel;
+    level = GameManager::Get().selectedLevel;
+    if (engine::Platform::IsDevelopmentBuild() && GameManager::Get().selectedLevel == 0) level = debugLevel;
     RestartGame(false);
 }
 
@@ -155,7 +155,7 @@ void GameScene::RestartGame(bool isReviveGame) {
                                      : engine::Format(engine::Tr("GET READY\nLEVEL {0}"), {std::to_string(level)}));
 
     // A revive continues the attempt: a stock spent at its start still holds for the rebuilt level.
-    if (!isReviveGame || !useBuyHiddenBlock) useBuyHiddenBlock = GameManager::me.UseShowHiddenBlock();
+    if (!isReviveGame || !useBuyHiddenBlock) useBuyHiddenBlock = GameManager::Get().me.UseShowHiddenBlock();
 
     if (engine::GameObject* old = obLevel.Get()) gameObject()->runtime().Destroy(old);
     obLevel.Reset();
@@ -286,15 +286,15 @@ void GameScene::CountLevelTotals() {
 
 void GameScene::CheckPlayerStateWhenResumeGame() {
     if (Player* hero = player.Get()) {
-        if (!hero->isBullet && (GameManager::isBullet || GameManager::me.UseBullet())) {
+        if (!hero->isBullet && (GameManager::Get().isBullet || GameManager::Get().me.UseBullet())) {
             hero->EatSkill(BrickSkill::SkillType::BIG, false, true);
             hero->EatSkill(BrickSkill::SkillType::BULLET, false, true);
-        } else if (!hero->isBig && (GameManager::isBig || GameManager::me.UsePower())) {
+        } else if (!hero->isBig && (GameManager::Get().isBig || GameManager::Get().me.UsePower())) {
             hero->EatSkill(BrickSkill::SkillType::BIG, false, true);
         }
     }
     if (useBuyHiddenBlock) return;
-    useBuyHiddenBlock = GameManager::me.UseShowHiddenBlock();
+    useBuyHiddenBlock = GameManager::Get().me.UseShowHiddenBlock();
     if (useBuyHiddenBlock) {
         ShowHiddenBlockEvent event;
         PushEvent(event);
@@ -322,12 +322,12 @@ void GameScene::GameOver(bool isTimeout) {
     if (state == GameState::GAME_OVER || state == GameState::WIN) return;
     state = GameState::GAME_OVER;
     if (TimeCountDown* timer = textTime.Get()) timer->running = false;
-    GameManager::isBig = false;
-    GameManager::isBullet = false;
-    GameManager::isStar = false;
+    GameManager::Get().isBig = false;
+    GameManager::Get().isBullet = false;
+    GameManager::Get().isStar = false;
     StartRoutine(GameOverSequence(isTimeout));
     AnalyticsManager::LogLevelFail(level);
-    GameManager::me.UpdateGameParam(numKilledEnemy, numBreakedBrick, numCollectedCoin);
+    GameManager::Get().me.UpdateGameParam(numKilledEnemy, numBreakedBrick, numCollectedCoin);
 }
 
 void GameScene::PlayerInFlag(int flagScore) {
@@ -338,11 +338,11 @@ void GameScene::PlayerInFlag(int flagScore) {
     if (Player* hero = player.Get()) hero->Win();
     if (TimeCountDown* timer = textTime.Get()) timer->running = false;
     GameManager::UnlockNextLevel(level);
-    GameManager::me.UpdateCoin(coin);
+    GameManager::Get().me.UpdateCoin(coin);
     const Player* hero = player.Get();
-    GameManager::isBig = hero && hero->isBig;
-    GameManager::isBullet = hero && hero->isBullet;
-    GameManager::isStar = false;
+    GameManager::Get().isBig = hero && hero->isBig;
+    GameManager::Get().isBullet = hero && hero->isBullet;
+    GameManager::Get().isStar = false;
 }
 
 void GameScene::ShowDialogWin() { StartRoutine(WinSequence()); }
@@ -549,7 +549,7 @@ engine::Routine GameScene::WinSequence() {
         OpenDialogLevelComplete(oldHighScore, highscore, numStar);
     }
     AnalyticsManager::LogLevelComplete(level);
-    GameManager::me.UpdateGameParam(numKilledEnemy, numBreakedBrick, numCollectedCoin);
+    GameManager::Get().me.UpdateGameParam(numKilledEnemy, numBreakedBrick, numCollectedCoin);
     AdsManager::ShowBanner();
 }
 
@@ -581,8 +581,8 @@ void GameScene::ApplyLevelCompleteChoice(int result) {
             if (MySceneManager* scenes = MySceneManager::Instance()) scenes->ChangeScene(EScene::SELECT_LEVEL);
             return;
         }
-        GameManager::selectedLevel = GameManager::GetNextLevel(level);
-        level = GameManager::selectedLevel;
+        GameManager::Get().selectedLevel = GameManager::GetNextLevel(level);
+        level = GameManager::Get().selectedLevel;
         RestartGame(false);
     }
 }

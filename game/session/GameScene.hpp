@@ -23,7 +23,7 @@ class TextLoading;
 class TimeCountDown;
 
 // The controller of the level scene: builds the chosen level, runs the get-ready sequence, owns
-// the session state every level object reads through GameManager::game, counts the level time
+// the session state every level object reads through GameManager::Get().game, counts the level time
 // down, pauses and resumes, keeps the score and counters, and moves into game over or win.
 class GameScene : public BaseScene {
 public:

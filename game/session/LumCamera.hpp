@@ -4,7 +4,7 @@
 // Sizes the level's camera for the screen's shape when it wakes.
 class LumCamera : public engine::Behaviour {
 public:
-    static inline float HEIGHT = 6.4f;
+    static constexpr float HEIGHT = 6.4f;
 
     void Awake() override;
     // Sets the main camera's orthographic size to HEIGHT x 0.5 x its aspect ratio (about 5.69

@@ -18,7 +18,7 @@ void DialogAchievement::ShowDialog() {
 void DialogAchievementPrefab::Prepare() {
     engine::Text* text = textContent.Get();
     if (!text) return;
-    const User& me = GameManager::me;
+    const User& me = GameManager::Get().me;
     text->text = AppUtils::FormatNumber(me.numCollectedCoin) + "\n\n" +
                  AppUtils::FormatNumber(std::int64_t{me.numBreakedBrick}) + "\n\n" +
                  AppUtils::FormatNumber(std::int64_t{me.numKilledEnemy}) + "\n\n" +

@@ -51,7 +51,7 @@ void DialogGameOverPrefab::OnWatchVideo() {
                 view->videoWatched_ = true;
                 if (BaseButton* button = view->btnWatchVideo.Get()) button->SetEnable(false);
             }
-            GameManager::me.UpdateCoin(VIDEO_COINS);
+            GameManager::Get().me.UpdateCoin(VIDEO_COINS);
             DialogActions::ShowToast(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {"60"}), 2);
             AnalyticsManager::WatchVideoRewardEndGame(1, true);
         },

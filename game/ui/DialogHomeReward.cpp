@@ -92,7 +92,7 @@ void DialogHomeRewardPrefab::OnClaimClick() {
     // A watched video pays, even when the wheel has gone with its scene meanwhile.
     auto success = [self, type, n] {
         AnalyticsManager::WatchVideoStartReward(1);
-        User& me = GameManager::me;
+        User& me = GameManager::Get().me;
         std::string what;  // the toast pattern of the prize
         switch (type) {
             case HomeRewardItem::HomeRewardType::COIN:

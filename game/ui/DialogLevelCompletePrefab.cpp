@@ -138,7 +138,7 @@ void DialogLevelCompletePrefab::OnWatchVideo() {
                 view->videoWatched_ = true;
                 if (BaseButton* button = view->btnWatchVideo.Get()) button->SetEnable(false);
             }
-            GameManager::me.UpdateCoin(coins);
+            GameManager::Get().me.UpdateCoin(coins);
             DialogActions::ShowToast(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {std::to_string(coins)}), 2);
             AnalyticsManager::WatchVideoRewardEndGame(1, false);
         },

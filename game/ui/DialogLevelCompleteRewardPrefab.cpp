@@ -85,7 +85,7 @@ void DialogLevelCompleteRewardPrefab::OnClaim() {
     LevelCompleteRewardItem* selected = selectedItem.Get();
     if (granting_ || !selected) return;
     granting_ = true;
-    GameManager::me.UpdateCoin(selected->coin);
+    GameManager::Get().me.UpdateCoin(selected->coin);
     EnableButtons(false, false);
     DialogActions::ShowToast(engine::Format(engine::Tr("You get {0} coins"), {std::to_string(selected->coin)}), CLAIMED_SECONDS);
     StopAllRoutines();
@@ -104,7 +104,7 @@ void DialogLevelCompleteRewardPrefab::OnGetMoreCoin() {
     AdsManager::ShowVideoReward(
         [self, coins] {
             AnalyticsManager::WatchVideoLevelCompleteReward(1);
-            GameManager::me.UpdateCoin(coins);
+            GameManager::Get().me.UpdateCoin(coins);
             DialogActions::ShowToast(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {std::to_string(coins)}), CLAIMED_SECONDS);
             if (DialogLevelCompleteRewardPrefab* view = self.Get()) {
                 view->EnableButtons(false, false);

@@ -69,14 +69,14 @@ void DialogShopPrefab::EventUpdateCoin(UpdateCoinEvent&) { ShowCoin(); }
 void DialogShopPrefab::EventUpdateBuy(UpdateBuyEvent&) { ShowStock(); }
 
 void DialogShopPrefab::ShowCoin() {
-    if (engine::Text* text = textCoin.Get()) text->text = AppUtils::FormatNumber(GameManager::me.coin);
+    if (engine::Text* text = textCoin.Get()) text->text = AppUtils::FormatNumber(GameManager::Get().me.coin);
 }
 
 void DialogShopPrefab::ShowStock() {
     auto show = [](engine::Weak<engine::Text>& field, std::int64_t stock) {
         if (engine::Text* text = field.Get()) text->text = AppUtils::FormatNumber(stock) + "x";
     };
-    show(textBuyPower, GameManager::me.buyPower);
-    show(textBuyBullet, GameManager::me.buyBullet);
-    show(textBuyShowBlock, GameManager::me.buyShowHiddenBlock);
+    show(textBuyPower, GameManager::Get().me.buyPower);
+    show(textBuyBullet, GameManager::Get().me.buyBullet);
+    show(textBuyShowBlock, GameManager::Get().me.buyShowHiddenBlock);
 }

@@ -26,6 +26,8 @@
 #include "game/ui/SoundManager.hpp"
 #include "game/ui/Toast.hpp"
 
+HomeScene::RunState& HomeScene::Run() { return engine::Runtime::Current().State<RunState>(); }
+
 void HomeScene::DeclareEventHandlers(HandlerDeclarations& declarations) {
     BaseScene::DeclareEventHandlers(declarations);
     declarations.On(EventConst::UPDATE_COIN, this, &HomeScene::EventUpdateCoin);
@@ -36,6 +38,7 @@ void HomeScene::Start() {
     BindButtons();
     ShowSwitches();
     ShowCoin();
+    bool& isShowHomeReward = Run().isShowHomeReward;
     if (GameManager::GetLastLevelUnlock() >= HOME_REWARD_LEVEL && !isShowHomeReward && AppUtils::InternetAvaiable()) {
         isShowHomeReward = true;
         StartRoutine(ShowHomeRewardLater());
@@ -128,13 +131,13 @@ void HomeScene::ShowSwitches() {
 }
 
 void HomeScene::ShowCoin() {
-    if (engine::Text* text = textCoin.Get()) text->text = AppUtils::FormatNumber(GameManager::me.coin);
+    if (engine::Text* text = textCoin.Get()) text->text = AppUtils::FormatNumber(GameManager::Get().me.coin);
 }
 
 void HomeScene::OnVideoRewardClick() {
     AdsManager::ShowVideoReward(
         [] {
-            GameManager::me.UpdateCoin(VIDEO_REWARD_COIN);
+            GameManager::Get().me.UpdateCoin(VIDEO_REWARD_COIN);
             std::make_shared<Toast>(engine::Format(engine::Tr("You get {0} coins from watch video reward"), {"50"}), 0)->Show();
             AnalyticsManager::WatchVideoRewardHome(1);
         },

@@ -28,8 +28,12 @@ public:
     engine::Weak<BaseButton> btnAchievement;
     engine::Weak<BaseButton> btnSettings;
     engine::Weak<engine::Text> textCoin;
-    // The home reward has been offered in this run of the application.
-    static inline bool isShowHomeReward = false;
+    // What the home screen keeps for the rest of the run (the current runtime's).
+    struct RunState {
+        // The home reward has been offered in this run of the application.
+        bool isShowHomeReward = false;
+    };
+    static RunState& Run();
     // The shop, the achievements or the settings, opened from here, is open.
     bool isShowDialog = false;
 

@@ -7,8 +7,11 @@
 #include "game/ui/Toast.hpp"
 
 namespace {
-bool gShown = false;
-}
+// Per run (the runtime's).
+struct Shown {
+    bool shown = false;
+};
+}  // namespace
 
 void SaveProblemNotice::Listen(engine::Runtime& runtime) {
     engine::Prefs::SetProblemListener([&runtime](const std::string&) { runtime.dispatcher().Enqueue(&Show); });
@@ -17,9 +20,8 @@ void SaveProblemNotice::Listen(engine::Runtime& runtime) {
 void SaveProblemNotice::StopListening() { engine::Prefs::SetProblemListener(nullptr); }
 
 void SaveProblemNotice::Show() {
-    if (gShown) return;
-    gShown = true;
+    bool& shown = engine::Runtime::Current().State<Shown>().shown;
+    if (shown) return;
+    shown = true;
     std::make_shared<Toast>(TEXT, 0)->Show();
 }
-
-void SaveProblemNotice::ResetClassState() { gShown = false; }

@@ -16,5 +16,4 @@ public:
     static void StopListening();
     // Shows the toast, the first time in the run only.
     static void Show();
-    static void ResetClassState();
 };

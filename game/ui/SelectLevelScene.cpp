@@ -91,7 +91,7 @@ void SelectLevelScene::LoadGridLevel(int page) {
 void SelectLevelScene::OnLevelClick(int level, bool unlocked) {
     if (!unlocked) return;
     if (level <= Constant::MAX_LEVEL) {
-        GameManager::selectedLevel = level;
+        GameManager::Get().selectedLevel = level;
         DialogActions::ChangeScene(EScene::GAME);
         return;
     }

@@ -95,7 +95,7 @@ void ShopItem::ShowVideoProgress(const ProductInfo& productInfo) {
 void ShopItem::OnBuyClick() {
     const ProductInfo* entry = ProductInfo::Find(productType);
     if (!entry || productType == ProductType::WATCH_VIDEO) return;
-    User& me = GameManager::me;
+    User& me = GameManager::Get().me;
     const auto price = static_cast<std::int64_t>(entry->price);
     if (!me.EnoughCoin(price)) {
         ShowToast(engine::TrLater("Not enough coin"));
@@ -134,7 +134,7 @@ void ShopItem::OnWatchVideoClick() {
         entry->watchedVideo += 1;
         if (entry->watchedVideo == entry->numVideo) {
             entry->watchedVideo = 0;
-            User& me = GameManager::me;
+            User& me = GameManager::Get().me;
             switch (type) {
                 case ProductType::WATCH_VIDEO:
                     me.UpdateCoin(50);

@@ -9,17 +9,20 @@
 #include "game/ui/GameSoundPrefab.hpp"
 
 namespace {
-// The sound player on the object, once it is found; none when there is no runtime yet.
+// The sound player on the object, once it is found.
 GameSoundPrefab* Found(engine::GameObject* obj) {
-    if (obj) SoundManager::gameMusic = obj->GetComponent<GameSoundPrefab>();
-    return SoundManager::gameMusic.Get();
+    engine::Weak<GameSoundPrefab>& gameMusic = SoundManager::Run().gameMusic;
+    if (obj) gameMusic = obj->GetComponent<GameSoundPrefab>();
+    return gameMusic.Get();
 }
 }  // namespace
 
+SoundManager::RunState& SoundManager::Run() { return engine::Runtime::Current().State<RunState>(); }
+
 // The switches are plain integers, as the protected store keeps integers.
 void SoundManager::InitSound() {
-    onSound = engine::Prefs::GetInt(PREF_ON_SOUND, 1) == 1;
-    onMusic = engine::Prefs::GetInt(PREF_ON_MUSIC, 1) == 1;
+    Run().onSound = engine::Prefs::GetInt(PREF_ON_SOUND, 1) == 1;
+    Run().onMusic = engine::Prefs::GetInt(PREF_ON_MUSIC, 1) == 1;
     ApplyVolumes();
 }
 
@@ -32,36 +35,36 @@ void SoundManager::ApplyVolumes() {
     engine::AudioSystem::SetMixVolume(engine::AudioMix::Music, static_cast<float>(KeptVolume(PREF_MUSIC_VOLUME)) / 100);
 }
 
-int SoundManager::SoundVolume() { return onSound ? KeptVolume(PREF_SOUND_VOLUME) : 0; }
-int SoundManager::MusicVolume() { return onMusic ? KeptVolume(PREF_MUSIC_VOLUME) : 0; }
+int SoundManager::SoundVolume() { return Run().onSound ? KeptVolume(PREF_SOUND_VOLUME) : 0; }
+int SoundManager::MusicVolume() { return Run().onMusic ? KeptVolume(PREF_MUSIC_VOLUME) : 0; }
 
 void SoundManager::SetSoundVolume(int percent) {
     if (percent <= 0) {
-        if (onSound) SetOnSound(false);
+        if (Run().onSound) SetOnSound(false);
         return;
     }
     engine::Prefs::SetInt(PREF_SOUND_VOLUME, std::min(percent, 100));
     ApplyVolumes();
-    if (!onSound) SetOnSound(true);
+    if (!Run().onSound) SetOnSound(true);
 }
 
 void SoundManager::SetMusicVolume(int percent) {
     if (percent <= 0) {
-        if (onMusic) SetOnMusic(false);
+        if (Run().onMusic) SetOnMusic(false);
         return;
     }
     engine::Prefs::SetInt(PREF_MUSIC_VOLUME, std::min(percent, 100));
     ApplyVolumes();
-    if (!onMusic) SetOnMusic(true);
+    if (!Run().onMusic) SetOnMusic(true);
 }
 
 void SoundManager::SetOnSound(bool on) {
-    onSound = on;
+    Run().onSound = on;
     engine::Prefs::SetInt(PREF_ON_SOUND, on ? 1 : 0);
 }
 
 void SoundManager::SetOnMusic(bool on) {
-    onMusic = on;
+    Run().onMusic = on;
     engine::Prefs::SetInt(PREF_ON_MUSIC, on ? 1 : 0);
     if (on) {
         PlayMusic(ESound::MUSIC_GAME);
@@ -71,38 +74,33 @@ void SoundManager::SetOnMusic(bool on) {
 }
 
 GameSoundPrefab* SoundManager::FindPlayerByTag() {
-    if (GameSoundPrefab* player = gameMusic.Get()) return player;
-    return engine::Runtime::HasCurrent() ? Found(engine::GameObject::FindWithTag("GameSound")) : nullptr;
+    if (GameSoundPrefab* player = Run().gameMusic.Get()) return player;
+    return Found(engine::GameObject::FindWithTag("GameSound"));
 }
 
 GameSoundPrefab* SoundManager::FindPlayerByName() {
-    if (GameSoundPrefab* player = gameMusic.Get()) return player;
-    return engine::Runtime::HasCurrent() ? Found(engine::GameObject::Find("GameMusic")) : nullptr;
+    if (GameSoundPrefab* player = Run().gameMusic.Get()) return player;
+    return Found(engine::GameObject::Find("GameMusic"));
 }
 
+// Without a runtime there is no sound player: the plays and stops do nothing.
 void SoundManager::PlaySound(ESound sound, bool /*loop*/) {
-    if (!onSound) return;
+    if (!engine::Runtime::HasCurrent() || !Run().onSound) return;
     if (GameSoundPrefab* player = FindPlayerByTag()) player->PlaySound(sound, false);
 }
 
 void SoundManager::PlayMusic(ESound eSound) {
-    if (!onMusic) return;
+    if (!engine::Runtime::HasCurrent() || !Run().onMusic) return;
     GameSoundPrefab* player = FindPlayerByTag();
     if (!player) return;
     player->StopAllMusic();
     player->PlaySound(eSound, false);
-    currentSoundPlaying = eSound;
+    Run().currentSoundPlaying = eSound;
 }
 
-bool SoundManager::IsPlayingMusic(ESound eSound) { return onMusic && eSound == currentSoundPlaying; }
+bool SoundManager::IsPlayingMusic(ESound eSound) { return Run().onMusic && eSound == Run().currentSoundPlaying; }
 
 void SoundManager::StopMusic() {
+    if (!engine::Runtime::HasCurrent()) return;
     if (GameSoundPrefab* player = FindPlayerByName()) player->StopAllMusic();
-}
-
-void SoundManager::ClearState() {
-    onSound = true;
-    onMusic = true;
-    gameMusic.Reset();
-    currentSoundPlaying = ESound::NON;
 }

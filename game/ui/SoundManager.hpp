@@ -22,15 +22,20 @@ public:
     static constexpr const char* PREF_MUSIC_VOLUME = "pref_music_volume";
 
     static inline const std::string TAG = "SoundManager";
-    static inline bool onSound = true;
-    static inline bool onMusic = true;
-    static inline engine::Weak<GameSoundPrefab> gameMusic;
-    static inline ESound currentSoundPlaying = ESound::NON;
+
+    // The switches and the music of one run (the current runtime's).
+    struct RunState {
+        bool onSound = true;
+        bool onMusic = true;
+        engine::Weak<GameSoundPrefab> gameMusic;
+        ESound currentSoundPlaying = ESound::NON;
+    };
+    static RunState& Run();
 
     // Reads the two switches (default on); called once by the start-up chain.
     static void InitSound();
-    static bool IsOnSound() { return onSound; }
-    static bool IsOnMusic() { return onMusic; }
+    static bool IsOnSound() { return Run().onSound; }
+    static bool IsOnMusic() { return Run().onMusic; }
     // Sounds already playing go on to their end.
     static void SetOnSound(bool on);
     // Switching on starts MUSIC_GAME, wherever the player is; switching off stops every music.
@@ -50,9 +55,6 @@ public:
     // zone then does not restart it until another music has been started.
     static bool IsPlayingMusic(ESound eSound);
     static void StopMusic();
-
-    // Back to the state of a fresh process (tests).
-    static void ClearState();
 
 private:
     static void ApplyVolumes();

@@ -18,7 +18,7 @@ void BaseBrick::Start() {
     ReportMissing(spriteRenderer.Get(), "spriteRenderer");
     ReportMissing(hideSprite.Get(), "hideSprite");
     startPos = transform().localPosition;
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (hide && !(game && game->useBuyHiddenBlock)) {
         // Invisible and not solid; only the head sensor below stays on.
         SetSolidAndVisible(false);
@@ -69,7 +69,7 @@ void BaseBrick::HaveEventHandlerShowHindenBlock() {
 }
 
 void BaseBrick::EventShowHiddenBlock(ShowHiddenBlockEvent&) {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (game && game->state == GameState::PLAY) HaveEventHandlerShowHindenBlock();
 }
 

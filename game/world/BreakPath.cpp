@@ -11,7 +11,7 @@ void BreakPath::RunBreak(float velocityX, float velocityY) {
 }
 
 void BreakPath::Update() {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (!running || !game || game->state != GameState::PLAY) return;
     const float dt = engine::Time::deltaTime();
     velocity.y += game->gravity * dt;

@@ -38,7 +38,7 @@ const std::vector<PieceRow>& PieceRows(int n) {
 }  // namespace
 
 void BrickBreak::HandlerPlayerHeadCollision(Player&) {
-    GameScene* game = GameManager::game.Get();
+    GameScene* game = GameManager::Get().game.Get();
     const Player* hero = game ? game->player.Get() : nullptr;
     if (!hero || !hero->isBig) {
         MoveBrick();

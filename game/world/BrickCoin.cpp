@@ -26,7 +26,7 @@ void BrickCoin::HandlerPlayerHeadCollision(Player& player) {
     if (numCoin == 0) {
         if (auto* block = disableBlock.Get()) block->SetActive(true);
     }
-    if (GameScene* game = GameManager::game.Get()) {
+    if (GameScene* game = GameManager::Get().game.Get()) {
         game->CollectedOneCoin();
         game->UpdateScore(COIN_SCORE);
     }

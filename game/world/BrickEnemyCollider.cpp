@@ -10,7 +10,7 @@
 namespace {
 
 bool InPlay() {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     return game && game->state == GameState::PLAY;
 }
 

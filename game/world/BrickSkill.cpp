@@ -27,7 +27,7 @@ void BrickSkill::HandlerPlayerHeadCollision(Player&) {
     MoveBrick();
     if (auto* block = disableBlock.Get()) block->SetActive(true);
     ReleaseItem();
-    if (GameScene* game = GameManager::game.Get()) game->UpdateScore(SKILL_SCORE);
+    if (GameScene* game = GameManager::Get().game.Get()) game->UpdateScore(SKILL_SCORE);
 }
 
 void BrickSkill::ReleaseItem() {
@@ -41,7 +41,7 @@ void BrickSkill::ReleaseItem() {
     t.localScale = {1, 1, 1};
     t.localPosition = {0, 0, 0};
     // A big hero has no use for the grow item: the brick gives the fire item from now on.
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     const Player* hero = game ? game->player.Get() : nullptr;
     if (skillType == SkillType::BIG && hero && hero->isBig) skillType = SkillType::BULLET;
     item->Show(skillType);

@@ -13,7 +13,7 @@
 
 namespace FixtureContact {
 
-GameScene* Game() { return GameManager::game.Get(); }
+GameScene* Game() { return GameManager::Get().game.Get(); }
 
 bool GamePlaying() {
     const GameScene* game = Game();

@@ -29,7 +29,7 @@ void Skill::Start() {
 }
 
 void Skill::Update() {
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (run && game && game->state == GameState::PLAY) Move();
 }
 
@@ -64,7 +64,7 @@ void Skill::DisplaySprite(BrickSkill::SkillType type) {
 
 void Skill::Move() {
     engine::CharacterController2D* mover = character.Get();
-    const GameScene* game = GameManager::game.Get();
+    const GameScene* game = GameManager::Get().game.Get();
     if (!mover || !game) return;
     const float dt = engine::Time::deltaTime();
     if (mover->collisionState.below) {

@@ -11,7 +11,7 @@ namespace {
 class LevelRunResultTest : public GameFixture {
 protected:
     LevelRunResultTest() {
-        GameManager::selectedLevel = 1;
+        GameManager::Get().selectedLevel = 1;
         engine::GameObject* clock = engine::GameObject::Create("TextTime");
         clock->AddComponent<engine::Text>();
         timer = clock->AddComponent<TimeCountDown>();

@@ -38,7 +38,7 @@ TEST_F(UserTest, ANewInstallationHasNoRecordAndTheFreshOneIsAllZero) {
     EXPECT_EQ(User().ToJson(), FRESH_JSON);
     EXPECT_FALSE(User::GetNeedUpdateRemote());
     GameManager::Init();
-    EXPECT_EQ(GameManager::me.ToJson(), FRESH_JSON);
+    EXPECT_EQ(GameManager::Get().me.ToJson(), FRESH_JSON);
 }
 
 TEST_F(UserTest, CountedChangesStoreTheRecordAndPushTheirEvent) {
@@ -65,8 +65,7 @@ TEST_F(UserTest, CountedChangesStoreTheRecordAndPushTheirEvent) {
          16 * 10000 + 33 * 1000 + 243, nullptr},
     };
     for (const auto& c : cases) {
-        EventManager::Reset();
-        User::numUpdate = 0;
+        User::Run().numUpdate = 0;
         engine::Prefs::SetInt(User::PREF_NEED_UPDATE_REMOTE, 0);
         int& coinEvents = Listen(EventConst::UPDATE_COIN);
         int& buyEvents = Listen(EventConst::UPDATE_BUY);
@@ -75,7 +74,7 @@ TEST_F(UserTest, CountedChangesStoreTheRecordAndPushTheirEvent) {
         EXPECT_EQ(c.field(user), c.expected) << c.name;
         EXPECT_EQ(StoredRecord(), user.ToJson()) << c.name << " saves at once";
         EXPECT_TRUE(User::GetNeedUpdateRemote()) << c.name << " counts as a change";
-        EXPECT_EQ(User::numUpdate, 1) << c.name;
+        EXPECT_EQ(User::Run().numUpdate, 1) << c.name;
         const std::string event = c.event ? c.event : "";
         EXPECT_EQ(coinEvents, event == EventConst::UPDATE_COIN ? 1 : 0) << c.name;
         EXPECT_EQ(buyEvents, event == EventConst::UPDATE_BUY ? 1 : 0) << c.name;
@@ -89,13 +88,13 @@ TEST_F(UserTest, SpendingABoosterIsNeitherSavedNorCounted) {
     EXPECT_EQ(user.buyPower, 0);
     user.BuyPower(2);
     user.BuyBullet(1);
-    EXPECT_EQ(User::numUpdate, 2);
+    EXPECT_EQ(User::Run().numUpdate, 2);
     EXPECT_TRUE(user.UsePower());
     EXPECT_TRUE(user.UseBullet());
     EXPECT_FALSE(user.UseBullet());
     EXPECT_FALSE(user.UseShowHiddenBlock());
     EXPECT_EQ(user.buyPower, 1);
-    EXPECT_EQ(User::numUpdate, 2);
+    EXPECT_EQ(User::Run().numUpdate, 2);
     EXPECT_EQ(User::LoadFromLocal()->buyPower, 2) << "the stored record waits for the next save";
     EXPECT_EQ(User::LoadFromLocal()->buyBullet, 1);
     user.UpdateCoin(1);
@@ -131,13 +130,13 @@ TEST_F(UserTest, EveryFourthCountedChangeSendsASave) {
     ASSERT_EQ(sent().size(), 1u);
     EXPECT_EQ(sent()[0].rfind(R"({"playerId":null,"name":null,"appVersion":)", 0), 0u) << sent()[0];
     EXPECT_NE(sent()[0].find(R"("coin":3,)"), std::string::npos) << sent()[0];
-    EXPECT_EQ(User::numUpdate, 0);
+    EXPECT_EQ(User::Run().numUpdate, 0);
     EXPECT_FALSE(User::GetNeedUpdateRemote()) << "the sending change leaves the flag alone";
     for (int change = 5; change <= 8; ++change) user.BuyPower(1);
     EXPECT_EQ(sent().size(), 2u);
     user.SaveToRemote();
     EXPECT_EQ(sent().size(), 3u) << "a direct save is not counted";
-    EXPECT_EQ(User::numUpdate, 0);
+    EXPECT_EQ(User::Run().numUpdate, 0);
 }
 
 TEST_F(UserTest, TheSaveMessageCarriesTheWholeRecordAndTheProgress) {
@@ -207,7 +206,7 @@ TEST_F(UserTest, ADamagedEncipheredCopyFallsBackToThePlainRecord) {
     engine::Prefs::SetString("anticheat_pref_me", "garbage!");
     LogCapture log;
     GameManager::Init();
-    EXPECT_EQ(GameManager::me.coin, 120);
+    EXPECT_EQ(GameManager::Get().me.coin, 120);
     EXPECT_TRUE(log.Contains("cannot decipher"));
 
     // Deciphers, but not to a record: the plain copy is still whole.
@@ -221,11 +220,11 @@ TEST_F(UserTest, ARecordThatCannotBeReadStartsFreshAndIsKeptAside) {
     engine::Prefs::SetString("anticheat_pref_me", "AAAA");
     LogCapture log;
     GameManager::Init();
-    EXPECT_EQ(GameManager::me.ToJson(), FRESH_JSON);
+    EXPECT_EQ(GameManager::Get().me.ToJson(), FRESH_JSON);
     EXPECT_TRUE(log.Contains("starting with a fresh record"));
     EXPECT_EQ(engine::Prefs::GetString("pref_me_damaged"), "{\"coin\":12");
     EXPECT_EQ(engine::Prefs::GetString("anticheat_pref_me_damaged"), "AAAA");
-    GameManager::me.UpdateCoin(5);
+    GameManager::Get().me.UpdateCoin(5);
     EXPECT_EQ(engine::Prefs::GetString("pref_me_damaged"), "{\"coin\":12")
         << "the next save keeps the old copy";
     EXPECT_EQ(User::LoadFromLocal()->coin, 5);
@@ -300,14 +299,14 @@ TEST_F(UserTest, OnlyAPlayerIdOfTheServersAlphabetAndLengthIsStored) {
         {"caf\xc3\xa9", false},
     };
     for (const Case& c : cases) {
-        GameManager::me = User();
-        GameManager::me.playerId = "before";
+        GameManager::Get().me = User();
+        GameManager::Get().me.playerId = "before";
         engine::Prefs::DeleteKey(User::PREF_ME);
         LogCapture log;
         SCSavePlayerInfo answer;
         answer.playerId = c.id;
         answer.Execute();
-        EXPECT_EQ(GameManager::me.playerId, c.stored ? c.id : "before") << c.id.size();
+        EXPECT_EQ(GameManager::Get().me.playerId, c.stored ? c.id : "before") << c.id.size();
         EXPECT_EQ(engine::Prefs::HasKey(User::PREF_ME), c.stored) << c.id.size();
         EXPECT_EQ(log.Contains("ignoring a player id"), !c.stored) << c.id.size();
     }

@@ -30,7 +30,6 @@ protected:
     EnemyFixture() {
         engine::AudioSystem::Reset();
         engine::AudioSystem::Open(engine::AudioBackend::Silent);
-        SoundManager::ClearState();
         physics = std::make_unique<engine::PhysicsWorld>();
         runtime->AddSystem(physics.get());
         scene = runtime->CreateObject("GameScene")->AddComponent<GameScene>();
@@ -41,7 +40,6 @@ protected:
         runtime->RemoveSystem(physics.get());
         runtime.reset();
         physics.reset();
-        SoundManager::ClearState();
         engine::AudioSystem::Reset();
     }
 

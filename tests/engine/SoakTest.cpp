@@ -189,7 +189,6 @@ long long SoakFrames() {
 TEST(Soak, TheFrameLoopSurvivesRandomLivesAndLeavesNothingBehind) {
     Soak soak;
     gSoak = &soak;
-    EventManager::Reset();
     LogCapture log;
     {
         engine::Runtime runtime;
@@ -227,7 +226,6 @@ TEST(Soak, TheFrameLoopSurvivesRandomLivesAndLeavesNothingBehind) {
 
     }
     gSoak = nullptr;
-    EventManager::Reset();
     for (auto& [id, calls] : soak.destroySteps) ASSERT_EQ(calls, 1) << "critter " << id << " destroyed " << calls << " times";
     EXPECT_GT(soak.destroySteps.size(), 1000u);
     EXPECT_GT(soak.eventsHeard, 0);

@@ -43,8 +43,8 @@ TEST_F(SceneFlowTest, StartingOnTheLevelSceneRunsTheChainFromItsWake) {
     runtime->scenes().LoadSceneAsync("GAME");
     Frames(1);
     EXPECT_EQ(StartupSteps(log).size(), 10u);
-    ASSERT_NE(GameManager::game.Get(), nullptr);
-    EXPECT_EQ(GameManager::game.Get()->gameObject()->name, "GameScene");
+    ASSERT_NE(GameManager::Get().game.Get(), nullptr);
+    EXPECT_EQ(GameManager::Get().game.Get()->gameObject()->name, "GameScene");
 }
 
 TEST_F(SceneFlowTest, LaterScenesSkipTheChainAndKeepTheInstallTime) {
@@ -61,8 +61,6 @@ TEST_F(SceneFlowTest, LaterScenesSkipTheChainAndKeepTheInstallTime) {
 
     // A new process with the same data folder keeps the first value too.
     runtime.reset();
-    BaseScene::initAll = false;
-    ConnectionManager::Reset();
     runtime = std::make_unique<engine::Runtime>();
     runtime->scenes().LoadSceneAsync("HOME");
     Frames(1);

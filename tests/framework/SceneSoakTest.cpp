@@ -31,7 +31,7 @@ protected:
 
 TEST_F(SceneSoakTest, RoundsOfTheScenesLeaveTheWorldAsTheyFoundIt) {
     LogCapture log;
-    GameManager::selectedLevel = 1;
+    GameManager::Get().selectedLevel = 1;
     runtime->scenes().LoadSceneAsync("HOME");
     Frames(FRAMES_PER_SCENE);
     // The first round makes the services that live for the whole run.

@@ -23,15 +23,11 @@ using Clock = std::chrono::steady_clock;
 class ConnectionManagerTest : public GameFixture {
 protected:
     ConnectionManagerTest() {
-        ConnectionManager::Reset();
         AppConfig::Reset();
-        AdsManager::serverDisableAll = false;
-        User::ResetClassState();
-        GameManager::me = User();
+        GameManager::Get().me = User();
         engine::Platform::SetDevelopmentBuild(true);  // the connection's debug lines are what tests read
     }
     ~ConnectionManagerTest() override {
-        ConnectionManager::Reset();
         engine::Platform::SetDevelopmentBuild(false);
     }
 
@@ -47,6 +43,14 @@ protected:
         }
         ConnectionManager::SetServerUrl(server.Url());
         return true;
+    }
+    // Another run of the game on the same data folder: a new runtime, the record read back.
+    User& NextRun() {
+        runtime.reset();
+        runtime = std::make_unique<engine::Runtime>();
+        ConnectionManager::SetServerUrl(server.Url());
+        GameManager::Init();
+        return GameManager::Get().me;
     }
     // Steps frames in real time until the condition holds (or 5 s pass); the longest frame is kept.
     template <typename F>
@@ -79,7 +83,7 @@ protected:
 
 TEST_F(ConnectionManagerTest, SendingBeforeTheConnectionExistsLogsAndReturns) {
     LogCapture log;
-    ConnectionManager::SendMessage(GameManager::me.MakeSaveMessage());
+    ConnectionManager::SendMessage(GameManager::Get().me.MakeSaveMessage());
     EXPECT_TRUE(log.Contains("ConnectionManager: Send message failed"));
 }
 
@@ -87,7 +91,7 @@ TEST_F(ConnectionManagerTest, APlayForcedOfflineSendsNothingAndLogsNoError) {
     engine::Platform::SetForceOffline(true);
     LogCapture log;
     ConnectionManager::MakeConnection();
-    ConnectionManager::SendMessage(GameManager::me.MakeSaveMessage());
+    ConnectionManager::SendMessage(GameManager::Get().me.MakeSaveMessage());
     engine::Platform::SetForceOffline(false);
     EXPECT_FALSE(log.Contains("failed")) << log.lines().front();
     EXPECT_FALSE(ConnectionManager::IsConnected());
@@ -102,7 +106,7 @@ TEST_F(ConnectionManagerTest, FirstConnectionOpensTheSessionAndTheAnswerSwitches
     EXPECT_EQ(got.front(), R"({"name":"CS_INIT_SESSION","body":{}})");
     EXPECT_EQ(CountReceived("CS_INIT_SESSION"), 1);
     EXPECT_FLOAT_EQ(AppConfig::CONFIG->ratioShowAds, 100);
-    EXPECT_TRUE(AdsManager::serverDisableAll);
+    EXPECT_TRUE(AdsManager::Get().serverDisableAll);
     EXPECT_NE(engine::Prefs::GetString("pref_app_config"), "") << "the configuration is stored for the next run";
 
     // A server that went away and came back: the client reconnects without a second session opening.
@@ -121,14 +125,14 @@ TEST_F(ConnectionManagerTest, ARatioBelowAHundredIsStoredAndLeavesAdsOn) {
     ConnectionManager::InitConnection();
     ASSERT_TRUE(RunUntil([] { return AppConfig::CONFIG.has_value(); }));
     EXPECT_FLOAT_EQ(AppConfig::CONFIG->ratioShowAds, 99.5f);
-    EXPECT_FALSE(AdsManager::serverDisableAll);
+    EXPECT_FALSE(AdsManager::Get().serverDisableAll);
 }
 
 TEST_F(ConnectionManagerTest, EveryFourthCountedChangeSavesAndTheAnswerGivesTheId) {
     if (!StartServer()) return;
     ConnectionManager::InitConnection();
     ASSERT_TRUE(RunUntil([] { return ConnectionManager::IsConnected(); }));
-    User& me = GameManager::me;
+    User& me = GameManager::Get().me;
     for (int i = 0; i < 3; ++i) me.UpdateCoin(10);
     RunUntil([this] { return CountReceived("CS_SAVE_PLAYER_INFO") > 0; });
     EXPECT_EQ(CountReceived("CS_SAVE_PLAYER_INFO"), 0) << "three changes do not save yet";
@@ -155,7 +159,7 @@ TEST_F(ConnectionManagerTest, BadEnvelopesAreLoggedAndTheConnectionStaysUsable) 
     RunUntil([&] { return log.Count("Error when handler for message") >= 2; });
     EXPECT_TRUE(log.Contains("ConnectionManager: Could not find handler for message: {\"name\":\"SC_NOBODY_KNOWS\""));
     EXPECT_EQ(log.Count("ConnectionManager: Error when handler for message: "), 2) << "no body, and not JSON";
-    User& me = GameManager::me;
+    User& me = GameManager::Get().me;
     for (int i = 0; i < 4; ++i) me.UpdateCoin(5);
     EXPECT_TRUE(RunUntil([&] { return me.playerId.has_value(); })) << "still connected and answered";
 }
@@ -168,28 +172,28 @@ TEST_F(ConnectionManagerTest, TheServersTokenIsKeptAndPresentedSoOnlyThisInstall
     ASSERT_TRUE(RunUntil([] { return SessionToken::Load().has_value(); })) << "no token kept";
     const std::string token = *SessionToken::Load();
     EXPECT_EQ(token.size(), 43u);
-    User& me = GameManager::me;
-    for (int i = 0; i < 4; ++i) me.UpdateCoin(10);
-    ASSERT_TRUE(RunUntil([&] { return me.playerId.has_value(); }));
-    const std::string id = *me.playerId;
+    User* me = &GameManager::Get().me;
+    for (int i = 0; i < 4; ++i) me->UpdateCoin(10);
+    ASSERT_TRUE(RunUntil([&] { return me->playerId.has_value(); }));
+    const std::string id = *me->playerId;
 
     // The next run presents the token: the same record is saved again, and no new token comes.
-    ConnectionManager::Reset();
+    me = &NextRun();
     ConnectionManager::InitConnection();
-    for (int i = 0; i < 4; ++i) me.UpdateCoin(1);
+    for (int i = 0; i < 4; ++i) me->UpdateCoin(1);
     ASSERT_TRUE(RunUntil([this] { return CountReceived("CS_SAVE_PLAYER_INFO") == 2; }));
     ASSERT_TRUE(RunUntil([] { return !User::GetNeedUpdateRemote(); })) << "the owner's save was refused";
-    EXPECT_EQ(me.playerId, id);
+    EXPECT_EQ(me->playerId, id);
     EXPECT_EQ(SessionToken::Load(), token);
 
     // Another installation (no token) naming the same id is refused; its record stays marked.
-    ConnectionManager::Reset();
+    me = &NextRun();
     AntiCheatPref::SetString(SessionToken::PREF_ACCESS_TOKEN, "");
     ConnectionManager::InitConnection();
-    for (int i = 0; i < 4; ++i) me.UpdateCoin(1);
+    for (int i = 0; i < 4; ++i) me->UpdateCoin(1);
     ASSERT_TRUE(RunUntil([&] { return log.Contains("the server refused the save (status 1): not your record"); }));
     EXPECT_TRUE(User::GetNeedUpdateRemote());
-    EXPECT_EQ(me.playerId, id);
+    EXPECT_EQ(me->playerId, id);
     ASSERT_TRUE(SessionToken::Load().has_value());
     EXPECT_NE(SessionToken::Load(), token) << "it was given a token of its own";
     for (const std::string& line : log.lines()) {

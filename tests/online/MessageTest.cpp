@@ -202,32 +202,32 @@ TEST_F(MessageEffects, TheSessionAnswerStoresTheConfigurationAndMaySwitchOffTheA
     EXPECT_EQ(AppConfig::GetExtData(1), "b");
     EXPECT_EQ(AntiCheatPref::GetString("pref_app_config", ""),
               R"({"newAdsVersion32":0,"newAdsVersion64":0,"ratioShowAds":99.5,"extData":"a#b"})");
-    EXPECT_FALSE(AdsManager::serverDisableAll);
+    EXPECT_FALSE(AdsManager::Get().serverDisableAll);
 
     SCInitSession full;
     ASSERT_TRUE(full.ReadJson(R"({"appConfig":{"ratioShowAds":100}})"));
     full.Execute();
-    EXPECT_TRUE(AdsManager::serverDisableAll);
+    EXPECT_TRUE(AdsManager::Get().serverDisableAll);
     EXPECT_EQ(AppConfig::GetExtData(0), std::nullopt) << "extData null clears every override";
 
-    AdsManager::serverDisableAll = false;
+    AdsManager::Get().serverDisableAll = false;
     SCInitSession none;
     ASSERT_TRUE(none.ReadJson("{}"));
     none.Execute();
-    EXPECT_FALSE(AdsManager::serverDisableAll);
+    EXPECT_FALSE(AdsManager::Get().serverDisableAll);
     EXPECT_EQ(AppConfig::CONFIG->ratioShowAds, 100.0f);
 }
 
 TEST_F(MessageEffects, TheSaveAnswerGivesThePlayerItsIdAndClearsThePendingFlag) {
     User::SetNeedUpdateRemote(true);
-    GameManager::me.UpdateCoin(10);  // stored with coin 10
-    GameManager::me.coin = 99;       // in memory only: shows whether the answer saved the record
+    GameManager::Get().me.UpdateCoin(10);  // stored with coin 10
+    GameManager::Get().me.coin = 99;       // in memory only: shows whether the answer saved the record
 
     SCSavePlayerInfo emptyId;
     ASSERT_TRUE(emptyId.ReadJson(R"({"playerId":""})"));
     emptyId.Execute();
     EXPECT_TRUE(User::GetNeedUpdateRemote());
-    EXPECT_EQ(GameManager::me.playerId, std::nullopt);
+    EXPECT_EQ(GameManager::Get().me.playerId, std::nullopt);
 
     SCSavePlayerInfo answer;
     ASSERT_TRUE(answer.ReadJson(R"({"playerId":"p-1"})"));
@@ -236,7 +236,7 @@ TEST_F(MessageEffects, TheSaveAnswerGivesThePlayerItsIdAndClearsThePendingFlag) 
     EXPECT_EQ(User::LoadFromLocal()->playerId, "p-1");
     EXPECT_EQ(User::LoadFromLocal()->coin, 99);
 
-    GameManager::me.coin = 5;
+    GameManager::Get().me.coin = 5;
     User::SetNeedUpdateRemote(true);
     answer.Execute();
     EXPECT_FALSE(User::GetNeedUpdateRemote());
@@ -249,14 +249,14 @@ TEST_F(MessageEffects, TheSaveAnswerGivesThePlayerItsIdAndClearsThePendingFlag) 
 }
 
 TEST_F(MessageEffects, ARefusedSaveIsLoggedAndLeavesTheRecordMarkedForTheNextSave) {
-    GameManager::me.playerId = "mine";
+    GameManager::Get().me.playerId = "mine";
     User::SetNeedUpdateRemote(false);
     LogCapture log;
     SCSavePlayerInfo refused;
     ASSERT_TRUE(refused.ReadJson(R"({"status":1,"msg":"not your record\nforged line","playerId":"theirs"})"));
     refused.Execute();
     EXPECT_TRUE(User::GetNeedUpdateRemote());
-    EXPECT_EQ(GameManager::me.playerId, "mine") << "a refusal hands out no id";
+    EXPECT_EQ(GameManager::Get().me.playerId, "mine") << "a refusal hands out no id";
     EXPECT_EQ(log.Count("SCSavePlayerInfo: the server refused the save (status 1): not your record?forged line"), 1);
 }
 

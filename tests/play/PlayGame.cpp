@@ -190,7 +190,7 @@ engine::Vec2 PlayGame::CentreOf(const std::string& name) const {
 bool PlayGame::StartLevelWithFirePower(int level) {
     Start({"--scene", "GAME", "--level", std::to_string(level)});
     if (::testing::Test::HasFatalFailure()) return false;
-    GameManager::me.BuyBullet(1);
+    GameManager::Get().me.BuyBullet(1);
     return FramesUntil(
         [&] {
             const Player* hero = Hero();
@@ -205,7 +205,7 @@ std::string PlayGame::Focused() const {
     return focused ? focused->name : "";
 }
 
-GameScene* PlayGame::Game() const { return GameManager::game.Get(); }
+GameScene* PlayGame::Game() const { return GameManager::Get().game.Get(); }
 
 Player* PlayGame::Hero() const {
     GameScene* game = Game();

@@ -316,7 +316,6 @@ TEST_F(PlayerContactTest, OneStrikeOfAHiddenCoinBrickGivesOneCoin) {
 }
 
 TEST_F(PlayerContactTest, AMusicZonePlaysItsMusicOnceWhileTheHeroIsInside) {
-    SoundManager::ClearState();
     ASSERT_NE(engine::PrefabLoader::Instantiate("Prefabs/GameMusic"), nullptr);
     Frames(3);
     engine::GameObject* zone = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/MusicArea");
@@ -324,11 +323,10 @@ TEST_F(PlayerContactTest, AMusicZonePlaysItsMusicOnceWhileTheHeroIsInside) {
     zone->transform().localPosition = HeroPos();
     zone->GetComponent<MusicArea>()->music = ESound::MUSIC_GAME_3;
     Frames(3);
-    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME_3);
+    EXPECT_EQ(SoundManager::Run().currentSoundPlaying, ESound::MUSIC_GAME_3);
     SoundManager::PlayMusic(ESound::MUSIC_GAME_1);  // something else took over
     Frame();
-    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME_3) << "back while the hero stays";
-    SoundManager::ClearState();
+    EXPECT_EQ(SoundManager::Run().currentSoundPlaying, ESound::MUSIC_GAME_3) << "back while the hero stays";
 }
 
 TEST_F(PlayerContactTest, FiringNeedsTheShootingFormAndDryLand) {

@@ -62,7 +62,7 @@ protected:
         engine::GameObject* session = runtime->CreateObject("GameScene");
         session->SetActive(false);
         game = session->AddComponent<GameScene>();
-        GameManager::game = game;
+        GameManager::Get().game = game;
         game->state = GameState::PLAY;
         HeroFeel::SetForRun(HeroFeel::Off());
 

@@ -34,7 +34,7 @@ TEST_F(DialogScreenshotTest, LevelDialogsAreDrawnOverTheLevel) {
     ASSERT_TRUE(renderer.Open(settings));
     engine::RenderSystem system(*runtime, renderer);
     AppUtils::Seed(1);  // the reward wheels stop where their reference pictures show them
-    GameManager::selectedLevel = 1;
+    GameManager::Get().selectedLevel = 1;
     LogCapture log;
     constexpr int LEVEL_SHOWN = 60;  // frames: the level has faded in under the dialog
     struct Shot {

@@ -16,8 +16,6 @@ namespace {
 class AdsTest : public GameFixture {
 protected:
     AdsTest() {
-        Constant::USE_ADS = Constant::ADS_USE_ALL;
-        AdsManager::serverDisableAll = false;
         AppConfig::CONFIG.reset();
         StandInAdSettings::Current() = {};
         StandInAdSettings::Current().loadSeconds = 0.25;
@@ -30,10 +28,9 @@ protected:
         AdSdks::UseMediation(std::move(mediation));
         AdPresenter::Use(std::make_unique<AutoAdPresenter>());
     }
-    ~AdsTest() override { Constant::USE_ADS = Constant::ADS_USE_ALL; }
 
     void Start(int provider) {
-        Constant::USE_ADS = provider;
+        Constant::Run().USE_ADS = provider;
         AdsManager::InitAds();
         Frames(30);  // loads finish
     }
@@ -50,9 +47,8 @@ protected:
 }  // namespace
 
 TEST_F(AdsTest, ProviderChoiceFollowsTheRatio) {
-    Constant::USE_ADS = Constant::ADS_USE_ALL;
     AdsManager::InitAds();
-    EXPECT_EQ(Constant::USE_ADS, Constant::ADS_MEDIATION) << "no configuration counts as 100";
+    EXPECT_EQ(Constant::Run().USE_ADS, Constant::ADS_MEDIATION) << "no configuration counts as 100";
     struct Case {
         float ratio;
         double low, high;  // share of runs on the mediation SDK
@@ -88,7 +84,7 @@ TEST_F(AdsTest, BannersAndInterstitialsWaitForTheThirdLevel) {
 }
 
 TEST_F(AdsTest, ServerDisableAllStopsTheNetworkProvider) {
-    AdsManager::serverDisableAll = true;
+    AdsManager::Get().serverDisableAll = true;
     Start(Constant::ADS_NETWORK);
     EXPECT_EQ(networkSdk->loadRequests, 0);
     GameManager::SetLastLevelUnlock(10);

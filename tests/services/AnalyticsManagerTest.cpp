@@ -63,11 +63,11 @@ TEST_F(AnalyticsTest, NothingIsSentBeforeTheSdkSaysItIsReady) {
     AnalyticsManager::LogLevelStart(3);
     AnalyticsManager::WatchVideoRewardHome(1);
     Frames(10);
-    EXPECT_FALSE(AnalyticsManager::analyticsInitialized);
+    EXPECT_FALSE(AnalyticsManager::Get().analyticsInitialized);
     EXPECT_TRUE(Lines().empty());
 
     Frames(FRAMES_TO_READY);
-    ASSERT_TRUE(AnalyticsManager::analyticsInitialized);
+    ASSERT_TRUE(AnalyticsManager::Get().analyticsInitialized);
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["sdk"], "app-analytics");
@@ -86,7 +86,7 @@ TEST_F(AnalyticsTest, UnavailableDependenciesKeepAnalyticsOffForTheRun) {
     appAnalytics->dependencyStatus = AppAnalyticsSdk::DependencyStatus::UNAVAILABLE_MISSING;
     StartAnalytics();
     AnalyticsManager::LogLevelComplete(5);
-    EXPECT_FALSE(AnalyticsManager::analyticsInitialized);
+    EXPECT_FALSE(AnalyticsManager::Get().analyticsInitialized);
     EXPECT_TRUE(log.Contains("AnalyticsManager: Could not resolve all dependencies: UnavailableMissing"));
     EXPECT_TRUE(Lines().empty());
 }
@@ -172,15 +172,11 @@ class AttributionTest : public AnalyticsTest {
 protected:
     AttributionTest() {
         unsetenv(AttributionSettings::DEV_KEY_ENV);
-        AttributionManager::Reset();
         auto sdk = std::make_unique<StandInAttribution>();
         attribution = sdk.get();
         AnalyticsSdks::UseAttribution(std::move(sdk));
     }
-    ~AttributionTest() override {
-        unsetenv(AttributionSettings::DEV_KEY_ENV);
-        AttributionManager::Reset();
-    }
+    ~AttributionTest() override { unsetenv(AttributionSettings::DEV_KEY_ENV); }
     StandInAttribution* attribution = nullptr;
 };
 
@@ -204,27 +200,25 @@ TEST_F(AttributionTest, StartsWithTheAppIdAndKeyThenAsksForConversionDataAndRepo
     // The key is never written out.
     std::ifstream in(data.path() / SdkEventLog::FILE_NAME);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(file.find(AttributionManager::devKey), std::string::npos);
-    EXPECT_FALSE(log.Contains(AttributionManager::devKey));
+    EXPECT_EQ(file.find(AttributionManager::Get().devKey), std::string::npos);
+    EXPECT_FALSE(log.Contains(AttributionManager::Get().devKey));
 }
 
 TEST_F(AttributionTest, TheDeveloperKeyComesFromTheEnvironmentWhenSet) {
+    // Each run makes its settings afresh.
     unsetenv(AttributionSettings::DEV_KEY_ENV);
-    AttributionManager::Reset();
-    EXPECT_EQ(AttributionManager::devKey, AttributionSettings::DEFAULT_DEV_KEY);
+    EXPECT_EQ(AttributionManager().devKey, AttributionSettings::DEFAULT_DEV_KEY);
     EXPECT_EQ(std::string(AttributionSettings::DEFAULT_DEV_KEY).size(), AttributionSettings::DEV_KEY_LENGTH);
     setenv(AttributionSettings::DEV_KEY_ENV, "k3yFromTheBuildMachine", 1);
-    AttributionManager::Reset();
-    EXPECT_EQ(AttributionManager::devKey, "k3yFromTheBuildMachine");
+    EXPECT_EQ(AttributionManager().devKey, "k3yFromTheBuildMachine");
     setenv(AttributionSettings::DEV_KEY_ENV, "", 1);
-    AttributionManager::Reset();
-    EXPECT_EQ(AttributionManager::devKey, AttributionSettings::DEFAULT_DEV_KEY);
+    EXPECT_EQ(AttributionManager().devKey, AttributionSettings::DEFAULT_DEV_KEY);
 }
 
 TEST_F(AttributionTest, AKeyOfTheWrongLengthIsReportedWithoutShowingIt) {
     LogCapture log;
     setenv(AttributionSettings::DEV_KEY_ENV, "short-secret", 1);
-    AttributionManager::Reset();
+    AttributionManager::Get() = AttributionManager();
     AttributionManager::InitAttribution();
     EXPECT_TRUE(log.Contains("AttributionManager: the developer key has 12 characters, expected 22"));
     EXPECT_FALSE(log.Contains("short-secret"));

@@ -25,7 +25,6 @@ constexpr const char* TWO_BUTTONS = R"({"name": "Canvas", "components": [{"type"
 class BaseButtonTest : public UiFixture {
 protected:
     void SetUp() override {
-        SoundManager::ClearState();
         SoundManager::InitSound();
         engine::PrefabLoader::Instantiate("Prefabs/GameMusic");
         Build(TWO_BUTTONS);

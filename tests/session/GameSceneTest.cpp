@@ -20,7 +20,7 @@ struct PauseListener : BaseBehaviour {
     void DeclareEventHandlers(HandlerDeclarations& declarations) override {
         declarations.On(EventConst::GAME_PAUSE, this, &PauseListener::OnPause);
     }
-    void OnPause(GamePauseEvent& event) { heard.emplace_back(event.pause, GameManager::game->state); }
+    void OnPause(GamePauseEvent& event) { heard.emplace_back(event.pause, GameManager::Get().game->state); }
 };
 
 class GameSceneTest : public SessionFixture {
@@ -141,14 +141,14 @@ TEST_F(GameSceneTest, PausePushesItsEventBeforeTheStateChangesAndStopsTheTimer) 
 
 TEST_F(GameSceneTest, TheTimerRunningOutEndsTheAttemptAsATimeout) {
     GameScene& game = Play(1);
-    GameManager::isBig = true;
-    GameManager::isBullet = true;
+    GameManager::Get().isBig = true;
+    GameManager::Get().isBullet = true;
     game.textTime->RunDown(1, [&game] { game.TimeOut(); }, false);
     Frames(61);
     EXPECT_EQ(game.state, GameState::GAME_OVER);
     EXPECT_FALSE(game.textTime->running);
-    EXPECT_FALSE(GameManager::isBig);
-    EXPECT_FALSE(GameManager::isBullet);
+    EXPECT_FALSE(GameManager::Get().isBig);
+    EXPECT_FALSE(GameManager::Get().isBullet);
     Frames(179);
     EXPECT_FALSE(Current<DialogGameOver>()) << "the dialog waits 3 s";
     Frame();

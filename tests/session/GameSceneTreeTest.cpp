@@ -25,7 +25,7 @@ protected:
 
     // The level scene as the player reaches it, with level 1 chosen.
     GameScene* LoadGame() {
-        GameManager::selectedLevel = 1;
+        GameManager::Get().selectedLevel = 1;
         runtime->scenes().LoadSceneAsync("GAME");
         Frames(1);
         auto scenes = runtime->FindObjectsOfType<GameScene>();

@@ -61,8 +61,8 @@ protected:
     SessionFixture() : physics(std::make_unique<engine::PhysicsWorld>()) {
         runtime->AddSystem(physics.get());
         RegisterKinds();
-        BaseScene::initAll = true;  // the start-up chain is the framework's business
-        User::remoteSender = [](const MessageOut&) {};  // no server here
+        BaseScene::Run().initAll = true;  // the start-up chain is the framework's business
+        User::Run().remoteSender = [](const MessageOut&) {};  // no server here
         engine::PrefabLoader::AddSource("Prefabs/SessionObjects/", [](std::string_view path, engine::Transform* parent) {
             const std::string name(path.substr(std::string_view("Prefabs/SessionObjects/").size()));
             auto text = engine::Resources::ReadText(Folder() / "objects" / (name + ".json"));
@@ -74,7 +74,7 @@ protected:
                                         });
     }
     ~SessionFixture() override {
-        User::remoteSender = nullptr;
+        User::Run().remoteSender = nullptr;
         runtime->RemoveSystem(physics.get());
         physics.reset();
         LevelLoader::RegisterLevelLoader();
@@ -83,7 +83,7 @@ protected:
 
     // Builds the controller and its display for `level`; the controller starts on the next frame.
     GameScene& Load(int level) {
-        GameManager::selectedLevel = level;
+        GameManager::Get().selectedLevel = level;
         auto text = engine::Resources::ReadText(Folder() / "SessionScene.json");
         engine::GameObject* root = text ? engine::PrefabLoader::BuildFromText(*text, "SessionScene.json") : nullptr;
         if (!root) throw std::runtime_error("the session scene did not build");

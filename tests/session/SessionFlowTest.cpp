@@ -209,7 +209,7 @@ TEST_F(SessionFlowTest, TheEndOfLevelDialogsComeInTheirOrderAndLeadToTheChosenLe
         }
         EXPECT_EQ(game.state, GameState::READY);
         EXPECT_EQ(game.level, c.then);
-        EXPECT_EQ(GameManager::selectedLevel, c.then);
+        EXPECT_EQ(GameManager::Get().selectedLevel, c.then);
         Frames(READY_FRAMES + 1);
         EXPECT_EQ(game.obLevel->name, "Level" + std::to_string(c.then));
         runtime->Destroy(game.gameObject());
@@ -254,16 +254,16 @@ TEST_F(SessionFlowTest, TheAttemptsCoinsReachTheWalletOnlyAtTheFlagAndOnce) {
     GameScene& game = Play(1);
     game.UpdateCoin(5);
     Lose(game);
-    EXPECT_EQ(GameManager::me.coin, 0) << "a game over keeps none";
+    EXPECT_EQ(GameManager::Get().me.coin, 0) << "a game over keeps none";
     Opened();
     DialogGameOverPrefab::Instance()->OnRestart();
     Frames(READY_FRAMES + 1);
     game.UpdateCoin(3);
     game.PlayerInFlag(100);
-    EXPECT_EQ(GameManager::me.coin, 3);
+    EXPECT_EQ(GameManager::Get().me.coin, 3);
     EXPECT_EQ(game.score, 100);
     game.PlayerInFlag(100);
-    EXPECT_EQ(GameManager::me.coin, 3) << "a second touch pays nothing";
+    EXPECT_EQ(GameManager::Get().me.coin, 3) << "a second touch pays nothing";
     EXPECT_EQ(game.score, 100);
 }
 
@@ -274,11 +274,11 @@ TEST_F(SessionFlowTest, TheCountersReachThePlayerRecordAtTheEndOfEachAttempt) {
     game.BreakOneBrick();
     game.CollectedOneCoin();
     Lose(game);
-    EXPECT_EQ(GameManager::me.numKilledEnemy, 1);
-    EXPECT_EQ(GameManager::me.numBreakedBrick, 2);
-    EXPECT_EQ(GameManager::me.numCollectedCoin, 1);
+    EXPECT_EQ(GameManager::Get().me.numKilledEnemy, 1);
+    EXPECT_EQ(GameManager::Get().me.numBreakedBrick, 2);
+    EXPECT_EQ(GameManager::Get().me.numCollectedCoin, 1);
     game.GameOver(false);
-    EXPECT_EQ(GameManager::me.numBreakedBrick, 2) << "an attempt ends once";
+    EXPECT_EQ(GameManager::Get().me.numBreakedBrick, 2) << "an attempt ends once";
 
     Opened();
     DialogGameOverPrefab::Instance()->OnRestart();
@@ -287,9 +287,9 @@ TEST_F(SessionFlowTest, TheCountersReachThePlayerRecordAtTheEndOfEachAttempt) {
     game.PlayerInFlag(0);
     game.ShowDialogWin();
     Frames(119);
-    EXPECT_EQ(GameManager::me.numBreakedBrick, 2) << "counted when the win dialogs open";
+    EXPECT_EQ(GameManager::Get().me.numBreakedBrick, 2) << "counted when the win dialogs open";
     Frame();
-    EXPECT_EQ(GameManager::me.numBreakedBrick, 3);
+    EXPECT_EQ(GameManager::Get().me.numBreakedBrick, 3);
 }
 
 TEST_F(SessionFlowTest, TheBackKeyPausesOnlyInPlayWithNoDialogShowing) {
@@ -384,28 +384,28 @@ TEST_F(SessionFlowTest, LosingTheWindowInPlayPausesUnlessSwitchedOff) {
 
 TEST_F(SessionFlowTest, AShowHiddenBlockStockIsSpentOncePerAttempt) {
     auto* listener = Build(R"({"name": "Listener"})")->AddComponent<HiddenBlockListener>();
-    GameManager::me.buyShowHiddenBlock = 1;
+    GameManager::Get().me.buyShowHiddenBlock = 1;
     GameScene& game = Play(1);
     EXPECT_TRUE(game.useBuyHiddenBlock);
-    EXPECT_EQ(GameManager::me.buyShowHiddenBlock, 0) << "spent at the start";
+    EXPECT_EQ(GameManager::Get().me.buyShowHiddenBlock, 0) << "spent at the start";
     EXPECT_EQ(listener->heard, 0) << "the bricks read the flag as they start";
 
-    GameManager::me.buyShowHiddenBlock = 1;
+    GameManager::Get().me.buyShowHiddenBlock = 1;
     game.PauseGame();
     game.ResumeGame();
     game.CheckPlayerStateWhenResumeGame();
-    EXPECT_EQ(GameManager::me.buyShowHiddenBlock, 1) << "not twice in one attempt";
+    EXPECT_EQ(GameManager::Get().me.buyShowHiddenBlock, 1) << "not twice in one attempt";
 
     game.passMileStoneValue = Snapshot(1, {11.5f, 3});
     game.GameOver(false);
     game.RestartGame(true);
     Frames(READY_FRAMES + 1);
     EXPECT_TRUE(game.useBuyHiddenBlock) << "a revival continues the attempt";
-    EXPECT_EQ(GameManager::me.buyShowHiddenBlock, 1);
+    EXPECT_EQ(GameManager::Get().me.buyShowHiddenBlock, 1);
 
     game.GameOver(false);
     game.RestartGame(false);
-    EXPECT_EQ(GameManager::me.buyShowHiddenBlock, 0) << "a new attempt spends the next";
+    EXPECT_EQ(GameManager::Get().me.buyShowHiddenBlock, 0) << "a new attempt spends the next";
     EXPECT_EQ(listener->heard, 0);
 }
 
@@ -415,17 +415,17 @@ TEST_F(SessionFlowTest, AShowHiddenBlockBoughtDuringPlayIsSpentAtTheResumeAndSho
     Frame();
     EXPECT_FALSE(game.useBuyHiddenBlock);
     Tap(game.btnShop);
-    GameManager::me.buyShowHiddenBlock = 1;  // bought in the shop
+    GameManager::Get().me.buyShowHiddenBlock = 1;  // bought in the shop
     Opened();
     Tap(DialogShopPrefab::Instance()->btnClose);
     EXPECT_TRUE(game.useBuyHiddenBlock);
-    EXPECT_EQ(GameManager::me.buyShowHiddenBlock, 0);
+    EXPECT_EQ(GameManager::Get().me.buyShowHiddenBlock, 0);
     EXPECT_EQ(listener->heard, 1);
     Tap(game.btnShop);
-    GameManager::me.buyShowHiddenBlock = 1;
+    GameManager::Get().me.buyShowHiddenBlock = 1;
     Opened();
     Tap(DialogShopPrefab::Instance()->btnClose);
-    EXPECT_EQ(GameManager::me.buyShowHiddenBlock, 1);
+    EXPECT_EQ(GameManager::Get().me.buyShowHiddenBlock, 1);
     EXPECT_EQ(listener->heard, 1);
 }
 
@@ -445,10 +445,10 @@ TEST_F(SessionFlowTest, CarriedPowersAndBoughtBoostersStartTheHeroBigOrShootingW
     for (const Case& c : cases) {
         SCOPED_TRACE("carried big " + std::to_string(c.carriedBig) + " bullet " + std::to_string(c.carriedBullet) +
                      ", stock " + std::to_string(c.power) + "/" + std::to_string(c.bullet));
-        GameManager::isBig = c.carriedBig;
-        GameManager::isBullet = c.carriedBullet;
-        GameManager::me.buyPower = c.power;
-        GameManager::me.buyBullet = c.bullet;
+        GameManager::Get().isBig = c.carriedBig;
+        GameManager::Get().isBullet = c.carriedBullet;
+        GameManager::Get().me.buyPower = c.power;
+        GameManager::Get().me.buyBullet = c.bullet;
         GameScene& game = Load(1);
         Frame();
         Frames(30);  // the level is shown
@@ -458,15 +458,15 @@ TEST_F(SessionFlowTest, CarriedPowersAndBoughtBoostersStartTheHeroBigOrShootingW
         EXPECT_FLOAT_EQ(game.player->currentScale.y, game.player->normalScale.y * (c.big ? 1.5f : 1)) << "at once";
         Frames(READY_FRAMES);
         EXPECT_EQ(game.player->isBullet, c.shoots) << "the second look at the end of the banner";
-        EXPECT_EQ(GameManager::me.buyPower, c.powerLeft);
-        EXPECT_EQ(GameManager::me.buyBullet, c.bulletLeft);
+        EXPECT_EQ(GameManager::Get().me.buyPower, c.powerLeft);
+        EXPECT_EQ(GameManager::Get().me.buyBullet, c.bulletLeft);
         runtime->Destroy(game.gameObject());
         Frame();
     }
 }
 
 TEST_F(SessionFlowTest, AResumeGivesBackACarriedPowerLostMeanwhile) {
-    GameManager::isBullet = true;
+    GameManager::Get().isBullet = true;
     GameScene& game = Play(1);
     ASSERT_TRUE(game.player->isBullet);
     game.player->isBig = false;  // hit by an enemy

@@ -31,22 +31,18 @@ protected:
         AdSdks::UseNetwork(std::make_unique<StandInAdNetwork>());
         AdSdks::UseMediation(std::make_unique<StandInMediation>());
         AdPresenter::Use(std::make_unique<AutoAdPresenter>());
-        AdsManager::serverDisableAll = false;
         engine::AudioSystem::Reset();
         engine::AudioSystem::Open(engine::AudioBackend::Silent);
-        SoundManager::ClearState();
         SoundManager::InitSound();
         Build(R"({"name": "MainCanvas", "components": [{"type": "Canvas"}, {"type": "RectTransform",
                   "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]})");
         engine::PrefabLoader::Instantiate("Prefabs/GameMusic");
-        Constant::USE_ADS = Constant::ADS_NETWORK;
+        Constant::Run().USE_ADS = Constant::ADS_NETWORK;
         AdsManager::InitAds();
         Frames(10);  // the ads load
     }
     ~DialogFixture() override {
-        Constant::USE_ADS = Constant::ADS_USE_ALL;
         StandInAdSettings::Current() = {};
-        SoundManager::ClearState();
         engine::AudioSystem::Reset();
     }
 

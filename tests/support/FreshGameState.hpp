@@ -31,16 +31,8 @@ inline void ResetGameState() {
     engine::InputSettings::Reset();
     engine::AudioSystem::SetMixVolume(engine::AudioMix::Effects, 1);
     engine::AudioSystem::SetMixVolume(engine::AudioMix::Music, 1);
-    EventManager::Reset();
-    ConnectionManager::Reset();
-    GameManager::Reset();
-    HeroFeel::ClearRun();
-    AnalyticsManager::Reset();
-    AttributionManager::Reset();
     AnalyticsSdks::Reset();
     SocialSdks::Reset();
-    BaseScene::initAll = false;
-    HomeScene::isShowHomeReward = false;
     ProductInfo::InitProducts();
     RegisterGameComponents();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/data/AppConfig.hpp"
 #include "game/data/User.hpp"
@@ -14,26 +15,19 @@
 #include "game/session/GameManager.hpp"
 #include "support/TempDir.hpp"
 
-// A new installation: an empty preference store of its own, no configuration, a fresh player
-// record and an empty event bus. Remote saves are recorded as the text of their bodies.
+// A new installation: an empty preference store of its own, no configuration, and a new run (its
+// runtime: a fresh player record and an empty event bus). Remote saves are recorded as the text of
+// their bodies.
 class FreshPlayerData : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Prefs::Open(dir.path());
-        EventManager::Reset();
-        GameManager::Reset();
         AppConfig::Reset();
-        AdsManager::serverDisableAll = false;
-        User::ResetClassState();
         sent().clear();
-        User::remoteSender = [](const MessageOut& message) { sent().push_back(message.ToJson()); };
+        User::Run().remoteSender = [](const MessageOut& message) { sent().push_back(message.ToJson()); };
     }
     void TearDown() override {
-        User::ResetClassState();
-        EventManager::Reset();
-        GameManager::Reset();
         AppConfig::Reset();
-        AdsManager::serverDisableAll = false;
         engine::Prefs::Close();
     }
 
@@ -51,5 +45,6 @@ protected:
     }
 
     TempDir dir;
+    engine::Runtime runtime;
     std::deque<int> counts;
 };

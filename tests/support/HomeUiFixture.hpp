@@ -25,9 +25,6 @@
 class HomeUiFixture : public UiFixture {
 protected:
     HomeUiFixture() {
-        Constant::USE_ADS = Constant::ADS_USE_ALL;
-        AdsManager::serverDisableAll = false;
-        SoundManager::ClearState();
         StandInAdSettings::Current() = {};
         StandInAdSettings::Current().loadSeconds = 0.25;
         StandInAdSettings::Current().videoSeconds = 1;
@@ -36,10 +33,8 @@ protected:
         AdPresenter::Use(std::make_unique<AutoAdPresenter>());
     }
     ~HomeUiFixture() override {
-        Constant::USE_ADS = Constant::ADS_USE_ALL;
         engine::Platform::SetForceOffline(false);
         StandInAdSettings::Current() = {};
-        SoundManager::ClearState();
     }
 
     void LoadHome(int frames = 30) {

@@ -59,6 +59,6 @@ TEST_F(DialogButtonMashTest, EveryRecordReportsAtMostOnceAndEachOpeningPaysAtMos
         reported += *reports[i];
     }
     EXPECT_GT(reported, 10) << "the taps reach the buttons";
-    EXPECT_LE(GameManager::me.coin, mostCoins);
-    EXPECT_GT(GameManager::me.coin, 0) << "some videos and claims paid";
+    EXPECT_LE(GameManager::Get().me.coin, mostCoins);
+    EXPECT_GT(GameManager::Get().me.coin, 0) << "some videos and claims paid";
 }

@@ -76,7 +76,7 @@ TEST_F(DialogLevelCompleteRewardTest, ClaimPaysTheSlotAndReportsAfterTwoAndAHalf
     const std::int64_t prize = view->selectedItem->coin;
     ASSERT_GT(prize, 0);
     Tap(view->btnClaim);
-    EXPECT_EQ(GameManager::me.coin, prize);
+    EXPECT_EQ(GameManager::Get().me.coin, prize);
     Frames(1);  // the toast opens
     EXPECT_EQ(ToastText(), "You get " + std::to_string(prize) + " coins");
     EXPECT_FALSE(Usable(view->btnClaim));
@@ -88,7 +88,7 @@ TEST_F(DialogLevelCompleteRewardTest, ClaimPaysTheSlotAndReportsAfterTwoAndAHalf
     EXPECT_TRUE(results.empty()) << "the report waits 2.5 s";
     Frames(40);
     EXPECT_EQ(results, std::vector<int>{DialogLevelCompleteReward::ACTION_CLAIM});
-    EXPECT_EQ(GameManager::me.coin, prize) << "paid once";
+    EXPECT_EQ(GameManager::Get().me.coin, prize) << "paid once";
     EXPECT_FALSE(IsOpen<DialogLevelCompleteRewardPrefab>());
 }
 
@@ -105,7 +105,7 @@ TEST_F(DialogLevelCompleteRewardTest, DecliningDuringTheSpinReportsAtOnceAndPays
         }
         EXPECT_EQ(results, std::vector<int>{DialogLevelCompleteReward::ACTION_CANCEL});
         Frames(60 * 6);
-        EXPECT_EQ(GameManager::me.coin, 0);
+        EXPECT_EQ(GameManager::Get().me.coin, 0);
         EXPECT_EQ(results.size(), 1u);
     }
 }
@@ -119,7 +119,7 @@ TEST_F(DialogLevelCompleteRewardTest, TheVideoDoublesThePrizeAndAFailedOneKeepsT
     Tap(view->btnGetMoreCoin);
     Frames(60);
     EXPECT_EQ(ToastText(), "Get reward fail. Please try again!");
-    EXPECT_EQ(GameManager::me.coin, 0);
+    EXPECT_EQ(GameManager::Get().me.coin, 0);
     EXPECT_TRUE(Usable(view->btnClaim));
     EXPECT_TRUE(Usable(view->btnGetMoreCoin));
     EXPECT_TRUE(results.empty());
@@ -129,9 +129,9 @@ TEST_F(DialogLevelCompleteRewardTest, TheVideoDoublesThePrizeAndAFailedOneKeepsT
     Tap(view->btnNoThanks);  // while the video plays: the video decides
     Tap(view->btnGetMoreCoin);
     Frames(60);
-    EXPECT_EQ(GameManager::me.coin, prize * 2);
+    EXPECT_EQ(GameManager::Get().me.coin, prize * 2);
     EXPECT_EQ(ToastText(), "You get " + std::to_string(prize * 2) + " coins from watch video reward");
     Frames(60 * 3);
     EXPECT_EQ(results, std::vector<int>{DialogLevelCompleteReward::ACTION_CLAIM});
-    EXPECT_EQ(GameManager::me.coin, prize * 2) << "one video, one payment";
+    EXPECT_EQ(GameManager::Get().me.coin, prize * 2) << "one video, one payment";
 }

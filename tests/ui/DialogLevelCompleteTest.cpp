@@ -99,18 +99,18 @@ TEST_F(DialogLevelCompleteTest, VideoOffersTheCollectedCoinsButAtLeastSixty) {
     };
     for (Case c : {Case{25, 60}, Case{75, 75}}) {
         SCOPED_TRACE(c.collected);
-        const std::int64_t before = GameManager::me.coin;
+        const std::int64_t before = GameManager::Get().me.coin;
         DialogLevelCompletePrefab* view = OpenAtOnce(100, 0, 100, 1, c.collected);
         EXPECT_EQ(view->textVideoRewardCoin->text, std::to_string(c.offered));
         Tap(view->btnWatchVideo);
         Tap(view->btnWatchVideo);
         Frames(70);
-        EXPECT_EQ(GameManager::me.coin, before + c.offered);
+        EXPECT_EQ(GameManager::Get().me.coin, before + c.offered);
         EXPECT_EQ(ToastText(), "You get " + std::to_string(c.offered) + " coins from watch video reward");
         EXPECT_FALSE(Usable(view->btnWatchVideo));
         Tap(view->btnWatchVideo);
         Frames(70);
-        EXPECT_EQ(GameManager::me.coin, before + c.offered) << "once per opening";
+        EXPECT_EQ(GameManager::Get().me.coin, before + c.offered) << "once per opening";
         Tap(view->btnRestart);
         Frames(2);
     }

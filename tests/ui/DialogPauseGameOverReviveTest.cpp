@@ -90,14 +90,14 @@ TEST_F(LevelDialogsTest, GameOverVideoGivesSixtyCoinsOncePerOpening) {
     DialogGameOverPrefab* view = OpenGameOver(false);
     Tap(view->btnWatchVideo);
     Tap(view->btnWatchVideo);  // again while the video plays
-    EXPECT_EQ(GameManager::me.coin, 0) << "only once the video has ended";
+    EXPECT_EQ(GameManager::Get().me.coin, 0) << "only once the video has ended";
     Frames(70);
-    EXPECT_EQ(GameManager::me.coin, 60);
+    EXPECT_EQ(GameManager::Get().me.coin, 60);
     EXPECT_EQ(ToastText(), "You get 60 coins from watch video reward");
     EXPECT_FALSE(Usable(view->btnWatchVideo));
     Tap(view->btnWatchVideo);
     Frames(70);
-    EXPECT_EQ(GameManager::me.coin, 60) << "the button no longer reacts";
+    EXPECT_EQ(GameManager::Get().me.coin, 60) << "the button no longer reacts";
     EXPECT_TRUE(IsOpen<DialogGameOverPrefab>());
     EXPECT_TRUE(results.empty());
 }
@@ -107,7 +107,7 @@ TEST_F(LevelDialogsTest, GameOverVideoThatFailsKeepsTheOffer) {
     DialogGameOverPrefab* view = OpenGameOver(true);
     Tap(view->btnWatchVideo);
     Frames(70);
-    EXPECT_EQ(GameManager::me.coin, 0);
+    EXPECT_EQ(GameManager::Get().me.coin, 0);
     EXPECT_EQ(ToastText(), "Get reward fail! Please try again");
     EXPECT_TRUE(Usable(view->btnWatchVideo));
 }

@@ -103,7 +103,7 @@ TEST_F(HomeRewardTest, ClaimPaysTheSlotThroughThePlayerRecordOnce) {
                           Case{Type::BULLET, 1, "You get 1 bullet from watch video reward"}}) {
         SCOPED_TRACE(c.toast);
         results.clear();
-        const User before = GameManager::me;
+        const User before = GameManager::Get().me;
         DialogHomeRewardPrefab* view = ShowWheel();
         Spin(*view);
         view->selectedItem = SlotOf(*view, c.type, c.amount);
@@ -112,7 +112,7 @@ TEST_F(HomeRewardTest, ClaimPaysTheSlotThroughThePlayerRecordOnce) {
         Click(view->btnClaim);  // a second press while the video plays asks for nothing more
         WatchVideo();
         EXPECT_EQ(ToastText(), c.toast);
-        const User& after = GameManager::me;
+        const User& after = GameManager::Get().me;
         EXPECT_EQ(after.coin - before.coin, c.type == Type::COIN ? c.amount : 0);
         EXPECT_EQ(after.buyPower - before.buyPower, c.type == Type::POWER ? c.amount : 0);
         EXPECT_EQ(after.buyBullet - before.buyBullet, c.type == Type::BULLET ? c.amount : 0);
@@ -129,14 +129,14 @@ TEST_F(HomeRewardTest, TheClaimVideoCannotBeDeclinedWhileItPlays) {
     Spin(*view);
     view->selectedItem = SlotOf(*view, HomeRewardItem::HomeRewardType::COIN, 100);
     ASSERT_NE(view->selectedItem.Get(), nullptr);
-    const std::int64_t coins = GameManager::me.coin;
+    const std::int64_t coins = GameManager::Get().me.coin;
     Click(view->btnClaim);
     Steps(40);  // the video is on screen
     PressBack();
     Click(view->btnNoThanks);
     EXPECT_TRUE(results.empty()) << "declined under its video";
     WatchVideo();
-    EXPECT_EQ(GameManager::me.coin - coins, 100);
+    EXPECT_EQ(GameManager::Get().me.coin - coins, 100);
     EXPECT_EQ(results, std::vector<std::optional<int>>{DialogHomeReward::ACTION_CLAIM});
 }
 
@@ -156,12 +156,12 @@ TEST_F(HomeRewardTest, AFailedVideoKeepsTheOfferAndDecliningPaysNothing) {
     EXPECT_EQ(results, std::vector<std::optional<int>>{DialogHomeReward::ACTION_CLAIM}) << "Claim stays usable";
 
     results.clear();
-    const std::int64_t coins = GameManager::me.coin;
+    const std::int64_t coins = GameManager::Get().me.coin;
     view = ShowWheel();
     Steps(40);  // spinning
     PressBack();
     Steps(2);
     EXPECT_EQ(results, std::vector<std::optional<int>>{DialogHomeReward::ACTION_CANCEL});
-    EXPECT_EQ(GameManager::me.coin, coins);
+    EXPECT_EQ(GameManager::Get().me.coin, coins);
     EXPECT_EQ(Open<DialogHomeRewardPrefab>(), nullptr);
 }

@@ -33,24 +33,24 @@ protected:
 TEST_F(HomeSceneTest, TheRewardWheelIsOfferedOnceARunFromTheThirdLevelWhenOnline) {
     LoadHome();
     EXPECT_FALSE(RewardOffered()) << "a fresh installation has one level";
-    EXPECT_FALSE(HomeScene::isShowHomeReward);
+    EXPECT_FALSE(HomeScene::Run().isShowHomeReward);
 
     GameManager::SetLastLevelUnlock(3);
     engine::Platform::SetForceOffline(true);
     LoadHome();
     EXPECT_FALSE(RewardOffered()) << "offline";
-    EXPECT_FALSE(HomeScene::isShowHomeReward) << "a later visit may still offer it";
+    EXPECT_FALSE(HomeScene::Run().isShowHomeReward) << "a later visit may still offer it";
 
     engine::Platform::SetForceOffline(false);
     if (!engine::Platform::InternetReachable()) GTEST_SKIP() << "this machine has no network interface up";
     GameManager::SetLastLevelUnlock(2);
     LoadHome(60);
     EXPECT_FALSE(RewardOffered()) << "two levels are not enough";
-    EXPECT_FALSE(HomeScene::isShowHomeReward);
+    EXPECT_FALSE(HomeScene::Run().isShowHomeReward);
     GameManager::SetLastLevelUnlock(3);
     runtime->scenes().LoadSceneAsync("HOME");
     Steps(2);
-    EXPECT_TRUE(HomeScene::isShowHomeReward);
+    EXPECT_TRUE(HomeScene::Run().isShowHomeReward);
     EXPECT_FALSE(RewardOffered()) << "half a second later";
     Steps(30);
     EXPECT_TRUE(RewardOffered());
@@ -71,7 +71,7 @@ TEST_F(HomeSceneTest, SwitchesChangeTheirPicturesAndTheStoredSettings) {
     Click(home.btnMusic);
     EXPECT_TRUE(SoundManager::IsOnMusic());
     EXPECT_EQ(Picture(home.btnMusic), "Images/bt-music-on");
-    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME) << "switching music on starts it";
+    EXPECT_EQ(SoundManager::Run().currentSoundPlaying, ESound::MUSIC_GAME) << "switching music on starts it";
     Click(home.btnSound);
     EXPECT_EQ(Picture(home.btnSound), "Images/bt-sound-on");
 }
@@ -82,17 +82,17 @@ TEST_F(HomeSceneTest, TheVideoButtonPaysFiftyCoinsAndTheBalanceFollows) {
     EXPECT_EQ(TextOf(home.textCoin), "0");
     Click(home.btnVideoReward);
     WatchVideo();
-    EXPECT_EQ(GameManager::me.coin, 50);
+    EXPECT_EQ(GameManager::Get().me.coin, 50);
     EXPECT_EQ(TextOf(home.textCoin), "50");
     EXPECT_EQ(ToastText(), "You get 50 coins from watch video reward");
-    GameManager::me.UpdateCoin(1200);
+    GameManager::Get().me.UpdateCoin(1200);
     EXPECT_EQ(TextOf(home.textCoin), "1,250");
 
     VideosEndEarly();
     Click(home.btnVideoReward);
     WatchVideo();
     EXPECT_EQ(ToastText(), "Get reward fail! Please try again");
-    EXPECT_EQ(GameManager::me.coin, 1250);
+    EXPECT_EQ(GameManager::Get().me.coin, 1250);
 }
 
 TEST_F(HomeSceneTest, ButtonsLeadWhereTheySay) {

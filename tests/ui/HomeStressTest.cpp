@@ -37,11 +37,11 @@ TEST_F(HomeStressTest, RandomPressesNeverPayAVideoTwice) {
     GameManager::SetLastLevelUnlock(5);
     LoadHome();
     int coinIncreases = 0;
-    std::int64_t lastCoin = GameManager::me.coin;
+    std::int64_t lastCoin = GameManager::Get().me.coin;
     int owner = 0;
     EventManager::AddEvent(EventConst::UPDATE_COIN, EventManager::Owner{&owner, {}}, [&](const EventArgs&) {
-        if (GameManager::me.coin > lastCoin) ++coinIncreases;
-        lastCoin = GameManager::me.coin;
+        if (GameManager::Get().me.coin > lastCoin) ++coinIncreases;
+        lastCoin = GameManager::Get().me.coin;
     });
     std::mt19937 rnd(20261223);
     for (int frame = 0; frame < 6000; ++frame) {
@@ -62,6 +62,6 @@ TEST_F(HomeStressTest, RandomPressesNeverPayAVideoTwice) {
     }
     EXPECT_GT(videos, 0) << "the run reached the video buttons";
     EXPECT_LE(coinIncreases, videos);
-    EXPECT_GE(GameManager::me.coin, 0) << "nothing is bought without the coins";
+    EXPECT_GE(GameManager::Get().me.coin, 0) << "nothing is bought without the coins";
     EXPECT_FALSE(runtime->QuitRequested());
 }

@@ -116,12 +116,12 @@ TEST_F(SelectLevelTest, StarsAndLocksFollowTheProgressAndOnlyOpenLevelsStart) {
 
     Tap(*Item(6)->gameObject());
     Frame();
-    EXPECT_EQ(GameManager::selectedLevel, 0) << "a locked level is ignored";
+    EXPECT_EQ(GameManager::Get().selectedLevel, 0) << "a locked level is ignored";
     EXPECT_EQ(runtime->scenes().activeScene(), "SELECTLEVEL");
     EXPECT_EQ(ToastText(), "") << "without a message";
 
     Tap(*Item(2)->gameObject());
-    EXPECT_EQ(GameManager::selectedLevel, 2);
+    EXPECT_EQ(GameManager::Get().selectedLevel, 2);
     EXPECT_EQ(MySceneManager::Instance()->currentScene, EScene::GAME);
 }
 
@@ -135,7 +135,7 @@ TEST_F(SelectLevelTest, LevelsBeyondTheLastAreComingSoon) {
     Tap(*Item(81)->gameObject());
     Frame();
     EXPECT_EQ(ToastText(), "Comming Soon In Few Days!");
-    EXPECT_EQ(GameManager::selectedLevel, 0);
+    EXPECT_EQ(GameManager::Get().selectedLevel, 0);
     EXPECT_EQ(runtime->scenes().activeScene(), "SELECTLEVEL");
     engine::Platform::SetDevelopmentBuild(false);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/input/InputSettings.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/data/GameSettings.hpp"
@@ -13,8 +16,8 @@
 // closed and opened again, as a restart of the game does.
 TEST(SettingsStoreTest, EverySettingIsReadBackAfterARestart) {
     TempDir dir;
+    auto run = std::make_unique<engine::Runtime>();
     engine::Prefs::Open(dir.path());
-    SoundManager::ClearState();
     SoundManager::InitSound();
     engine::InputSettings::Reset();
     engine::InputSettings::Open(dir.path());
@@ -36,10 +39,11 @@ TEST(SettingsStoreTest, EverySettingIsReadBackAfterARestart) {
     ASSERT_TRUE(engine::InputSettings::Save(keys));
 
     engine::Prefs::Close();
-    SoundManager::ClearState();
     engine::InputSettings::Reset();
     engine::AudioSystem::SetMixVolume(engine::AudioMix::Music, 1);
 
+    run.reset();
+    run = std::make_unique<engine::Runtime>();
     engine::Prefs::Open(dir.path());
     SoundManager::InitSound();
     engine::InputSettings::Open(dir.path());
@@ -61,7 +65,6 @@ TEST(SettingsStoreTest, EverySettingIsReadBackAfterARestart) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "input.json.new")) << "no half-written file left";
 
     engine::Prefs::Close();
-    SoundManager::ClearState();
     engine::InputSettings::Reset();
     engine::AudioSystem::Reset();
 }

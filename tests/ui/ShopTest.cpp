@@ -57,21 +57,21 @@ TEST_F(ShopTest, RowsFollowTheCatalogue) {
 
 TEST_F(ShopTest, CoinsBuyBoostersOnlyWhenThereAreEnough) {
     LoadHome();
-    GameManager::me.UpdateCoin(150);
+    GameManager::Get().me.UpdateCoin(150);
     OpenShop();
     EXPECT_EQ(TextOf(shop->textCoin), "150");
     Click(Row(ProductType::POWER)->btnBuy);
     Steps(2);
     EXPECT_EQ(ToastText(), "Not enough coin");
-    EXPECT_EQ(GameManager::me.coin, 150);
-    EXPECT_EQ(GameManager::me.buyPower, 0);
+    EXPECT_EQ(GameManager::Get().me.coin, 150);
+    EXPECT_EQ(GameManager::Get().me.buyPower, 0);
 
-    GameManager::me.UpdateCoin(350);
+    GameManager::Get().me.UpdateCoin(350);
     EXPECT_EQ(TextOf(shop->textCoin), "500") << "follows UPDATE_COIN";
     Click(Row(ProductType::BULLET)->btnBuy);
     Steps(2);
-    EXPECT_EQ(GameManager::me.buyBullet, 1);
-    EXPECT_EQ(GameManager::me.coin, 200);
+    EXPECT_EQ(GameManager::Get().me.buyBullet, 1);
+    EXPECT_EQ(GameManager::Get().me.coin, 200);
     EXPECT_EQ(TextOf(shop->textBuyBullet), "1x");
     EXPECT_EQ(TextOf(shop->textCoin), "200");
     EXPECT_EQ(ToastText(), "You get 1 bullet for next game");
@@ -80,7 +80,7 @@ TEST_F(ShopTest, CoinsBuyBoostersOnlyWhenThereAreEnough) {
     Click(Row(ProductType::SHOW_HIDDEN_BLOCK)->btnBuy);
     Steps(2);
     EXPECT_EQ(ToastText(), "Not enough coin") << "200 coins do not buy a 300-coin booster";
-    EXPECT_EQ(GameManager::me.buyShowHiddenBlock, 0);
+    EXPECT_EQ(GameManager::Get().me.buyShowHiddenBlock, 0);
 }
 
 TEST_F(ShopTest, VideosCountAcrossOpeningsAndGrantOnTheLast) {
@@ -90,17 +90,17 @@ TEST_F(ShopTest, VideosCountAcrossOpeningsAndGrantOnTheLast) {
     WatchVideo();
     EXPECT_EQ(ToastText(), "Watch video successfully! You need watch 1 videos to get reward");
     EXPECT_EQ(VideoLabel(ProductType::POWER), "1/2 VIDEOS");
-    EXPECT_EQ(GameManager::me.buyPower, 0);
+    EXPECT_EQ(GameManager::Get().me.buyPower, 0);
     Click(Row(ProductType::POWER)->btnWatchVideo);
     WatchVideo();
-    EXPECT_EQ(GameManager::me.buyPower, 1);
+    EXPECT_EQ(GameManager::Get().me.buyPower, 1);
     EXPECT_EQ(ToastText(), "You get 1 power for next game");
     EXPECT_EQ(VideoLabel(ProductType::POWER), "0/2 VIDEOS");
     EXPECT_EQ(TextOf(shop->textBuyPower), "1x");
 
     Click(Row(ProductType::WATCH_VIDEO)->btnWatchVideo);
     WatchVideo();
-    EXPECT_EQ(GameManager::me.coin, 50);
+    EXPECT_EQ(GameManager::Get().me.coin, 50);
     EXPECT_EQ(ToastText(), "You get 50 coins from watch video reward");
     EXPECT_EQ(VideoLabel(ProductType::WATCH_VIDEO), "0/1 VIDEOS");
 

@@ -119,7 +119,7 @@ TEST_F(SmallDialogsTest, ConfirmShowsItsQuestionAndReportsTheAnswer) {
 }
 
 TEST_F(SmallDialogsTest, AchievementsListTheLifetimeNumbers) {
-    GameManager::me.UpdateGameParam(15, 31, 1234);
+    GameManager::Get().me.UpdateGameParam(15, 31, 1234);
     GameManager::SetLastLevelUnlock(2);
     engine::Prefs::SetInt("pref_highscore_level_1", 5000);
     engine::Prefs::SetInt("pref_highscore_level_2", 2500);

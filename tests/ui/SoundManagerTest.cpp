@@ -21,7 +21,6 @@ namespace {
 class SoundManagerTest : public GameFixture {
 protected:
     SoundManagerTest() {
-        SoundManager::ClearState();
         AudioSystem::Reset();
         AudioSystem::Open(AudioBackend::Silent);
         WriteWav(clips.path() / "music.wav", 3.0);
@@ -29,7 +28,6 @@ protected:
         WriteWav(clips.path() / "coin.wav", 1.0);
     }
     ~SoundManagerTest() override {
-        SoundManager::ClearState();
         AudioSystem::Reset();
     }
 
@@ -74,7 +72,6 @@ TEST_F(SoundManagerTest, SwitchesStartOnAndAreStoredAtOnce) {
     // A new process reads them back from the file.
     Prefs::Close();
     Prefs::Open(data.path());
-    SoundManager::ClearState();
     SoundManager::InitSound();
     EXPECT_FALSE(SoundManager::IsOnSound());
     EXPECT_FALSE(SoundManager::IsOnMusic());
@@ -92,7 +89,7 @@ TEST_F(SoundManagerTest, OneMusicAtATimeAndIsPlayingMusicKeepsTheLastStarted) {
     SoundManager::PlaySound(ESound::COIN);
     SoundManager::PlayMusic(ESound::MUSIC_GAME);
     EXPECT_TRUE(Playing(player, ESound::MUSIC_GAME));
-    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME);
+    EXPECT_EQ(SoundManager::Run().currentSoundPlaying, ESound::MUSIC_GAME);
 
     SoundManager::PlayMusic(ESound::MUSIC_GAME_1);
     EXPECT_FALSE(Playing(player, ESound::MUSIC_GAME)) << "starting a music stops the other";
@@ -107,7 +104,7 @@ TEST_F(SoundManagerTest, OneMusicAtATimeAndIsPlayingMusicKeepsTheLastStarted) {
     SoundManager::StopMusic();
     EXPECT_FALSE(Playing(player, ESound::MUSIC_GAME_1));
     EXPECT_TRUE(SoundManager::IsPlayingMusic(ESound::MUSIC_GAME_1)) << "the last started music is not forgotten";
-    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME_1);
+    EXPECT_EQ(SoundManager::Run().currentSoundPlaying, ESound::MUSIC_GAME_1);
 }
 
 TEST_F(SoundManagerTest, MusicSwitchedOffKeepsLevelsSilentUntilSwitchedOn) {
@@ -119,12 +116,12 @@ TEST_F(SoundManagerTest, MusicSwitchedOffKeepsLevelsSilentUntilSwitchedOn) {
     AudioSystem::ClearPlayed();
     SoundManager::PlayMusic(ESound::MUSIC_GAME);  // a level starting
     EXPECT_TRUE(AudioSystem::Played().empty());
-    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME_1) << "kept while off";
+    EXPECT_EQ(SoundManager::Run().currentSoundPlaying, ESound::MUSIC_GAME_1) << "kept while off";
     for (int id = 0; id <= 32; ++id) EXPECT_FALSE(SoundManager::IsPlayingMusic(static_cast<ESound>(id))) << id;
 
     SoundManager::SetOnMusic(true);
     EXPECT_TRUE(Playing(player, ESound::MUSIC_GAME)) << "switching on starts the game music, even in a level";
-    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::MUSIC_GAME);
+    EXPECT_EQ(SoundManager::Run().currentSoundPlaying, ESound::MUSIC_GAME);
 }
 
 TEST_F(SoundManagerTest, EffectsSwitchedOffLetThePlayingOneFinish) {
@@ -163,14 +160,14 @@ TEST_F(SoundManagerTest, WithoutASoundPlayerNothingHappensAndItIsFoundLater) {
     SoundManager::PlaySound(ESound::JUMP);
     SoundManager::PlayMusic(ESound::MUSIC_GAME);
     SoundManager::StopMusic();
-    EXPECT_EQ(SoundManager::currentSoundPlaying, ESound::NON);
-    EXPECT_FALSE(SoundManager::gameMusic);
+    EXPECT_EQ(SoundManager::Run().currentSoundPlaying, ESound::NON);
+    EXPECT_FALSE(SoundManager::Run().gameMusic);
 
     GameSoundPrefab* player = BuildPlayer();
     // StopMusic looks it up by its name.
     player->gameObject()->tag = "Untagged";
     SoundManager::StopMusic();
-    EXPECT_EQ(SoundManager::gameMusic.Get(), player);
+    EXPECT_EQ(SoundManager::Run().gameMusic.Get(), player);
     SoundManager::PlayMusic(ESound::MUSIC_GAME);
     EXPECT_TRUE(Playing(player, ESound::MUSIC_GAME)) << "kept once found";
 }

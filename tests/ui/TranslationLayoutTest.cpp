@@ -72,7 +72,7 @@ TEST_F(TranslationLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
         SCOPED_TRACE(language.code);
         ASSERT_TRUE(engine::Localization::SetLanguage(language.code));
         for (const char* scene : {"HOME", "SELECTLEVEL", "GAME"}) {
-            GameManager::selectedLevel = 1;
+            GameManager::Get().selectedLevel = 1;
             runtime->scenes().LoadSceneAsync(scene);
             Frames(scene == std::string("GAME") ? 30 : 3);
             CheckShownTexts(language.code, scene, faults);

@@ -34,7 +34,7 @@ protected:
     BrickFixture() {
         physics = std::make_unique<engine::PhysicsWorld>();
         runtime->AddSystem(physics.get());
-        BaseScene::initAll = true;  // no start-up chain (nor its server connection): only the bricks are under test
+        BaseScene::Run().initAll = true;  // no start-up chain (nor its server connection): only the bricks are under test
         game = engine::GameObject::Create("GameScene")->AddComponent<GameScene>();
         game->SetEnabled(false);
         game->state = GameState::PLAY;

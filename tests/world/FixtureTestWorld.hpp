@@ -24,7 +24,7 @@ protected:
 
     FixtureTestWorld() {
         runtime->AddSystem(&physics);
-        BaseScene::initAll = true;  // no start-up chain: only the level objects are under test
+        BaseScene::Run().initAll = true;  // no start-up chain: only the level objects are under test
         MakeSession();
     }
     ~FixtureTestWorld() override { runtime->RemoveSystem(&physics); }

@@ -153,12 +153,10 @@ struct RecordedSounds {
     RecordedSounds() {
         engine::AudioSystem::Reset();
         engine::AudioSystem::Open(engine::AudioBackend::Silent);
-        SoundManager::ClearState();
         SoundManager::InitSound();
         engine::PrefabLoader::Instantiate("Prefabs/GameMusic");
     }
     ~RecordedSounds() {
-        SoundManager::ClearState();
         engine::AudioSystem::Reset();
     }
 };
