@@ -46,4 +46,28 @@ Ending Finish(Child& child) {
     return ending;
 }
 
+Batch::Batch(int parallel) : parallel_(static_cast<size_t>(parallel < 1 ? 1 : parallel)) {}
+
+Batch::~Batch() { Finish(); }
+
+void Batch::Add(const std::function<std::string()>& work, std::function<void(const Ending&)> done) {
+    if (running_.size() >= parallel_) FinishOldest();
+    std::optional<Child> child = Start(work);
+    if (!child) {
+        done(Ending{"", false, "no process"});
+        return;
+    }
+    running_.push_back({*child, std::move(done)});
+}
+
+void Batch::Finish() {
+    while (!running_.empty()) FinishOldest();
+}
+
+void Batch::FinishOldest() {
+    Running oldest = std::move(running_.front());
+    running_.pop_front();
+    oldest.done(ForkedWork::Finish(oldest.child));
+}
+
 }  // namespace ForkedWork

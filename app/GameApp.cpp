@@ -285,6 +285,8 @@ bool GameApp::Open() {
     if (!options.headless || !options.screenshot.empty()) {
         engine::RendererSettings settings;
         settings.headless = options.headless;
+        settings.title = "Bricklands";
+        settings.icon = "icons/bricklands-64.png";
         // The player's last choice, unless the command line names one for this run.
         settings.fullscreen = options.fullscreen.value_or(GameSettings::Fullscreen());
         if (!m.renderer.Open(settings)) {

@@ -1,18 +1,14 @@
 #include "app/ReplayPlanner.hpp"
 
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <limits>
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "app/LevelRun.hpp"
 #include "engine/input/Input.hpp"
@@ -71,35 +67,7 @@ constexpr std::array<Continuation, 8> CONTINUATIONS{{
 // How many of them a step tries first.
 constexpr size_t FIRST_CONTINUATIONS = 3;
 
-constexpr double WON = 1e9;
-constexpr double DEAD = -1e9;
-
-// What one forked trial reports: the hero's x at its end, or WON / DEAD plus the x reached.
-struct Trial {
-    double value = DEAD;
-};
-
-bool ReadAll(int fd, void* data, size_t size) {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = read(fd, p, size);
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, p, size);
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
+using Trial = ReplayPlanner::Trial;
 
 // How far the hero got along the way: its x, less what the live bosses still hold back. A boss
 // keeps the hero in its arena until beaten, so every hit point taken off it is way made.
@@ -131,80 +99,55 @@ double Reach(engine::Vec2 hero) {
     return Way(hero) + HEIGHT_WORTH * hero.y;
 }
 
-double Value(const LevelRun& run) {
+// Where the run stands: how it ended, and the way the hero made.
+Trial Judged(const LevelRun& run) {
     engine::Vec2 hero;
-    const double x = run.HeroPosition(hero) ? Reach(hero) : 0;
+    const double way = run.HeroPosition(hero) ? Reach(hero) : 0;
     switch (run.end()) {
-        case LevelRun::End::WIN: return WON + x;
+        case LevelRun::End::WIN: return {Trial::End::WON, way};
         case LevelRun::End::GAME_OVER:
-        case LevelRun::End::TIMEOUT: return DEAD + x;
+        case LevelRun::End::TIMEOUT: return {Trial::End::DEAD, way};
         case LevelRun::End::NONE: break;
     }
-    return x;
+    return {Trial::End::ALIVE, way};
 }
 
-// A trial runs in a forked copy of the game; the copy reports its value through a pipe and exits
-// without any clean-up of the shared state.
-struct Fork {
-    pid_t pid = -1;
-    int fd = -1;
-};
-
-template <typename Play>
-Fork StartFork(Play play) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return {};
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        const Trial trial{play()};
-        WriteAll(fds[1], &trial, sizeof trial);
-        _exit(0);
-    }
-    close(fds[1]);
-    return {pid, fds[0]};
-}
-
-// The pattern, then the continuation.
-Fork StartTrial(LevelRun& run, const Pattern& action, const Continuation& continuation, int segment, int lookahead) {
-    return StartFork([&] {
-        for (int f = 0; f < segment && run.end() == LevelRun::End::NONE; ++f) run.Step(action.Keys(f));
-        for (int f = 0; f < continuation.wait && run.end() == LevelRun::End::NONE; ++f) run.Step(0);
-        for (int f = 0; f < lookahead && run.end() == LevelRun::End::NONE; ++f) run.Step(continuation.then.Keys(f));
-        // Time spent standing counts as the way a running hero would have made meanwhile, so
-        // waiting wins only over ways that die.
-        constexpr double RUN_SPEED = 5.0 / 60.0;  // units per frame
-        return Value(run) - RUN_SPEED * continuation.wait;
-    });
-}
-
-// A whole sequence of patterns, a step each.
-Fork StartRollout(LevelRun& run, const std::vector<int>& actions, int segment) {
-    return StartFork([&] {
-        for (int a : actions) {
-            for (int f = 0; f < segment && run.end() == LevelRun::End::NONE; ++f) {
-                run.Step(ACTIONS[static_cast<size_t>(a)].Keys(f));
+// The pattern, then the continuation, played in a forked copy of the run.
+void AddTrial(ForkedWork::Batch& batch, LevelRun& run, const Pattern& action, const Continuation& continuation,
+              int segment, int lookahead, std::function<void(const Trial&)> done) {
+    batch.Add(
+        [&] {
+            for (int f = 0; f < segment && run.end() == LevelRun::End::NONE; ++f) run.Step(action.Keys(f));
+            for (int f = 0; f < continuation.wait && run.end() == LevelRun::End::NONE; ++f) run.Step(0);
+            for (int f = 0; f < lookahead && run.end() == LevelRun::End::NONE; ++f) {
+                run.Step(continuation.then.Keys(f));
             }
-        }
-        // Where the sequence leaves the hero must hold: a jump into a pit ends alive.
-        constexpr int SETTLE_FRAMES = 30;
-        for (int f = 0; f < SETTLE_FRAMES && run.end() == LevelRun::End::NONE; ++f) run.Step(0);
-        return Value(run);
-    });
+            // Time spent standing counts as the way a running hero would have made meanwhile, so
+            // waiting wins only over ways that die.
+            constexpr double RUN_SPEED = 5.0 / 60.0;  // units per frame
+            Trial trial = Judged(run);
+            trial.way -= RUN_SPEED * continuation.wait;
+            return trial.Encode();
+        },
+        [done = std::move(done)](const ForkedWork::Ending& ending) { done(Trial::Decode(ending)); });
 }
 
-Trial FinishTrial(const Fork& f) {
-    Trial trial;
-    if (f.pid < 0) return trial;
-    if (!ReadAll(f.fd, &trial, sizeof trial)) trial.value = DEAD;
-    close(f.fd);
-    waitpid(f.pid, nullptr, 0);
-    return trial;
+// A whole sequence of patterns, a step each, played in a forked copy of the run.
+void AddRollout(ForkedWork::Batch& batch, LevelRun& run, const std::vector<int>& actions, int segment,
+                std::function<void(const Trial&)> done) {
+    batch.Add(
+        [&] {
+            for (int a : actions) {
+                for (int f = 0; f < segment && run.end() == LevelRun::End::NONE; ++f) {
+                    run.Step(ACTIONS[static_cast<size_t>(a)].Keys(f));
+                }
+            }
+            // Where the sequence leaves the hero must hold: a jump into a pit ends alive.
+            constexpr int SETTLE_FRAMES = 30;
+            for (int f = 0; f < SETTLE_FRAMES && run.end() == LevelRun::End::NONE; ++f) run.Step(0);
+            return Judged(run).Encode();
+        },
+        [done = std::move(done)](const ForkedWork::Ending& ending) { done(Trial::Decode(ending)); });
 }
 
 // How a search ended.
@@ -219,39 +162,28 @@ struct SearchReport {
 
 // The value of each pattern at the run's current point: the best of its continuations, the
 // trials run `parallel` at a time. `continuations` of them are tried, the simple ones first.
-std::vector<double> Judge(LevelRun& run, const std::vector<int>& candidates, size_t continuations,
-                          const ReplayPlanner::Settings& s) {
-    struct Pending {
-        size_t candidate;
-        Fork fork;
-    };
-    std::vector<double> values(candidates.size(), DEAD - 1);
-    std::vector<Pending> running;
-    auto collect = [&](Pending& p) {
-        values[p.candidate] = std::max(values[p.candidate], FinishTrial(p.fork).value);
-    };
+std::vector<Trial> Judge(LevelRun& run, const std::vector<int>& candidates, size_t continuations,
+                         const ReplayPlanner::Settings& s) {
+    std::vector<Trial> values(candidates.size());
+    ForkedWork::Batch batch(s.parallel);
     for (size_t c = 0; c < candidates.size(); ++c) {
         for (size_t k = 0; k < continuations; ++k) {
-            if (static_cast<int>(running.size()) >= std::max(1, s.parallel)) {
-                collect(running.front());
-                running.erase(running.begin());
-            }
-            running.push_back({c, StartTrial(run, ACTIONS[static_cast<size_t>(candidates[c])], CONTINUATIONS[k],
-                                             s.segmentFrames, s.lookaheadFrames)});
+            AddTrial(batch, run, ACTIONS[static_cast<size_t>(candidates[c])], CONTINUATIONS[k], s.segmentFrames,
+                     s.lookaheadFrames, [&values, c](const Trial& trial) { values[c] = std::max(values[c], trial); });
         }
     }
-    for (Pending& p : running) collect(p);
+    batch.Finish();
     return values;
 }
 
 // The best pattern here and its value: the forward-going ones with the simple continuations
 // first, everything when those all die or get nowhere beyond `x`.
-std::pair<int, double> Choose(LevelRun& run, const std::vector<int>& candidates, double x,
-                              const ReplayPlanner::Settings& s) {
+std::pair<int, Trial> Choose(LevelRun& run, const std::vector<int>& candidates, double x,
+                             const ReplayPlanner::Settings& s) {
     auto best = [&](const std::vector<int>& among, size_t continuations) {
-        const std::vector<double> values = Judge(run, among, continuations, s);
+        const std::vector<Trial> values = Judge(run, among, continuations, s);
         const auto pick = static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
-        return std::pair<int, double>{among[pick], values[pick]};
+        return std::pair<int, Trial>{among[pick], values[pick]};
     };
     std::vector<int> forward;
     for (int a : candidates) {
@@ -262,7 +194,7 @@ std::pair<int, double> Choose(LevelRun& run, const std::vector<int>& candidates,
     if (!forward.empty()) {
         const auto quick = best(forward, FIRST_CONTINUATIONS);
         constexpr double PROGRESS = 0.5;
-        if (quick.second > DEAD / 2 && quick.second > x + PROGRESS) return quick;
+        if (quick.second.Beyond(x + PROGRESS)) return quick;
     }
     return best(candidates, CONTINUATIONS.size());
 }
@@ -285,18 +217,14 @@ std::optional<std::vector<int>> Explore(LevelRun& run, const std::vector<int>& f
             rollout.push_back(keep ? rollout.back() : pick(static_cast<int>(ACTIONS.size())));
         }
     }
-    std::vector<double> values(rollouts.size(), DEAD - 1);
-    std::vector<std::pair<size_t, Fork>> running;
+    std::vector<Trial> values(rollouts.size());
+    ForkedWork::Batch batch(s.parallel);
     for (size_t r = 0; r < rollouts.size(); ++r) {
-        if (static_cast<int>(running.size()) >= std::max(1, s.parallel)) {
-            values[running.front().first] = FinishTrial(running.front().second).value;
-            running.erase(running.begin());
-        }
-        running.emplace_back(r, StartRollout(run, rollouts[r], s.segmentFrames));
+        AddRollout(batch, run, rollouts[r], s.segmentFrames, [&values, r](const Trial& trial) { values[r] = trial; });
     }
-    for (auto& [r, fork] : running) values[r] = FinishTrial(fork).value;
+    batch.Finish();
     const auto best = static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
-    if (values[best] <= beyond) return std::nullopt;
+    if (!values[best].Beyond(beyond)) return std::nullopt;
     return rollouts[best];
 }
 
@@ -344,15 +272,18 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
         // Waiting that keeps promising a way on later (a ghost or a fireball that never lines up
         // with the waits tried) is a stall too.
         constexpr int EXPLORE_AFTER_STEPS = 6;
-        const bool noWayOn = value <= here + EXPLORE_GAIN;
+        const bool noWayOn = !value.Beyond(here + EXPLORE_GAIN);
         const bool stalling = step - bestStep >= EXPLORE_AFTER_STEPS;
         if (noWayOn || stalling) {
             std::mt19937 random(static_cast<std::uint32_t>(s.seed * 7919 + static_cast<std::uint64_t>(step) * 104729 +
                                                            static_cast<std::uint64_t>(bans.size())));
-            const double beyond = (noWayOn ? std::max(here, value) : std::max(here, best)) + EXPLORE_GAIN;
+            // Beyond where the best pattern leaves the hero (when it lives), or beyond the best
+            // way made since the search last got on.
+            const double reached = value.end == Trial::End::ALIVE ? value.way : here;
+            const double beyond = (noWayOn ? std::max(here, reached) : std::max(here, best)) + EXPLORE_GAIN;
             if (auto sequence = Explore(run, candidates, beyond, random, s)) {
                 steps = std::move(*sequence);
-            } else if (value <= DEAD / 2) {
+            } else if (!value.Lives()) {
                 report.outcome = Outcome::STUCK;
                 report.stuckStep = step;
                 return report;
@@ -369,9 +300,10 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
         if (s.progress) {
             const GameScene* game = GameManager::Get().game.Get();
             const Player* p = game ? game->player.Get() : nullptr;
-            std::fprintf(stderr, "level %d: step %d frame %lld x %.1f y %.1f pattern %d value %.1f state %d hero %d\n",
-                         s.level, step, run.frames(), x, hero.y, action, value, game ? static_cast<int>(game->state) : -1,
-                         p ? static_cast<int>(p->state) : -1);
+            constexpr std::array<const char*, 4> ENDS{"failed", "dead", "alive", "won"};
+            std::fprintf(stderr, "level %d: step %d frame %lld x %.1f y %.1f pattern %d %s %.1f state %d hero %d\n",
+                         s.level, step, run.frames(), x, hero.y, action, ENDS[static_cast<size_t>(value.end)], value.way,
+                         game ? static_cast<int>(game->state) : -1, p ? static_cast<int>(p->state) : -1);
         }
         const int now = static_cast<int>(report.actions.size());
         // A boss comes round to where it can be stomped only every few seconds.
@@ -391,61 +323,85 @@ SearchReport Search(const ReplayPlanner::Settings& s, const std::vector<int>& ch
     return report;
 }
 
-// Runs one search in a forked copy of this (still untouched) process, so that every search
-// starts from the same fresh game.
-std::optional<SearchReport> SearchInFork(const ReplayPlanner::Settings& s, const std::vector<int>& chosen,
-                                         const std::map<int, std::set<int>>& bans) {
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
+// A search's report as the text its copy sends back: "outcome stuckStep", then the count and the
+// values of the chosen patterns, then those of the keys of every frame.
+std::string Encode(const SearchReport& r) {
+    std::ostringstream out;
+    out << static_cast<int>(r.outcome) << ' ' << r.stuckStep << ' ' << r.actions.size();
+    for (int a : r.actions) out << ' ' << a;
+    out << ' ' << r.keys.size();
+    for (std::uint32_t k : r.keys) out << ' ' << k;
+    return out.str();
+}
+
+std::optional<SearchReport> DecodeSearch(const ForkedWork::Ending& ending) {
+    if (!ending.completed) return std::nullopt;
+    std::istringstream in(ending.text);
+    SearchReport r;
+    int outcome = -1;
+    size_t count = 0;
+    if (!(in >> outcome >> r.stuckStep >> count) || outcome < 0 || outcome > static_cast<int>(Outcome::FAILED)) {
         return std::nullopt;
     }
-    if (pid == 0) {
-        close(fds[0]);
-        const SearchReport r = Search(s, chosen, bans);
-        const int head[3] = {static_cast<int>(r.outcome), r.stuckStep, static_cast<int>(r.actions.size())};
-        const auto frames = static_cast<std::uint64_t>(r.keys.size());
-        const bool ok = WriteAll(fds[1], head, sizeof head) &&
-                        WriteAll(fds[1], r.actions.data(), r.actions.size() * sizeof(int)) &&
-                        WriteAll(fds[1], &frames, sizeof frames) &&
-                        WriteAll(fds[1], r.keys.data(), r.keys.size() * sizeof(std::uint32_t));
-        _exit(ok ? 0 : 1);
-    }
-    close(fds[1]);
-    SearchReport r;
-    int head[3];
-    std::uint64_t frames = 0;
-    bool ok = ReadAll(fds[0], head, sizeof head);
-    if (ok) {
-        r.outcome = static_cast<Outcome>(head[0]);
-        r.stuckStep = head[1];
-        r.actions.resize(static_cast<size_t>(std::max(0, head[2])));
-        ok = ReadAll(fds[0], r.actions.data(), r.actions.size() * sizeof(int)) && ReadAll(fds[0], &frames, sizeof frames);
-    }
-    if (ok) {
-        r.keys.resize(frames);
-        ok = ReadAll(fds[0], r.keys.data(), r.keys.size() * sizeof(std::uint32_t));
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!ok) return std::nullopt;
+    // Every number takes at least two characters of the text.
+    const size_t most = ending.text.size() / 2;
+    r.outcome = static_cast<Outcome>(outcome);
+    r.actions.resize(std::min(count, most));
+    for (int& a : r.actions) in >> a;
+    if (count > most || !(in >> count) || count > most) return std::nullopt;
+    r.keys.resize(count);
+    for (std::uint32_t& k : r.keys) in >> k;
+    if (!in || !(in >> std::ws).eof()) return std::nullopt;
     return r;
 }
 
+// Runs one search in a forked copy of this (still untouched) process, so that every search
+// starts from the same fresh game; nothing, and how the copy ended in `how`, when it failed.
+std::optional<SearchReport> SearchInFork(const ReplayPlanner::Settings& s, const std::vector<int>& chosen,
+                                         const std::map<int, std::set<int>>& bans, std::string& how) {
+    std::optional<SearchReport> report;
+    ForkedWork::Batch batch(1);
+    batch.Add([&] { return Encode(Search(s, chosen, bans)); },
+              [&](const ForkedWork::Ending& ending) {
+                  report = DecodeSearch(ending);
+                  how = ending.completed ? "its report cannot be read" : ending.how;
+              });
+    batch.Finish();
+    return report;
+}
+
 }  // namespace
+
+std::string ReplayPlanner::Trial::Encode() const {
+    // The shortest text that reads back as the very same number.
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, way);
+    return std::to_string(static_cast<int>(end)) + ' ' + std::string(buffer, written.ptr);
+}
+
+ReplayPlanner::Trial ReplayPlanner::Trial::Decode(const ForkedWork::Ending& ending) {
+    const std::string& text = ending.text;
+    Trial trial;
+    if (!ending.completed || text.size() < 3 || text[1] != ' ' || text[0] < '0' + static_cast<int>(End::DEAD) ||
+        text[0] > '0' + static_cast<int>(End::WON)) {
+        return {};
+    }
+    const char* last = text.data() + text.size();
+    const auto read = std::from_chars(text.data() + 2, last, trial.way);
+    if (read.ec != std::errc() || read.ptr != last) return {};
+    trial.end = static_cast<End>(text[0] - '0');
+    return trial;
+}
 
 std::optional<std::vector<std::uint32_t>> ReplayPlanner::Plan(const Settings& settings, std::string& log) {
     std::vector<int> chosen;
     std::map<int, std::set<int>> bans;
     std::map<int, int> deadEnds;  // how often a search ended stuck at each step
     for (int attempt = 0; attempt <= settings.maxBacktracks; ++attempt) {
-        const std::optional<SearchReport> report = SearchInFork(settings, chosen, bans);
+        std::string how;
+        const std::optional<SearchReport> report = SearchInFork(settings, chosen, bans, how);
         if (!report) {
-            log += "level " + std::to_string(settings.level) + ": the search process failed\n";
+            log += "level " + std::to_string(settings.level) + ": the search process failed (" + how + ")\n";
             return std::nullopt;
         }
         if (report->outcome == Outcome::WIN) return report->keys;

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "app/GameApp.hpp"
+#include "app/GameIdentity.hpp"
 #include "engine/platform/Platform.hpp"
 
 int main(int argc, char** argv) {
+    engine::AppIdentity::Set(GameIdentity());
     std::string error;
     auto options = GameOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/GameIdentity.hpp"
 #include "app/LevelVerifier.hpp"
 #include "app/ReplayPlanner.hpp"
 #include "engine/core/Log.hpp"
@@ -31,6 +32,7 @@ engine::InputRecording ToRecording(const ReplayPlanner::Settings& settings, cons
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::AppIdentity::Set(GameIdentity());
     ReplayPlanner::Settings settings;
     settings.parallel = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
     std::string out, partial;

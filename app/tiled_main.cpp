@@ -3,6 +3,7 @@
 //   bricklands-tiled [LEVELS_DIR]     (default: the assets' levels folder)
 #include <iostream>
 
+#include "app/GameIdentity.hpp"
 #include "app/TiledProject.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
@@ -12,6 +13,7 @@
 #include "game/GameComponents.hpp"
 
 int main(int argc, char** argv) {
+    engine::AppIdentity::Set(GameIdentity());
     if (argc > 2 || (argc == 2 && std::string(argv[1]).starts_with("-"))) {
         std::cerr << "usage: bricklands-tiled [LEVELS_DIR]\n";
         return 2;

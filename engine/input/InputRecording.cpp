@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "engine/core/Resources.hpp"
+#include "engine/platform/AppIdentity.hpp"
 
 namespace engine {
 namespace {
-constexpr const char* MAGIC = "bricklands-replay";
 constexpr int VERSION = 1;
 
 char TypeLetter(PointerEvent::Type t) {
@@ -63,7 +63,7 @@ std::uint32_t InputRecording::HeldKeys() {
 
 std::string InputRecording::ToText() const {
     std::ostringstream out;
-    out << MAGIC << " " << VERSION << "\nlevel " << level << "\nseed " << seed << "\nframes " << frames << "\n";
+    out << AppIdentity::Get().replayHeader << " " << VERSION << "\nlevel " << level << "\nseed " << seed << "\nframes " << frames << "\n";
     if (!feel.empty()) {
         out << "feel";
         for (const auto& [name, value] : feel) out << " " << name << " " << value;
@@ -90,7 +90,7 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
     std::istringstream in(text);
     InputRecording r;
     int version = 0;
-    if (!Header(in, MAGIC, version) || version != VERSION) {
+    if (!Header(in, AppIdentity::Get().replayHeader.c_str(), version) || version != VERSION) {
         error = "not a replay of this game (first line)";
         return std::nullopt;
     }

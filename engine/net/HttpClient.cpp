@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/AppIdentity.hpp"
 
 namespace engine::net {
 namespace {
@@ -82,7 +83,7 @@ public:
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "bricklands");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, AppIdentity::Get().name.c_str());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::OnData);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/AppIdentity.hpp"
 #include "engine/net/ReconnectBackoff.hpp"
 #include "engine/net/SocketIoCodec.hpp"
 #include "engine/net/SocketIoEndpoint.hpp"
@@ -345,7 +346,7 @@ private:
         // be skipped without losing the connection.
         stream->read_message_max(0);
         stream->set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
-            req.set(beast::http::field::user_agent, "bricklands");
+            req.set(beast::http::field::user_agent, AppIdentity::Get().name);
         }));
         stream->async_handshake(endpoint.HostHeader(), endpoint.Target(),
                                 [weak = this->weak_from_this(), gen, stream](const ErrorCode& ec) {

@@ -4,26 +4,26 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/AppIdentity.hpp"
 
 namespace engine {
 namespace {
-// $VARIABLE/bricklands, or ~/FALLBACK/bricklands; the XDG rules ignore relative values.
-std::filesystem::path XdgFolder(const char* variable, const char* fallback) {
-    if (const char* xdg = std::getenv(variable); xdg && *xdg == '/') return std::filesystem::path(xdg) / "bricklands";
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / fallback / "bricklands";
-    }
-    return std::filesystem::current_path() / "bricklands-data";
+// $VARIABLE/NAME, or ~/FALLBACK/NAME; the XDG rules ignore relative values.
+std::filesystem::path XdgFolder(const char* variable, const char* fallback, const std::string& name) {
+    if (const char* xdg = std::getenv(variable); xdg && *xdg == '/') return std::filesystem::path(xdg) / name;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallback / name;
+    return std::filesystem::current_path() / (name + "-data");
 }
 }  // namespace
 
 UserFolders UserFolders::Find(const std::filesystem::path& dataDirOption) {
+    const AppIdentity& app = AppIdentity::Get();
     std::filesystem::path own = dataDirOption;
-    if (own.empty()) {
-        if (const char* env = std::getenv("BRICKLANDS_DATA_DIR"); env && *env) own = env;
+    if (own.empty() && !app.dataDirVariable.empty()) {
+        if (const char* env = std::getenv(app.dataDirVariable.c_str()); env && *env) own = env;
     }
     if (!own.empty()) return {own, own};
-    return {XdgFolder("XDG_DATA_HOME", ".local/share"), XdgFolder("XDG_CONFIG_HOME", ".config")};
+    return {XdgFolder("XDG_DATA_HOME", ".local/share", app.name), XdgFolder("XDG_CONFIG_HOME", ".config", app.name)};
 }
 
 std::filesystem::path UserFolders::ConfigFolderFor(std::string_view name) const {

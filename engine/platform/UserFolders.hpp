@@ -4,10 +4,11 @@
 
 namespace engine {
 
-// Where the player's files go. Saves (prefs.db, the analytics log, screenshots) in the data
-// folder, $XDG_DATA_HOME/bricklands (~/.local/share/bricklands); settings (input.json) in the
-// configuration folder, $XDG_CONFIG_HOME/bricklands (~/.config/bricklands). A folder given with
-// --data-dir, or in BRICKLANDS_DATA_DIR, holds both, so such a run touches nothing else.
+// Where the player's files go, under the program's name (AppIdentity). Saves (prefs.db, the
+// analytics log, screenshots) in the data folder, $XDG_DATA_HOME/NAME (~/.local/share/NAME);
+// settings (input.json) in the configuration folder, $XDG_CONFIG_HOME/NAME (~/.config/NAME). A
+// folder given with --data-dir, or in the program's data folder variable, holds both, so such a
+// run touches nothing else.
 struct UserFolders {
     std::filesystem::path data;
     std::filesystem::path config;

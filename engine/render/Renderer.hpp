@@ -22,8 +22,8 @@ struct RendererSettings {
     int height = 720;
     bool vsync = true;
     bool fullscreen = false;  // the window covers the desktop
-    std::string title = "Bricklands";
-    std::string icon = "icons/bricklands-64.png";  // the window's icon, an asset path
+    std::string title;  // the window's title
+    std::string icon;   // the window's icon, an asset path; none when empty
 };
 
 // The SDL video side: a resizable window (or, headless, an off-screen surface drawn by SDL's

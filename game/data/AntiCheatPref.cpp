@@ -2,27 +2,65 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Base64.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 
-static_assert(sizeof(BRICKLANDS_PASS_PHRASE) == 17,
+namespace {
+// The pass phrase every save so far was enciphered with, unless the installation set its own.
+constexpr char DEFAULT_PASS_PHRASE[] = BRICKLANDS_PASS_PHRASE;
+constexpr std::size_t PASS_PHRASE_LENGTH = 16;
+static_assert(sizeof(DEFAULT_PASS_PHRASE) == PASS_PHRASE_LENGTH + 1,
               "the pass phrase of the protected store has 16 characters");
+// The environment variable with which an installation sets its own pass phrase.
+constexpr const char* PASS_PHRASE_VARIABLE = "BRICKLANDS_PASS_PHRASE";
 
-const std::string AntiCheatPref::key = BRICKLANDS_PASS_PHRASE;
+struct PassPhraseSetting {
+    std::string value;
+    // Why the variable's value was not taken (never the value itself), or empty.
+    std::string refused;
+};
+
+PassPhraseSetting ReadPassPhrase() {
+    const char* set = std::getenv(PASS_PHRASE_VARIABLE);
+    if (!set || !*set) return {DEFAULT_PASS_PHRASE, ""};
+    const std::string_view phrase(set);
+    const bool printable = std::all_of(phrase.begin(), phrase.end(), [](char c) { return c >= ' ' && c < 127; });
+    if (phrase.size() != PASS_PHRASE_LENGTH || !printable) {
+        return {DEFAULT_PASS_PHRASE, std::string(PASS_PHRASE_VARIABLE) +
+                                         " is not 16 printable ASCII characters; the default pass phrase is used"};
+    }
+    return {std::string(phrase), ""};
+}
+
+// Read once, on first use, so that it holds however early the store is used.
+const PassPhraseSetting& PassPhrase() {
+    static const PassPhraseSetting setting = ReadPassPhrase();
+    return setting;
+}
+}  // namespace
+
+const std::string AntiCheatPref::key = PassPhrase().value;
 
 namespace {
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 // Two-key Triple DES takes the 16 bytes of the digest as they are.
 std::array<unsigned char, 16> CipherKey() {
+    static const bool told = [] {
+        if (!PassPhrase().refused.empty()) engine::Log::Error("AntiCheatPref: " + PassPhrase().refused);
+        return true;
+    }();
+    (void)told;
+    const std::string& phrase = PassPhrase().value;
     std::array<unsigned char, 16> digest{};
     unsigned int size = 0;
-    if (EVP_Digest(AntiCheatPref::key.data(), AntiCheatPref::key.size(), digest.data(), &size, EVP_md5(),
-                   nullptr) != 1 ||
+    if (EVP_Digest(phrase.data(), phrase.size(), digest.data(), &size, EVP_md5(), nullptr) != 1 ||
         size != digest.size()) {
         throw AntiCheatPref::CipherError("MD5 is not available");
     }

@@ -17,8 +17,11 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // The 16-character pass phrase the cipher key is derived from (a build setting). It must never
-    // change between versions, or the enciphered copies written earlier can no longer be read.
+    // The 16-character pass phrase the cipher key is derived from: the environment variable
+    // BRICKLANDS_PASS_PHRASE when it holds 16 printable ASCII characters (anything else is logged,
+    // without the value, and the default taken), else the build's default. It must never change
+    // for an installation, or the enciphered copies written earlier can no longer be read (their
+    // plain copies are read instead). Never logged or shown.
     static const std::string key;
     static constexpr std::string_view PREFIX = "anticheat_";
 

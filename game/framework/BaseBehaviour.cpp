@@ -19,12 +19,12 @@ void BaseBehaviour::LoadEvents() {
     DeclareEventHandlers(declarations);
     for (auto& [name, handler] : declarations.items) {
         EventManager::AddEvent(name, BusOwner(), handler);
-        eventDicInThis[name] = handler;
+        eventHandlersInThis[name] = handler;
     }
 }
 
 void BaseBehaviour::ClearEvents() {
-    for (auto& entry : eventDicInThis) EventManager::RemoveEvent(entry.first, this);
+    for (auto& entry : eventHandlersInThis) EventManager::RemoveEvent(entry.first, this);
 }
 
 void BaseBehaviour::PushEvent(BaseEvent& baseEvent) { EventManager::PushEvent(baseEvent.messageName, {&baseEvent}); }

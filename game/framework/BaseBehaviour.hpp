@@ -23,8 +23,9 @@ public:
     // through the main camera, with z = 1.
     engine::Vec3 GetTouchPos() const;
 
-    // What this object bound for event names (the base's map holds the message bindings).
-    std::map<std::string, EventHandler> eventDicInThis;
+    // What this object bound for event names; NetworkBehaviour::eventDicInThis holds the message
+    // bindings. A name of its own, so that neither map hides the other.
+    std::map<std::string, EventHandler> eventHandlersInThis;
 
 protected:
     virtual void DeclareEventHandlers(HandlerDeclarations& /*declarations*/) {}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/ForkedWork.hpp"
 
@@ -33,4 +34,28 @@ TEST(ForkedWork, GivesBackAllTheCopyWroteAndTellsACrashFromAnEnd) {
     const ForkedWork::Ending exited = InFork([]() -> std::string { std::_Exit(3); });
     EXPECT_FALSE(exited.completed);
     EXPECT_EQ(exited.how, "exited with 3");
+}
+
+TEST(ForkedWork, ABatchRunsAtMostItsNumberOfCopiesAndHandsBackEachEndingInOrder) {
+    // What happens in the parent, in order: "+i" when work i is added, "i:text" when it ended.
+    std::vector<std::string> events;
+    {
+        ForkedWork::Batch batch(2);
+        for (int i = 0; i < 5; ++i) {
+            events.push_back("+" + std::to_string(i));
+            batch.Add(
+                [i]() -> std::string {
+                    if (i == 3) std::raise(SIGKILL);
+                    return "copy " + std::to_string(i);
+                },
+                [&events, i](const ForkedWork::Ending& ending) {
+                    events.push_back(std::to_string(i) + ":" + (ending.completed ? ending.text : ending.how));
+                });
+        }
+        events.push_back("added");
+    }  // the batch finishes the rest as it goes
+    const std::string killed = "killed by signal " + std::to_string(SIGKILL);
+    const std::vector<std::string> expected{"+0", "+1", "+2", "0:copy 0", "+3", "1:copy 1", "+4", "2:copy 2",
+                                            "added", "3:" + killed, "4:copy 4"};
+    EXPECT_EQ(events, expected);
 }

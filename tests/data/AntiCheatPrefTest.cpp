@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -54,21 +55,70 @@ TEST(AntiCheatPrefCipher, MatchesKnownAnswersOfTheDefaultPassPhrase) {
     }
 }
 
+namespace {
+// The openssl tool's cipher text of `plain` under `phrase`, made in `dir`; empty when it fails.
+std::string OpensslEncrypt(const std::filesystem::path& dir, const std::string& phrase, const std::string& plain) {
+    const auto write = [&](const std::string& name, const std::string& content) {
+        std::ofstream(dir / name, std::ios::binary) << content;
+        return (dir / name).string();
+    };
+    const std::string keyHex = RunCommand("openssl md5 -r '" + write("phrase", phrase) + "' | cut -d' ' -f1");
+    if (keyHex.size() != 32) return {};
+    return RunCommand("openssl enc -des-ede -K " + keyHex + " -nosalt -a -A -in '" + write("plain", plain) + "'");
+}
+}  // namespace
+
 TEST(AntiCheatPrefCipher, AgreesWithTheOpensslToolForTheBuiltPassPhrase) {
     if (RunCommand("command -v openssl").empty()) GTEST_SKIP() << "no openssl tool";
     TempDir dir;
-    const auto write = [&](const std::string& name, const std::string& content) {
-        std::ofstream(dir.path() / name, std::ios::binary) << content;
-        return (dir.path() / name).string();
-    };
-    const std::string phrase = write("phrase", AntiCheatPref::key);
-    const std::string keyHex = RunCommand("openssl md5 -r '" + phrase + "' | cut -d' ' -f1");
-    ASSERT_EQ(keyHex.size(), 32u);
     for (const std::string& plain : {std::string("x"), std::string("Grüße 🧱"), std::string(1000, 'q')}) {
-        const std::string input = write("plain", plain);
-        const std::string expected =
-            RunCommand("openssl enc -des-ede -K " + keyHex + " -nosalt -a -A -in '" + input + "'");
+        const std::string expected = OpensslEncrypt(dir.path(), AntiCheatPref::key, plain);
+        ASSERT_FALSE(expected.empty());
         EXPECT_EQ(AntiCheatPref::Encrypt(plain), expected) << plain.substr(0, 20);
+    }
+}
+
+// An installation sets its own pass phrase in the environment; the game never writes it out, and
+// a value that is not a pass phrase is refused with a log line and the default kept.
+TEST(AntiCheatPrefSetting, TheGameTakesAnInstallationsOwnPassPhraseFromTheEnvironment) {
+    if (RunCommand("command -v openssl").empty()) GTEST_SKIP() << "no openssl tool";
+    if (AntiCheatPref::key != DEFAULT_PASS_PHRASE) GTEST_SKIP() << "built with another pass phrase";
+    constexpr const char* OWN = "Own-Phrase_2024!";
+    constexpr const char* NOT_A_PHRASE = "TooShortPhrase";
+    const std::string record =
+        R"({"playerId":null,"name":null,"coin":4321,"buyPower":0,"buyBullet":0,"buyShowHiddenBlock":0,)"
+        R"("numKilledEnemy":0,"numBreakedBrick":0,"numCollectedCoin":0})";
+    TempDir work;
+    const std::string underOwn = OpensslEncrypt(work.path(), OWN, record);
+    ASSERT_FALSE(underOwn.empty());
+    struct Case {
+        const char* setting;  // nullptr: not set
+        bool storedUnderOwn;  // the record was enciphered under OWN, else under the default
+        bool deciphers;
+        const char* refusal;
+    };
+    const char* refused = "BRICKLANDS_PASS_PHRASE is not 16 printable ASCII characters";
+    for (const Case& c : {Case{OWN, true, true, nullptr}, Case{nullptr, true, false, nullptr},
+                          Case{nullptr, false, true, nullptr}, Case{NOT_A_PHRASE, false, true, refused},
+                          Case{NOT_A_PHRASE, true, false, refused}}) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "(not set)") + (c.storedUnderOwn ? ", own" : ", default"));
+        TempDir data;
+        engine::Prefs::Open(data.path());
+        engine::Prefs::SetString("pref_me", record);
+        engine::Prefs::SetString("anticheat_pref_me", c.storedUnderOwn ? underOwn : AntiCheatPref::Encrypt(record));
+        engine::Prefs::Close();
+        const std::string environment = c.setting ? std::string("BRICKLANDS_PASS_PHRASE='") + c.setting + "' " : "";
+        const std::string output = RunCommand(environment + BRICKLANDS_BINARY +
+                                              " --headless --frames 30 --scene HOME --log-level debug --data-dir '" +
+                                              data.path().string() + "' 2>&1");
+        EXPECT_NE(output.find("Scene loaded: HOME"), std::string::npos) << output;
+        EXPECT_EQ(output.find("cannot decipher the stored copy of pref_me") == std::string::npos, c.deciphers)
+            << output;
+        EXPECT_EQ(output.find(c.refusal ? c.refusal : "is not 16 printable") != std::string::npos, c.refusal != nullptr)
+            << output;
+        EXPECT_EQ(output.find(OWN), std::string::npos) << "the pass phrase is never logged";
+        EXPECT_EQ(output.find(NOT_A_PHRASE), std::string::npos) << "nor what was refused";
+        EXPECT_EQ(output.find(DEFAULT_PASS_PHRASE), std::string::npos);
     }
 }
 

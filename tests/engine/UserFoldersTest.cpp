@@ -7,6 +7,7 @@
 
 #include "engine/platform/UserFolders.hpp"
 #include "support/LogCapture.hpp"
+#include "support/ScopedIdentity.hpp"
 #include "support/TempDir.hpp"
 
 using engine::UserFolders;
@@ -68,6 +69,23 @@ TEST(UserFolders, SavesAndSettingsFollowTheOptionTheVariableOrXdg) {
         EXPECT_EQ(folders.data, c.data) << c.what;
         EXPECT_EQ(folders.config, c.config) << c.what;
     }
+}
+
+// The folders go by the name and the variable the program told the engine.
+TEST(UserFolders, FollowTheProgramsName) {
+    ScopedIdentity other("othergame");
+    ScopedEnv home("HOME", "/home/p");
+    ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv config("XDG_CONFIG_HOME", "/xdg/config");
+    ScopedEnv game("BRICKLANDS_DATA_DIR", "/env/game");
+    ScopedEnv own("OTHER_GAME_DATA", std::nullopt);
+    UserFolders folders = UserFolders::Find("");
+    EXPECT_EQ(folders.data, "/home/p/.local/share/othergame") << "another program's variable is not this one's";
+    EXPECT_EQ(folders.config, "/xdg/config/othergame");
+    ScopedEnv set("OTHER_GAME_DATA", "/env/other");
+    folders = UserFolders::Find("");
+    EXPECT_EQ(folders.data, "/env/other");
+    EXPECT_EQ(folders.config, "/env/other");
 }
 
 // The key bindings once lived with the saves: the old file moves over once, and never replaces

@@ -53,6 +53,18 @@ protected:
 
 struct Silent : BaseBehaviour {};
 
+// Handles a server message's name as well as an event.
+struct MessageListener : Listener {
+    int messages = 0;
+    void MessageTest(UpdateCoinEvent&) { ++messages; }
+
+protected:
+    void DeclareMessageHandlers(HandlerDeclarations& d) override {
+        Listener::DeclareMessageHandlers(d);
+        d.On("SC_TEST", this, &MessageListener::MessageTest);
+    }
+};
+
 class UndeclaredEvent : public BaseEvent {};
 
 class EventManagerTest : public GameFixture {
@@ -83,15 +95,34 @@ TEST_F(EventManagerTest, StartBindsDeclaredAndInheritedHandlersDestroyUnbinds) {
     EXPECT_EQ(b->pauses, 1) << "the inherited handler is bound";
     EXPECT_EQ(b->coins, 1);
     EXPECT_EQ(a->coins, 0);
+    EXPECT_TRUE(silent->eventHandlersInThis.empty());
     EXPECT_TRUE(silent->eventDicInThis.empty());
-    EXPECT_TRUE(silent->NetworkBehaviour::eventDicInThis.empty());
-    EXPECT_EQ(b->eventDicInThis.size(), 2u);
+    EXPECT_EQ(b->eventHandlersInThis.size(), 2u);
 
     runtime->Destroy(a->gameObject());
     Frames(1);
     Pause(false);
     EXPECT_EQ(b->resumes, 1) << "the others still hear it";
     EXPECT_EQ(EventManager::HandlerCount(EventConst::GAME_PAUSE), 1);
+}
+
+TEST_F(EventManagerTest, MessageAndEventBindingsAreKeptApartAndBothUnboundOnDestroy) {
+    auto* m = Make<MessageListener>("M");
+    Frames(1);
+    EXPECT_EQ(m->eventDicInThis.size(), 1u);
+    EXPECT_EQ(m->eventDicInThis.count("SC_TEST"), 1u) << "the message binding";
+    EXPECT_EQ(m->eventHandlersInThis.size(), 1u);
+    EXPECT_EQ(m->eventHandlersInThis.count(EventConst::GAME_PAUSE), 1u) << "the event binding";
+    UpdateCoinEvent message;
+    EventManager::PushEvent("SC_TEST", {&message});
+    Pause(true);
+    EXPECT_EQ(m->messages, 1);
+    EXPECT_EQ(m->pauses, 1);
+
+    runtime->Destroy(m->gameObject());
+    Frames(1);
+    EXPECT_EQ(EventManager::HandlerCount("SC_TEST"), 0) << "the message handler is unbound";
+    EXPECT_EQ(EventManager::HandlerCount(EventConst::GAME_PAUSE), 0) << "the event handler is unbound";
 }
 
 TEST_F(EventManagerTest, DuplicateBindingRaisesKeepsTheFirstAndLeavesStart) {

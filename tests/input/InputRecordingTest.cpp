@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputRecorder.hpp"
+#include "support/ScopedIdentity.hpp"
 #include "support/TempDir.hpp"
 
 using namespace engine;
@@ -38,6 +43,37 @@ std::vector<std::string> PlayByHand(InputRecording& out) {
     return seen;
 }
 }  // namespace
+
+// A replay begins with the header the program told the engine: the game's own (its stored replays
+// begin with it), or another program's, which reads only its own.
+TEST(InputRecording, BeginsWithTheProgramsHeaderAndReadsOnlyThat) {
+    InputRecording recorded;
+    recorded.level = 2;
+    recorded.frames = 5;
+    TempDir dir;
+    const auto first = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    ASSERT_TRUE(recorded.Save(dir.path() / "game.replay"));
+    EXPECT_EQ(first(dir.path() / "game.replay"), "bricklands-replay 1");
+    std::string error;
+    EXPECT_TRUE(InputRecording::Load(std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "replays/Level1.replay", error))
+        << error;
+    {
+        ScopedIdentity other("othergame");
+        ASSERT_TRUE(recorded.Save(dir.path() / "other.replay"));
+        EXPECT_EQ(first(dir.path() / "other.replay"), "othergame-recording 1");
+        EXPECT_TRUE(InputRecording::Load(dir.path() / "other.replay", error)) << error;
+        EXPECT_FALSE(InputRecording::Load(dir.path() / "game.replay", error));
+    }
+    EXPECT_FALSE(InputRecording::Load(dir.path() / "other.replay", error));
+    const auto loaded = InputRecording::Load(dir.path() / "game.replay", error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->level, 2);
+}
 
 TEST(InputRecording, AReplayGivesTheGameTheSameInputEveryFrame) {
     InputRecording recorded;

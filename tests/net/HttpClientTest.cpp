@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/net/HttpClient.hpp"
+#include "support/ScopedIdentity.hpp"
 #include "support/TinyHttpServer.hpp"
 #include "tests/net/MainQueue.hpp"
 
@@ -79,6 +80,23 @@ TEST(HttpClient, SendsGetQueriesAndFormPostsAndAnswersOnTheMainThread) {
     EXPECT_EQ(requests[1].rfind("POST /save HTTP/1.1\r\n", 0), 0u) << requests[1];
     EXPECT_NE(requests[1].find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
     EXPECT_EQ(requests[1].substr(requests[1].size() - 19), "coin=120&name=a%20b");
+}
+
+TEST(HttpClient, IntroducesItselfByTheProgramsName) {
+    TinyHttpServer server(R"({"msg":"ok"})");
+    ASSERT_GT(server.port, 0);
+    MainQueue queue;
+    for (const char* name : {"bricklands", "othergame"}) {
+        std::optional<ScopedIdentity> other;
+        if (std::string(name) != "bricklands") other.emplace(name);
+        HttpClient client(queue.Poster());
+        Outcome got;
+        client.Get(server.Url("/api"), {}, Record(got, queue));
+        ASSERT_TRUE(queue.RunUntil([&] { return got.response.has_value(); }, 5000ms));
+        ASSERT_FALSE(server.Requests().empty());
+        EXPECT_NE(server.Requests().back().find("\r\nUser-Agent: " + std::string(name) + "\r\n"), std::string::npos)
+            << server.Requests().back();
+    }
 }
 
 TEST(HttpClient, ReportsFailuresAsErrorResults) {

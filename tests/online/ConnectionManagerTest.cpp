@@ -11,6 +11,7 @@
 #include "game/data/User.hpp"
 #include "game/online/CSSavePlayerInfo.hpp"
 #include "game/online/ConnectionManager.hpp"
+#include "game/online/MessageName.hpp"
 #include "game/online/SessionToken.hpp"
 #include "game/services/AdsManager.hpp"
 #include "net/ReferenceServer.hpp"
@@ -153,11 +154,15 @@ TEST_F(ConnectionManagerTest, BadEnvelopesAreLoggedAndTheConnectionStaysUsable) 
     LogCapture log;
     engine::Log::SetLevel(engine::LogLevel::Debug);
     server.Command(R"({"cmd":"emit","event":"msg","arg":"{\"name\":\"SC_NOBODY_KNOWS\",\"body\":{}}"})");
+    // A message of the protocol that this client has no class for is left alone the same way.
+    const std::string unhandled = MessageName::SC_LOCAL_UPDATE_COIN;
+    server.Command(R"({"cmd":"emit","event":"msg","arg":"{\"name\":\")" + unhandled + R"(\",\"body\":{}}"})");
     server.Command(R"({"cmd":"emit","event":"msg","arg":"{\"name\":\"SC_SAVE_PLAYER_INFO\"}"})");
     server.Command(R"({"cmd":"emit","event":"msg","arg":"this is not json"})");
     server.Command(R"({"cmd":"big","bytes":2000000})");
     RunUntil([&] { return log.Count("Error when handler for message") >= 2; });
     EXPECT_TRUE(log.Contains("ConnectionManager: Could not find handler for message: {\"name\":\"SC_NOBODY_KNOWS\""));
+    EXPECT_TRUE(log.Contains("ConnectionManager: Could not find handler for message: {\"name\":\"" + unhandled + "\""));
     EXPECT_EQ(log.Count("ConnectionManager: Error when handler for message: "), 2) << "no body, and not JSON";
     User& me = GameManager::Get().me;
     for (int i = 0; i < 4; ++i) me.UpdateCoin(5);

@@ -11,6 +11,7 @@
 #include "game/online/CSSavePlayerInfo.hpp"
 #include "game/online/MessageCatalog.hpp"
 #include "game/online/MessageData.hpp"
+#include "game/online/MessageName.hpp"
 #include "game/online/SCGetLeaderBoard.hpp"
 #include "game/online/SCInitSession.hpp"
 #include "game/online/SCSavePlayerInfo.hpp"
@@ -83,6 +84,19 @@ TEST(MessageCatalog, DeclaresEachClassOnceWithItsNameAndDirection) {
     EXPECT_EQ(names.size(), all.size());
     EXPECT_EQ(CSSavePlayerInfo().ToJson().find("messageName"), std::string::npos);
     EXPECT_EQ(CSSavePlayerInfo().ToJson().find("\"log\""), std::string::npos);
+}
+
+TEST(MessageName, ListsOnlyNamesOfTheProtocolThatNoMessageClassOfTheClientUses) {
+    std::set<std::string> further;
+    for (const char* name : MessageName::ALL) {
+        const std::string text = name;
+        EXPECT_TRUE(text.rfind("CS_", 0) == 0 || text.rfind("SC_", 0) == 0) << text;
+        EXPECT_TRUE(further.insert(text).second) << text << " is listed twice";
+    }
+    for (const MessageCatalog::Entry& entry : MessageCatalog::All()) {
+        EXPECT_EQ(further.count(entry.declaration.messageName), 0u)
+            << entry.declaration.messageName << " has a class: its name belongs in MessageConst";
+    }
 }
 
 TEST(IncomingMessages, ReadTheSameFromAnObjectAndFromItsText) {

@@ -1,0 +1,9 @@
+#include "app/GameIdentity.hpp"
+
+engine::AppIdentity GameIdentity() {
+    engine::AppIdentity identity;
+    identity.name = "bricklands";
+    identity.dataDirVariable = "BRICKLANDS_DATA_DIR";
+    identity.replayHeader = "bricklands-replay";
+    return identity;
+}
