@@ -68,12 +68,12 @@ public:
     // Screen pixels of the main camera, origin bottom-left; without a camera, the world position.
     engine::Vec3 GetScreenPos() const;
 
-    // The live session is in PLAY: only then do enemies move and react.
-    static bool InPlay();
+    // The enemy's level is in PLAY: only then do enemies move and react.
+    bool InPlay() const { return SessionInPlay(); }
     // GAME_PAUSE arrives before the session changes state: a pause while playing, a resume while
     // paused; every other combination is neither.
-    static bool IsPausing(const GamePauseEvent& evt);
-    static bool IsResuming(const GamePauseEvent& evt);
+    bool IsPausing(const GamePauseEvent& evt) const;
+    bool IsResuming(const GamePauseEvent& evt) const;
 
 protected:
     // Walk with the kind's walking state: the state plays and the walking velocity is set.

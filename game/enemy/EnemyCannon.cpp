@@ -38,7 +38,7 @@ void EnemyCannon::Walk() {}
 
 // Watches its stretch in every state, so leaving and coming back restarts the wait.
 void EnemyCannon::Update() {
-    const Player* hero = EnemySession::Hero();
+    const Player* hero = EnemySession::Hero(*this);
     if (!hero) return;
     if (HeroInStretch(*hero)) {
         if (!firing) {

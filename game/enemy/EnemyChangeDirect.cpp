@@ -13,7 +13,7 @@ void EnemyChangeDirect::Start() {
 }
 
 void EnemyChangeDirect::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!Enemy::InPlay()) return;
+    if (!session_.InPlay(*this)) return;
     engine::GameObject* object = other.gameObject();
     if (object->tag == "Enemy") {
         if (auto* enemy = object->GetComponent<Enemy>()) enemy->ChangeDirect(this);

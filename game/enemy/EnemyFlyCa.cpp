@@ -62,7 +62,7 @@ void EnemyFlyCa::Update() {
 }
 
 bool EnemyFlyCa::HeroIsNear() const {
-    const Player* hero = EnemySession::Hero();
+    const Player* hero = EnemySession::Hero(*this);
     return hero && std::abs(hero->transform().position().x - transform().position().x) < distanceXToRun;
 }
 
@@ -92,5 +92,5 @@ bool EnemyFlyCa::EnemyDie(int directDie) {
 }
 
 void EnemyFlyCa::EventGamePause(GamePauseEvent& event) {
-    EnemySession::FreezeTween(event, sequence);
+    EnemySession::FreezeTween(*this, event, sequence);
 }

@@ -20,7 +20,6 @@ class Transform;
 }  // namespace engine
 class BaseBrick;
 class BaseButton;
-class GameScene;
 
 // The hero: reads the on-screen buttons and the arrow keys, moves through its character mover,
 // sorts its contacts by tag, carries the power-ups and runs the scripted motions after death and
@@ -114,21 +113,21 @@ public:
 
 private:
     // Per-frame steps by session state.
-    void UpdatePlay(GameScene& game);
-    void UpdateWin(GameScene& game);
-    void UpdateDeathFall(const GameScene& game);
-    float HorizontalSpeed(const GameScene& game, bool onGround);
+    void UpdatePlay(LevelSession& session);
+    void UpdateWin(LevelSession& session);
+    void UpdateDeathFall(const LevelSession& session);
+    float HorizontalSpeed(const LevelSession& session, bool onGround);
     // Holds the hero at a screen edge it walks into: stands it when on the ground, and tells
     // whether it is there.
     bool HeldAtEdge(bool atEdge, bool onGround);
-    void LandVerticalSpeed(const GameScene& game, float vx, bool onGround);
-    void SeaVerticalSpeed(const GameScene& game, bool onGround);
+    void LandVerticalSpeed(LevelSession& session, float vx, bool onGround);
+    void SeaVerticalSpeed(const LevelSession& session, bool onGround);
     // Gravity, the lowest speed and a move: the drop of the get-ready sequence and the scripted
     // runs of the win.
-    void Fall(const GameScene& game);
+    void Fall(const LevelSession& session);
     void Move();
     bool OnGround() const;
-    void EnterCastle(GameScene& game);
+    void EnterCastle(LevelSession& session);
 
     // Input: the on-screen buttons and the keys bound to the same actions.
     bool JumpPressed();

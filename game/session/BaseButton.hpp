@@ -7,7 +7,7 @@
 #include "engine/core/Weak.hpp"
 #include "engine/ui/PointerHandler.hpp"
 #include "game/framework/BaseBehaviour.hpp"
-#include "game/ui/ESound.hpp"
+#include "game/level/ESound.hpp"
 
 namespace engine {
 class Button;

@@ -9,17 +9,14 @@
 #include "game/enemy/Enemy.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
 #include "game/framework/ShowHiddenBlockEvent.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
 
 void BaseBrick::Start() {
     BaseSprite::Start();
     ReportMissing(spriteRenderer.Get(), "spriteRenderer");
     ReportMissing(hideSprite.Get(), "hideSprite");
     startPos = transform().localPosition;
-    const GameScene* game = GameManager::game.Get();
-    if (hide && !(game && game->useBuyHiddenBlock)) {
+    const LevelSession* session = Session();
+    if (hide && !(session && session->UseBuyHiddenBlock())) {
         // Invisible and not solid; only the head sensor below stays on.
         SetSolidAndVisible(false);
     } else {
@@ -69,12 +66,11 @@ void BaseBrick::HaveEventHandlerShowHindenBlock() {
 }
 
 void BaseBrick::EventShowHiddenBlock(ShowHiddenBlockEvent&) {
-    const GameScene* game = GameManager::game.Get();
-    if (game && game->state == GameState::PLAY) HaveEventHandlerShowHindenBlock();
+    if (SessionInPlay()) HaveEventHandlerShowHindenBlock();
 }
 
 void BaseBrick::MoveBrick() {
-    SoundManager::PlaySound(ESound::DAP_DAU_KO_VO_GACH);
+    if (LevelSession* session = Session()) session->PlaySound(ESound::DAP_DAU_KO_VO_GACH);
     engine::Transform& t = transform();
     const engine::Vec3 top = t.localPosition + engine::Vec3{0, BUMP_HEIGHT, 0};
     engine::Tween::Sequence(gameObject())

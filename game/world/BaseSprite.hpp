@@ -4,6 +4,7 @@
 #include "engine/core/Weak.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 class Player;
 
@@ -19,7 +20,14 @@ public:
     engine::BoxCollider2D* GetCollider2D();
     // The middle of the hero's box lies strictly within this object's box, horizontally.
     bool CollisionAblePlayer(Player& player);
+    // The session of the level this object is part of (found among its parents once), or nullptr.
+    LevelSession* Session() const { return session_.Get(*this); }
+    // Its level is in play.
+    bool SessionInPlay() const { return session_.InPlay(*this); }
 
 protected:
     engine::Weak<engine::BoxCollider2D> cold2D;
+
+private:
+    SessionLink session_;
 };

@@ -5,8 +5,6 @@
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/world/CoinUp.hpp"
 
 void BrickCoin::Start() {
@@ -26,9 +24,9 @@ void BrickCoin::HandlerPlayerHeadCollision(Player& player) {
     if (numCoin == 0) {
         if (auto* block = disableBlock.Get()) block->SetActive(true);
     }
-    if (GameScene* game = GameManager::game.Get()) {
-        game->CollectedOneCoin();
-        game->UpdateScore(COIN_SCORE);
+    if (LevelSession* session = Session()) {
+        session->CollectedOneCoin();
+        session->UpdateScore(COIN_SCORE);
     }
 }
 

@@ -3,16 +3,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/enemy/Enemy.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/level/LevelSession.hpp"
 #include "game/world/BaseBrick.hpp"
 
 namespace {
-
-bool InPlay() {
-    const GameScene* game = GameManager::game.Get();
-    return game && game->state == GameState::PLAY;
-}
 
 Enemy* EnemyOf(engine::Collider2D& other) {
     engine::GameObject* object = other.gameObject();
@@ -20,6 +14,11 @@ Enemy* EnemyOf(engine::Collider2D& other) {
 }
 
 }  // namespace
+
+bool BrickEnemyCollider::InPlay() const {
+    const LevelSession* session = LevelSession::Of(*this);
+    return session && session->InPlay();
+}
 
 void BrickEnemyCollider::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!InPlay()) return;

@@ -5,8 +5,6 @@
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/world/Skill.hpp"
 
 void BrickSkill::Start() {
@@ -27,7 +25,7 @@ void BrickSkill::HandlerPlayerHeadCollision(Player&) {
     MoveBrick();
     if (auto* block = disableBlock.Get()) block->SetActive(true);
     ReleaseItem();
-    if (GameScene* game = GameManager::game.Get()) game->UpdateScore(SKILL_SCORE);
+    if (LevelSession* session = Session()) session->UpdateScore(SKILL_SCORE);
 }
 
 void BrickSkill::ReleaseItem() {
@@ -41,8 +39,8 @@ void BrickSkill::ReleaseItem() {
     t.localScale = {1, 1, 1};
     t.localPosition = {0, 0, 0};
     // A big hero has no use for the grow item: the brick gives the fire item from now on.
-    const GameScene* game = GameManager::game.Get();
-    const Player* hero = game ? game->player.Get() : nullptr;
+    const LevelSession* session = Session();
+    const Player* hero = session ? session->Hero() : nullptr;
     if (skillType == SkillType::BIG && hero && hero->isBig) skillType = SkillType::BULLET;
     item->Show(skillType);
 }

@@ -42,7 +42,7 @@ void FireFly::MoveToStep(int stepIndex) {
 }
 
 void FireFly::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!FixtureContact::GamePlaying()) return;
+    if (!FixtureContact::GamePlaying(*this)) return;
     if (Player* hero = FixtureContact::Hero(other)) hero->HitByEnemy();
 }
 

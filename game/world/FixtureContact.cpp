@@ -8,16 +8,13 @@
 #include "engine/physics/Collider2D.hpp"
 #include "game/enemy/Enemy.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace FixtureContact {
 
-GameScene* Game() { return GameManager::game.Get(); }
-
-bool GamePlaying() {
-    const GameScene* game = Game();
-    return game && game->state == GameState::PLAY;
+bool GamePlaying(const engine::Component& fixture) {
+    const LevelSession* session = LevelSession::Of(fixture);
+    return session && session->InPlay();
 }
 
 Player* Hero(const engine::Collider2D& other) {

@@ -9,7 +9,6 @@
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/world/FixtureContact.hpp"
 #include "game/world/LadderOb.hpp"
 
@@ -95,7 +94,7 @@ engine::Vec3 Ladder::GetScreenPos() const {
 }
 
 void Ladder::Update() {
-    if (!running || !FixtureContact::GamePlaying()) return;
+    if (!running || !session_.InPlay(*this)) return;
     engine::Transform* surface = Surface();
     if (!surface) return;
     if (ladderType == LadderType::SEESAW) Tilt(*surface);
@@ -114,7 +113,7 @@ void Ladder::Tilt(engine::Transform& surface) {
 
 void Ladder::Fall(engine::Transform& surface) {
     const float dt = engine::Time::deltaTime();
-    velocity.y += FixtureContact::Game()->gravity / 6 * dt;
+    velocity.y += session_.Get(*this)->Gravity() / 6 * dt;
     if (velocity.y < minVelocity.y) velocity.y = minVelocity.y;
     surface.SetPosition(surface.position() + velocity * dt);
     if (GetScreenPos().y >= 0) return;

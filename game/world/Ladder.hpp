@@ -6,6 +6,7 @@
 #include "engine/core/Tween.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class GameObject;
@@ -62,6 +63,7 @@ protected:
     void DeclareEventHandlers(HandlerDeclarations& declarations) override;
 
 private:
+    SessionLink session_;
     engine::Transform* Surface() const;
     // The waypoints' world positions, fixed at start.
     std::vector<engine::Vec3> stepPositions_;

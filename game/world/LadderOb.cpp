@@ -8,7 +8,7 @@
 
 void LadderOb::OnTriggerStay2D(engine::Collider2D& other) {
     Ladder* platform = ladder.Get();
-    if (!platform || !FixtureContact::GamePlaying() || platform->IsPlayerIn()) return;
+    if (!platform || !FixtureContact::GamePlaying(*this) || platform->IsPlayerIn()) return;
     Player* hero = FixtureContact::Hero(other);
     if (!hero) return;
     const engine::CharacterController2D* mover = hero->character.Get();
@@ -22,7 +22,7 @@ void LadderOb::OnTriggerStay2D(engine::Collider2D& other) {
 
 void LadderOb::OnTriggerExit2D(engine::Collider2D& other) {
     Ladder* platform = ladder.Get();
-    if (!platform || !FixtureContact::GamePlaying()) return;
+    if (!platform || !FixtureContact::GamePlaying(*this)) return;
     Player* hero = FixtureContact::Hero(other);
     // Leaving a platform the hero only brushed must not take it off the one it stands on.
     if (!hero || platform->player.Get() != hero) return;

@@ -7,15 +7,9 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/player/Player.hpp"
 #include "game/session/BaseButton.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/world/FixtureContact.hpp"
 
 namespace {
-Player* SessionHero() {
-    GameScene* game = FixtureContact::Game();
-    return game ? game->player.Get() : nullptr;
-}
-
 engine::SpriteRenderer* HeroSprite(Player& hero) { return hero.gameObject()->GetComponentInChildren<engine::SpriteRenderer>(true); }
 
 void ReleaseHero(Player& hero, std::int32_t order) {
@@ -30,7 +24,7 @@ void Pipe::Start() {
 }
 
 void Pipe::Update() {
-    if (!FixtureContact::GamePlaying()) return;
+    if (!session_.InPlay(*this)) return;
     if (playerInPipe && inType == InType::DOWN && DownWentDown()) PlayerIn();
 }
 
@@ -49,7 +43,8 @@ void Pipe::OnTriggerExit2D(engine::Collider2D& other) {
 
 void Pipe::PlayerIn() {
     Pipe* exit = pipeOut.Get();
-    Player* hero = SessionHero();
+    const LevelSession* session = session_.Get(*this);
+    Player* hero = session ? session->Hero() : nullptr;
     // A second press during a trip would save the already lowered sorting order for good.
     if (!exit || !hero || hero->state == PlayerState::PAUSE) return;
     hero->ChangeState(PlayerState::PAUSE, false);
@@ -71,7 +66,8 @@ void Pipe::PlayerIn() {
 }
 
 void Pipe::PlayerOut(std::int32_t playerOrderValue) {
-    Player* hero = SessionHero();
+    const LevelSession* session = session_.Get(*this);
+    Player* hero = session ? session->Hero() : nullptr;
     if (!hero) return;
     engine::Transform& heroTransform = hero->transform();
     engine::Vec3 at = transform().position();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class GameObject;
@@ -49,5 +50,6 @@ public:
     void PlayerOut(std::int32_t playerOrderValue);
 
 private:
+    SessionLink session_;
     bool DownWentDown();
 };

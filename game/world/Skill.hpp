@@ -3,6 +3,7 @@
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
 #include "game/world/BrickSkill.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class CharacterController2D;
@@ -41,5 +42,6 @@ public:
     virtual void ChangeDirect(EnemyChangeDirect* changeDirect);
 
 private:
+    SessionLink session_;
     bool shown_ = false;  // released by a brick
 };

@@ -9,7 +9,7 @@ constexpr int THROW_RIGHT = 1;
 }
 
 void Thorny::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!FixtureContact::GamePlaying()) return;
+    if (!FixtureContact::GamePlaying(*this)) return;
     if (Player* hero = FixtureContact::Hero(other)) {
         hero->HitByEnemy();
     } else if (Enemy* enemy = FixtureContact::EnemyOf(other)) {

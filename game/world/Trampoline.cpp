@@ -6,7 +6,7 @@
 #include "game/world/FixtureContact.hpp"
 
 void Trampoline::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!FixtureContact::GamePlaying()) return;
+    if (!FixtureContact::GamePlaying(*this)) return;
     Player* hero = FixtureContact::Hero(other);
     if (!hero) return;
     if (const engine::Transform* parent = transform().parent()) {
