@@ -3,7 +3,9 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 
-LevelSession* LevelSession::Of(const engine::GameObject& object) { return object.GetComponentInParent<LevelSession>(); }
+LevelSession* LevelSession::Of(const engine::GameObject& object) {
+    return object.GetComponentInParent<LevelSession>();
+}
 
 LevelSession* LevelSession::Of(const engine::Component& component) {
     const engine::GameObject* object = component.gameObject();

@@ -12,8 +12,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/framework/AppUtils.hpp"
+#include "game/level/ControlButton.hpp"
 #include "game/player/HeroFeel.hpp"
-#include "game/session/BaseButton.hpp"
 
 using engine::Input;
 using engine::Key;
@@ -24,22 +24,22 @@ namespace {
 constexpr double CASTLE_DOOR_TIME = 2;
 constexpr double FADE_INTO_CASTLE_TIME = 1.5;
 
-bool ButtonDown(const engine::Weak<BaseButton>& button) {
-    BaseButton* b = button.Get();
+bool ButtonDown(const engine::Weak<ControlButton>& button) {
+    ControlButton* b = button.Get();
     return b && b->GetKeyDown();
 }
-bool ButtonUp(const engine::Weak<BaseButton>& button) {
-    BaseButton* b = button.Get();
+bool ButtonUp(const engine::Weak<ControlButton>& button) {
+    ControlButton* b = button.Get();
     return b && b->GetKeyUp();
 }
-bool ButtonHeld(const engine::Weak<BaseButton>& button) {
-    const BaseButton* b = button.Get();
+bool ButtonHeld(const engine::Weak<ControlButton>& button) {
+    const ControlButton* b = button.Get();
     return b && b->GetKeyPress();
 }
 
-BaseButton* FindButton(const char* name) {
+ControlButton* FindButton(const char* name) {
     engine::GameObject* o = engine::GameObject::Find(name);
-    BaseButton* button = o ? o->GetComponent<BaseButton>() : nullptr;
+    ControlButton* button = o ? o->GetComponent<ControlButton>() : nullptr;
     // Playing with keys alone is fine; the on-screen controls are not in every scene.
     if (!button) AppUtils::Log(std::string("Player: no on-screen button ") + name);
     return button;
@@ -57,7 +57,7 @@ void Player::Awake() {
     btnMoveLeft = FindButton("ButtonMoveLeft");
     btnJump = FindButton("ButtonJump");
     btnFire = FindButton("ButtonFire");
-    if (BaseButton* fire = btnFire.Get()) {
+    if (ControlButton* fire = btnFire.Get()) {
         // The button outlives the hero (a new hero is built for every attempt).
         engine::Weak<Player> self(this);
         fire->SetClickListener([self] {
@@ -175,7 +175,8 @@ float Player::HorizontalSpeed(const LevelSession& session, bool onGround) {
         // A live boss's arena is left only when the boss is beaten.
         const engine::Camera* camera = engine::Camera::main();
         const float rightEdge = camera ? static_cast<float>(camera->pixelWidth()) - SCREEN_EDGE_RIGHT_MARGIN : 0;
-        if (session.HoldsHeroInView() && camera && HeldAtEdge(GetScreenPos().x >= rightEdge, onGround)) return 0;
+        if (session.HoldsHeroInView() && camera && HeldAtEdge(GetScreenPos().x >= rightEdge, onGround))
+            return 0;
         return walk;
     }
     if (ButtonHeld(btnMoveLeft) || Input::GetKey(Key::Left)) {

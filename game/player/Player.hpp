@@ -19,7 +19,7 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 class BaseBrick;
-class BaseButton;
+class ControlButton;
 
 // The hero: reads the on-screen buttons and the arrow keys, moves through its character mover,
 // sorts its contacts by tag, carries the power-ups and runs the scripted motions after death and
@@ -51,7 +51,7 @@ public:
     int maxFrameUpSpeedJump = 30;
 
     bool inSea = false;
-    engine::Weak<BaseButton> btnMoveRight, btnMoveLeft, btnJump, btnFire;
+    engine::Weak<ControlButton> btnMoveRight, btnMoveLeft, btnJump, btnFire;
     engine::Vec3 velocity;
     bool isTouchJump = false;
     int numFrameUpSpeedJump = 0;

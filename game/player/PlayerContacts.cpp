@@ -118,7 +118,8 @@ void Player::OnTriggerStay2D(engine::Collider2D& other) {
         EnterSea();
     } else if (tag == "MusicArea") {
         const MusicArea* area = ComponentOf<MusicArea>(other);
-        if (LevelSession* session = Session(); area && session && !session->IsPlayingMusic(area->music)) session->PlayMusic(area->music);
+        if (LevelSession* session = Session(); area && session && !session->IsPlayingMusic(area->music))
+            session->PlayMusic(area->music);
     }
 }
 

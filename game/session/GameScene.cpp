@@ -354,15 +354,26 @@ void GameScene::PlayerPassMileStone(const MileStoneValue& value) {
 
 LevelTally GameScene::Tally() const {
     const TimeCountDown* countdown = textTime.Get();
-    return {countdown ? countdown->GetRemainTime() : 0, score, coin, numKilledEnemy, numKilledStarEnemy,
-            numCollectedCoin, numBreakedBrick};
+    return {countdown ? countdown->GetRemainTime() : 0,
+            score,
+            coin,
+            numKilledEnemy,
+            numKilledStarEnemy,
+            numCollectedCoin,
+            numBreakedBrick};
 }
 
-void GameScene::PlaySound(ESound sound) { SoundManager::PlaySound(sound); }
+void GameScene::PlaySound(ESound sound) {
+    SoundManager::PlaySound(sound);
+}
 
-void GameScene::PlayMusic(ESound music) { SoundManager::PlayMusic(music); }
+void GameScene::PlayMusic(ESound music) {
+    SoundManager::PlayMusic(music);
+}
 
-bool GameScene::IsPlayingMusic(ESound music) const { return SoundManager::IsPlayingMusic(music); }
+bool GameScene::IsPlayingMusic(ESound music) const {
+    return SoundManager::IsPlayingMusic(music);
+}
 
 // ---- Scoring and the head-up display ----
 

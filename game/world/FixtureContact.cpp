@@ -7,8 +7,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/enemy/Enemy.hpp"
-#include "game/player/Player.hpp"
 #include "game/level/LevelSession.hpp"
+#include "game/player/Player.hpp"
 
 namespace FixtureContact {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Tween.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/framework/AppUtils.hpp"
-#include "game/player/Player.hpp"
 #include "game/level/LevelSession.hpp"
+#include "game/player/Player.hpp"
 #include "game/world/FixtureContact.hpp"
 
 void Flag::Start() {

@@ -5,8 +5,8 @@
 #include "engine/core/Tween.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/level/ControlButton.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/BaseButton.hpp"
 #include "game/world/FixtureContact.hpp"
 
 namespace {
@@ -20,7 +20,8 @@ void ReleaseHero(Player& hero, std::int32_t order) {
 
 void Pipe::Start() {
     BaseBehaviour::Start();
-    if (engine::GameObject* button = engine::GameObject::Find("ButtonMoveDown")) btnDown = button->GetComponent<BaseButton>();
+    if (engine::GameObject* button = engine::GameObject::Find("ButtonMoveDown"))
+        btnDown = button->GetComponent<ControlButton>();
 }
 
 void Pipe::Update() {
@@ -29,7 +30,7 @@ void Pipe::Update() {
 }
 
 bool Pipe::DownWentDown() {
-    BaseButton* button = btnDown.Get();
+    ControlButton* button = btnDown.Get();
     return (button && button->GetKeyDown()) || engine::Input::GetKeyDown(engine::Key::Down);
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 class GameObject;
 }
-class BaseButton;
+class ControlButton;
 
 // A pipe the hero rides to another pipe: standing on a DOWN pipe and pressing down sinks the hero
 // into it (1 s), a second later it comes out of `pipeOut`, rising to that pipe's `playerDisplay`
@@ -33,7 +33,7 @@ public:
     // The hero is in the pipe's trigger area (on top of its mouth).
     bool playerInPipe = false;
     // The on-screen down button ("ButtonMoveDown"), found at start; may be missing.
-    engine::Weak<BaseButton> btnDown;
+    engine::Weak<ControlButton> btnDown;
     // The hero's sorting order, kept while it is drawn behind the pipes.
     std::int32_t playerOrder = 0;
 

@@ -2,8 +2,8 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
-#include "game/world/BrickSkill.hpp"
 #include "game/level/LevelSession.hpp"
+#include "game/world/BrickSkill.hpp"
 
 namespace engine {
 class CharacterController2D;

@@ -47,8 +47,9 @@ protected:
     void Load(const std::string& map) {
         const auto file =
             std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/enemies" / (map + ".tmj");
-        ASSERT_NE(engine::TiledLevelBuilder::BuildFromFile(file, &scene->transform(), LevelLoader::BuildOptions()),
-                  nullptr);
+        ASSERT_NE(
+            engine::TiledLevelBuilder::BuildFromFile(file, &scene->transform(), LevelLoader::BuildOptions()),
+            nullptr);
         Frames(1);  // everything starts
     }
     template <typename T = Enemy>

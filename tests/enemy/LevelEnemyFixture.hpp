@@ -36,7 +36,8 @@ public:
     // Builds "Prefabs/LevelObjects/<kind>" at `at` and gives its first T (on it or a child).
     template <typename T>
     T& Place(const std::string& kind, engine::Vec3 at) {
-        engine::GameObject* object = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
+        engine::GameObject* object =
+            engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
         EXPECT_NE(object, nullptr) << kind;
         object->transform().SetPosition(at);
         T* component = object->GetComponentInChildren<T>();

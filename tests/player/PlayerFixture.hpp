@@ -18,9 +18,9 @@
 #include "game/enemy/Enemy.hpp"
 #include "game/player/HeroFeel.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/world/BaseBrick.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "support/GameFixture.hpp"
@@ -78,7 +78,8 @@ protected:
 
         const auto map =
             std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/player/PlayerYard.tmj";
-        level = engine::TiledLevelBuilder::BuildFromFile(map, &game->transform(), LevelLoader::BuildOptions());
+        level =
+            engine::TiledLevelBuilder::BuildFromFile(map, &game->transform(), LevelLoader::BuildOptions());
         engine::GameObject* hero = runtime->Find("Player");
         player = hero ? hero->GetComponent<Player>() : nullptr;
         heroParent = hero ? hero->transform().parent() : nullptr;

@@ -51,7 +51,8 @@ protected:
     // A copy of the template "Prefabs/LevelObjects/<kind>" at `at`, not yet started.
     template <typename T>
     T* Place(const std::string& kind, engine::Vec3 at) {
-        engine::GameObject* o = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
+        engine::GameObject* o =
+            engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
         if (!o) return nullptr;
         o->transform().localPosition = at;
         return o->GetComponent<T>();

@@ -124,8 +124,8 @@ TEST_F(BrickLevelTest, TemplatesBuildCleanly) {
     };
     LogCapture log;
     for (const Template& t : templates) {
-        engine::GameObject* o =
-            engine::PrefabLoader::Instantiate(std::string("Prefabs/LevelObjects/") + t.name, &game->transform());
+        engine::GameObject* o = engine::PrefabLoader::Instantiate(
+            std::string("Prefabs/LevelObjects/") + t.name, &game->transform());
         ASSERT_NE(o, nullptr) << t.name;
         EXPECT_TRUE(t.hasKind(*o)) << t.name;
     }

@@ -63,7 +63,8 @@ protected:
     }
     // A copy of the shipped template of a level object kind, at `at`.
     engine::GameObject* Place(const std::string& kind, engine::Vec3 at, const std::string& name = "") {
-        engine::GameObject* o = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
+        engine::GameObject* o =
+            engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
         if (!o) throw std::runtime_error("no template " + kind);
         o->transform().localPosition = at;
         if (!name.empty()) o->name = name;
