@@ -6,7 +6,7 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/player/Player.hpp"
 #include "game/world/BaseBrick.hpp"

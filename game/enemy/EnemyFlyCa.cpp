@@ -62,8 +62,8 @@ void EnemyFlyCa::Update() {
 }
 
 bool EnemyFlyCa::HeroIsNear() const {
-    const Player* hero = EnemySession::Hero(*this);
-    return hero && std::abs(hero->transform().position().x - transform().position().x) < distanceXToRun;
+    const LevelHero* hero = EnemySession::Hero(*this);
+    return hero && std::abs(hero->HeroObject()->transform().position().x - transform().position().x) < distanceXToRun;
 }
 
 void EnemyFlyCa::Dart() {

@@ -6,7 +6,7 @@
 
 namespace EnemySession {
 
-Player* Hero(const Enemy& enemy) {
+LevelHero* Hero(const Enemy& enemy) {
     const LevelSession* session = enemy.Session();
     return session ? session->Hero() : nullptr;
 }

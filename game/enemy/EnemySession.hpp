@@ -6,14 +6,14 @@ class Tween;
 }
 class Enemy;
 class GamePauseEvent;
-class Player;
+class LevelHero;
 
 // What the swimming, flying, shooting and boss enemies and their shots read of their level's
 // session beyond Enemy's own helpers.
 namespace EnemySession {
 
 // The hero of `enemy`'s level, in any state, or nullptr.
-Player* Hero(const Enemy& enemy);
+LevelHero* Hero(const Enemy& enemy);
 
 // The pause rule for a kind's one tween: a playing tween pauses with the game, a stopped one
 // plays again when the game resumes (Enemy::IsPausing, Enemy::IsResuming).

@@ -2,13 +2,13 @@
 #include "engine/core/Weak.hpp"
 #include "game/level/ESound.hpp"
 #include "game/level/GameState.hpp"
+#include "game/level/LevelHero.hpp"
 #include "game/level/MileStoneValue.hpp"
 
 namespace engine {
 class Component;
 class GameObject;
 }  // namespace engine
-class Player;
 
 // The attempt's counters as a checkpoint records them.
 struct LevelTally {
@@ -69,7 +69,7 @@ public:
     virtual bool UseBuyHiddenBlock() const = 0;
 
     // The hero of the level (in any state), or nullptr; the level's castle object, or nullptr.
-    virtual Player* Hero() const = 0;
+    virtual LevelHero* Hero() const = 0;
     virtual engine::GameObject* Castle() const = 0;
 
     // Bosses and the arena: a boss's hit points changed, a boss died, and whether the camera holds

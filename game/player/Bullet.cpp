@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/physics/Collider2D.hpp"
-#include "game/enemy/Enemy.hpp"
+#include "game/player/EnemyContact.hpp"
 
 bool Bullet::IsSolid(const engine::Collider2D& other) const {
     if (other.isTrigger) return false;
@@ -55,7 +55,7 @@ void Bullet::Update() {
 
 void Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!session_.InPlay(*this) || other.gameObject()->tag != "Enemy") return;
-    if (Enemy* enemy = other.gameObject()->GetComponentInParent<Enemy>())
+    if (EnemyContact* enemy = other.gameObject()->GetComponentInParent<EnemyContact>())
         enemy->EnemyHitBullet(velocity.x > 0 ? 1 : -1);
     Remove();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/core/Weak.hpp"
+#include "game/level/LevelHero.hpp"
 #include "game/player/JumpTiming.hpp"
 #include "game/player/PlayerState.hpp"
 #include "game/world/BaseSprite.hpp"
@@ -28,7 +29,7 @@ class ControlButton;
 // The hero's position is the middle of its box. Its form is shown by the local scale, and every
 // change of that scale keeps the bottom of the box where it was, so growing on the ground does
 // not sink the hero into it.
-class Player : public BaseSprite {
+class Player : public BaseSprite, public LevelHero {
 public:
     // Screen x (pixels) at or left of which the hero cannot walk further left.
     static constexpr float SCREEN_EDGE_LEFT = 10;
@@ -78,6 +79,16 @@ public:
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
 
+    // What the level's bricks and fixtures see of the hero.
+    const engine::LifeToken& Life() const override { return BaseSprite::Life(); }
+    engine::GameObject* HeroObject() const override { return gameObject(); }
+    bool IsBig() const override { return isBig; }
+    engine::CharacterController2D* Mover() const override { return character.Get(); }
+    bool IsInLadder() const override { return inLadder; }
+    bool IsInPipe() const override { return state == PlayerState::PAUSE; }
+    void EnterPipe() override { ChangeState(PlayerState::PAUSE, false); }
+    void LeavePipe() override { ChangeState(PlayerState::IDLE, false); }
+
     void Reset();
     void ChangeState(PlayerState newState, bool forceChange = false);
     void Win();
@@ -94,15 +105,15 @@ public:
     static CollisionDirect CollisionDirectOf(const engine::Bounds& mine, const engine::Bounds& other,
                                              float velocityYNow, bool onGround);
     void EatSkill(BrickSkill::SkillType skillType, bool runEffect, bool forceChange);
-    void EatCoin();
-    void HitByEnemy();
+    void EatCoin() override;
+    void HitByEnemy() override;
     void PlayerDie();
     void FireClick();
     // The invulnerability blink for `timeNotDie` seconds, cancelling one under way.
     void RestartEffectNotDie(float timeNotDie);
 
-    void InLadder(bool inLadderValue, engine::GameObject* ladder, bool changeParent);
-    void PlayerJumpInTrampoline(float velocityYValue);
+    void InLadder(bool inLadderValue, engine::GameObject* ladder, bool changeParent) override;
+    void PlayerJumpInTrampoline(float velocityYValue) override;
 
     // Timed routines.
     engine::Routine EffectNotDie(float timeNotDie);

@@ -9,7 +9,7 @@
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/data/GameSettings.hpp"
-#include "game/enemy/Enemy.hpp"
+#include "game/player/EnemyContact.hpp"
 #include "game/player/Bullet.hpp"
 #include "game/player/Player.hpp"
 #include "game/world/BaseBrick.hpp"
@@ -65,7 +65,7 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
     const std::string& tag = other.gameObject()->tag;
     if (tag == "Enemy") {
         if (isNotDie) return;
-        if (Enemy* enemy = ComponentOf<Enemy>(other)) enemy->PlayerCollision(*this);
+        if (EnemyContact* enemy = ComponentOf<EnemyContact>(other)) enemy->PlayerCollision(*this);
     } else if (tag == "Brick") {
         BaseBrick* brick = ComponentOf<BaseBrick>(other);
         if (brick && brick == shownBrick.Get() &&

@@ -352,6 +352,8 @@ void GameScene::PlayerPassMileStone(const MileStoneValue& value) {
     if (!passMileStoneValue || value.id >= passMileStoneValue->id) passMileStoneValue = value;
 }
 
+LevelHero* GameScene::Hero() const { return player.Get(); }
+
 LevelTally GameScene::Tally() const {
     const TimeCountDown* countdown = textTime.Get();
     return {countdown ? countdown->GetRemainTime() : 0,

@@ -87,7 +87,7 @@ public:
     float MinVelocityY() const override { return minVelocityY; }
     LevelTally Tally() const override;
     bool UseBuyHiddenBlock() const override { return useBuyHiddenBlock; }
-    Player* Hero() const override { return player.Get(); }
+    LevelHero* Hero() const override;
     engine::GameObject* Castle() const override { return castle.Get(); }
     void FireOneBullet() override { ++numFiredBullet; }
     void PlaySound(ESound sound) override;

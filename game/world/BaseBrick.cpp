@@ -6,7 +6,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/Enemy.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
 #include "game/framework/ShowHiddenBlockEvent.hpp"
 
@@ -49,17 +48,17 @@ void BaseBrick::HandlerShowHidden() {
     Reveal();
 }
 
-void BaseBrick::PlayerHeadCollision(Player& player) {
+void BaseBrick::PlayerHeadCollision(LevelHero& player) {
     // A hidden brick struck from below shows itself and reacts in the same strike.
     if (hide) Reveal();
     HandlerPlayerHeadCollision(player);
 }
 
-bool BaseBrick::IsCollisionAblePlayer(Player& player) {
+bool BaseBrick::IsCollisionAblePlayer(BaseSprite& player) {
     return CollisionAblePlayer(player);
 }
 
-void BaseBrick::HandlerPlayerHeadCollision(Player&) {}
+void BaseBrick::HandlerPlayerHeadCollision(LevelHero&) {}
 
 void BaseBrick::HaveEventHandlerShowHindenBlock() {
     HandlerShowHidden();
@@ -84,21 +83,21 @@ void BaseBrick::MoveBrick() {
 void BaseBrick::CheckCollisionEnemy() {
     if (dicEnemyCollision.empty()) return;
     // A bumped enemy may die and leave the map while the list is walked.
-    std::vector<engine::Weak<Enemy>> snapshot;
+    std::vector<engine::Weak<LevelEnemy>> snapshot;
     snapshot.reserve(dicEnemyCollision.size());
     for (const auto& entry : dicEnemyCollision) snapshot.push_back(entry.second);
     for (const auto& weak : snapshot) {
-        Enemy* enemy = weak.Get();
+        LevelEnemy* enemy = weak.Get();
         if (enemy && enemy->IsAlive()) enemy->CollisionBrick(*this);
     }
 }
 
-void BaseBrick::AddEnemyCollision(Enemy& enemy) {
+void BaseBrick::AddEnemyCollision(LevelEnemy& enemy) {
     // A stale entry (an enemy gone whose address came back) is taken over by the new one.
-    engine::Weak<Enemy>& slot = dicEnemyCollision[&enemy];
+    engine::Weak<LevelEnemy>& slot = dicEnemyCollision[&enemy];
     if (!slot) slot = &enemy;
 }
 
-void BaseBrick::RemoveEnemyCollision(Enemy& enemy) {
+void BaseBrick::RemoveEnemyCollision(LevelEnemy& enemy) {
     dicEnemyCollision.erase(&enemy);
 }

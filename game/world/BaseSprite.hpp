@@ -6,8 +6,6 @@
 #include "game/framework/BaseBehaviour.hpp"
 #include "game/level/LevelSession.hpp"
 
-class Player;
-
 // The base of the level objects whose box collider takes part in the hero's contact tests: the
 // hero, the bricks and the enemies.
 class BaseSprite : public BaseBehaviour {
@@ -19,7 +17,7 @@ public:
     // The box collider on this object, looked up on first use and cached.
     engine::BoxCollider2D* GetCollider2D();
     // The middle of the hero's box lies strictly within this object's box, horizontally.
-    bool CollisionAblePlayer(Player& player);
+    bool CollisionAblePlayer(BaseSprite& player);
     // The session of the level this object is part of (found among its parents once), or nullptr.
     LevelSession* Session() const { return session_.Get(*this); }
     // Its level is in play.

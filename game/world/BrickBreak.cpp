@@ -9,7 +9,6 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/framework/AppUtils.hpp"
-#include "game/player/Player.hpp"
 #include "game/world/BreakPath.hpp"
 
 namespace {
@@ -34,10 +33,10 @@ const std::vector<PieceRow>& PieceRows(int n) {
 
 }  // namespace
 
-void BrickBreak::HandlerPlayerHeadCollision(Player&) {
+void BrickBreak::HandlerPlayerHeadCollision(LevelHero&) {
     LevelSession* session = Session();
-    const Player* hero = session ? session->Hero() : nullptr;
-    if (!hero || !hero->isBig) {
+    const LevelHero* hero = session ? session->Hero() : nullptr;
+    if (!hero || !hero->IsBig()) {
         MoveBrick();
         return;
     }

@@ -4,7 +4,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/player/Player.hpp"
 #include "game/world/CoinUp.hpp"
 
 void BrickCoin::Start() {
@@ -14,7 +13,7 @@ void BrickCoin::Start() {
     if (auto* block = normalBlock.Get()) block->SetActive(true);
 }
 
-void BrickCoin::HandlerPlayerHeadCollision(Player& player) {
+void BrickCoin::HandlerPlayerHeadCollision(LevelHero& player) {
     if (numCoin <= 0) return;
     --numCoin;
     MoveBrick();

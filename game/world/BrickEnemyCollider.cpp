@@ -2,15 +2,14 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider2D.hpp"
-#include "game/enemy/Enemy.hpp"
 #include "game/level/LevelSession.hpp"
 #include "game/world/BaseBrick.hpp"
 
 namespace {
 
-Enemy* EnemyOf(engine::Collider2D& other) {
+LevelEnemy* EnemyOf(engine::Collider2D& other) {
     engine::GameObject* object = other.gameObject();
-    return object->tag == "Enemy" ? object->GetComponent<Enemy>() : nullptr;
+    return object->tag == "Enemy" ? object->GetComponent<LevelEnemy>() : nullptr;
 }
 
 }  // namespace
@@ -22,12 +21,12 @@ bool BrickEnemyCollider::InPlay() const {
 
 void BrickEnemyCollider::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!InPlay()) return;
-    Enemy* enemy = EnemyOf(other);
+    LevelEnemy* enemy = EnemyOf(other);
     if (BaseBrick* brick = baseBrick.Get(); brick && enemy) brick->AddEnemyCollision(*enemy);
 }
 
 void BrickEnemyCollider::OnTriggerExit2D(engine::Collider2D& other) {
     if (!InPlay()) return;
-    Enemy* enemy = EnemyOf(other);
+    LevelEnemy* enemy = EnemyOf(other);
     if (BaseBrick* brick = baseBrick.Get(); brick && enemy) brick->RemoveEnemyCollision(*enemy);
 }

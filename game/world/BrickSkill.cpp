@@ -4,7 +4,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Runtime.hpp"
-#include "game/player/Player.hpp"
 #include "game/world/Skill.hpp"
 
 void BrickSkill::Start() {
@@ -18,7 +17,7 @@ void BrickSkill::HaveEventHandlerShowHindenBlock() {
     if (!used && !guildSkill) HandlerShowHidden();
 }
 
-void BrickSkill::HandlerPlayerHeadCollision(Player&) {
+void BrickSkill::HandlerPlayerHeadCollision(LevelHero&) {
     if (used) return;
     used = true;
     if (Skill* guide = guildSkill.Get()) engine::Runtime::Current().Destroy(guide->gameObject());
@@ -40,7 +39,7 @@ void BrickSkill::ReleaseItem() {
     t.localPosition = {0, 0, 0};
     // A big hero has no use for the grow item: the brick gives the fire item from now on.
     const LevelSession* session = Session();
-    const Player* hero = session ? session->Hero() : nullptr;
-    if (skillType == SkillType::BIG && hero && hero->isBig) skillType = SkillType::BULLET;
+    const LevelHero* hero = session ? session->Hero() : nullptr;
+    if (skillType == SkillType::BIG && hero && hero->IsBig()) skillType = SkillType::BULLET;
     item->Show(skillType);
 }

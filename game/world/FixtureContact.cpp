@@ -6,9 +6,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Collider2D.hpp"
-#include "game/enemy/Enemy.hpp"
 #include "game/level/LevelSession.hpp"
-#include "game/player/Player.hpp"
+#include "game/world/LevelEnemy.hpp"
 
 namespace FixtureContact {
 
@@ -17,14 +16,14 @@ bool GamePlaying(const engine::Component& fixture) {
     return session && session->InPlay();
 }
 
-Player* Hero(const engine::Collider2D& other) {
+LevelHero* Hero(const engine::Collider2D& other) {
     const engine::GameObject* o = other.gameObject();
-    return o->tag == "Player" ? o->GetComponentInParent<Player>() : nullptr;
+    return o->tag == "Player" ? o->GetComponentInParent<LevelHero>() : nullptr;
 }
 
-Enemy* EnemyOf(const engine::Collider2D& other) {
+LevelEnemy* EnemyOf(const engine::Collider2D& other) {
     const engine::GameObject* o = other.gameObject();
-    return o->tag == "Enemy" ? o->GetComponentInParent<Enemy>() : nullptr;
+    return o->tag == "Enemy" ? o->GetComponentInParent<LevelEnemy>() : nullptr;
 }
 
 }  // namespace FixtureContact

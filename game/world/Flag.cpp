@@ -8,7 +8,6 @@
 #include "engine/ui/Text.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/level/LevelSession.hpp"
-#include "game/player/Player.hpp"
 #include "game/world/FixtureContact.hpp"
 
 void Flag::Start() {
@@ -19,10 +18,10 @@ void Flag::Start() {
 void Flag::OnTriggerEnter2D(engine::Collider2D& other) {
     LevelSession* session = LevelSession::Of(*this);
     if (!session || !session->InPlay()) return;
-    const Player* hero = FixtureContact::Hero(other);
+    const LevelHero* hero = FixtureContact::Hero(other);
     if (!hero) return;
     SlideDown();
-    const std::optional<std::int32_t> bonus = BonusAt(hero->transform().position().y);
+    const std::optional<std::int32_t> bonus = BonusAt(hero->HeroObject()->transform().position().y);
     if (!bonus) return;
     ShowBonus(*bonus);
     session->PlaySound(ESound::KEO_CO);

@@ -8,7 +8,6 @@
 #include "engine/render/Camera.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
-#include "game/player/Player.hpp"
 #include "game/world/FixtureContact.hpp"
 #include "game/world/LadderOb.hpp"
 
@@ -80,10 +79,10 @@ void Ladder::MoveToStep(int stepIndex) {
     });
 }
 
-void Ladder::PlayerIn(Player& hero) {
+void Ladder::PlayerIn(LevelHero& hero) {
     running = true;
     player = &hero;
-    if (const engine::Transform* surface = Surface()) playerInLeft = hero.transform().position().x < surface->position().x;
+    if (const engine::Transform* surface = Surface()) playerInLeft = hero.HeroObject()->transform().position().x < surface->position().x;
 }
 
 void Ladder::PlayerOut() { player.Reset(); }
@@ -102,13 +101,13 @@ void Ladder::Update() {
 }
 
 void Ladder::Tilt(engine::Transform& surface) {
-    const Player* hero = player.Get();
-    if (!hero || !hero->inLadder) return;
+    const LevelHero* hero = player.Get();
+    if (!hero || !hero->IsInLadder()) return;
     const float turn = seesawRotaionSpeed * engine::Time::deltaTime();
     engine::GameObject* picture = board.Get();
     engine::Transform& tilted = picture ? picture->transform() : surface;
     tilted.localRotation += playerInLeft ? turn : -turn;
-    playerInLeft = hero->transform().position().x < surface.position().x;
+    playerInLeft = hero->HeroObject()->transform().position().x < surface.position().x;
 }
 
 void Ladder::Fall(engine::Transform& surface) {
@@ -118,7 +117,7 @@ void Ladder::Fall(engine::Transform& surface) {
     surface.SetPosition(surface.position() + velocity * dt);
     if (GetScreenPos().y >= 0) return;
     // A hero still riding it would go with it: it is set down first and falls on its own.
-    if (Player* hero = player.Get()) {
+    if (LevelHero* hero = player.Get()) {
         hero->InLadder(false, &surface.gameObject(), ChangeParent());
         PlayerOut();
     }

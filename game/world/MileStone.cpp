@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/player/Player.hpp"
 
 namespace {
 constexpr int METRES_PER_ID = 50;
@@ -22,9 +21,9 @@ void MileStone::Start() {
 void MileStone::Update() {
     LevelSession* session = session_.Get(*this);
     if (playerPass || !session || !session->InPlay()) return;
-    const Player* hero = session->Hero();
+    const LevelHero* hero = session->Hero();
     // Only the x positions count, so jumping over the post passes it too.
-    if (!hero || transform().position().x >= hero->transform().position().x) return;
+    if (!hero || transform().position().x >= hero->HeroObject()->transform().position().x) return;
 
     playerPass = true;
     const LevelTally tally = session->Tally();

@@ -6,15 +6,16 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/level/ControlButton.hpp"
-#include "game/player/Player.hpp"
 #include "game/world/FixtureContact.hpp"
 
 namespace {
-engine::SpriteRenderer* HeroSprite(Player& hero) { return hero.gameObject()->GetComponentInChildren<engine::SpriteRenderer>(true); }
+engine::SpriteRenderer* HeroSprite(LevelHero& hero) {
+    return hero.HeroObject()->GetComponentInChildren<engine::SpriteRenderer>(true);
+}
 
-void ReleaseHero(Player& hero, std::int32_t order) {
+void ReleaseHero(LevelHero& hero, std::int32_t order) {
     if (engine::SpriteRenderer* sprite = HeroSprite(hero)) sprite->sortingOrder = order;
-    hero.ChangeState(PlayerState::IDLE, false);
+    hero.LeavePipe();
 }
 }  // namespace
 
@@ -45,15 +46,15 @@ void Pipe::OnTriggerExit2D(engine::Collider2D& other) {
 void Pipe::PlayerIn() {
     Pipe* exit = pipeOut.Get();
     const LevelSession* session = session_.Get(*this);
-    Player* hero = session ? session->Hero() : nullptr;
+    LevelHero* hero = session ? session->Hero() : nullptr;
     // A second press during a trip would save the already lowered sorting order for good.
-    if (!exit || !hero || hero->state == PlayerState::PAUSE) return;
-    hero->ChangeState(PlayerState::PAUSE, false);
+    if (!exit || !hero || hero->IsInPipe()) return;
+    hero->EnterPipe();
     engine::SpriteRenderer* sprite = HeroSprite(*hero);
     playerOrder = sprite ? sprite->sortingOrder : 0;
     if (sprite) sprite->sortingOrder = 0;
 
-    engine::Transform& heroTransform = hero->transform();
+    engine::Transform& heroTransform = hero->HeroObject()->transform();
     engine::Vec3 sunk = heroTransform.position();
     sunk.y = transform().position().y - SINK_DEPTH;
     engine::Weak<Pipe> out = exit;
@@ -68,9 +69,9 @@ void Pipe::PlayerIn() {
 
 void Pipe::PlayerOut(std::int32_t playerOrderValue) {
     const LevelSession* session = session_.Get(*this);
-    Player* hero = session ? session->Hero() : nullptr;
+    LevelHero* hero = session ? session->Hero() : nullptr;
     if (!hero) return;
-    engine::Transform& heroTransform = hero->transform();
+    engine::Transform& heroTransform = hero->HeroObject()->transform();
     engine::Vec3 at = transform().position();
     at.z = heroTransform.position().z;
     heroTransform.SetPosition(at);
@@ -84,9 +85,9 @@ void Pipe::PlayerOut(std::int32_t playerOrderValue) {
                 return;
             }
             at.y = display->transform().position().y;
-            engine::Weak<Player> rising = hero;
+            engine::Weak<LevelHero> rising = hero;
             engine::Tween::Move(heroTransform, at, RISE_TIME).OnComplete([rising, playerOrderValue] {
-                if (Player* p = rising.Get()) ReleaseHero(*p, playerOrderValue);
+                if (LevelHero* p = rising.Get()) ReleaseHero(*p, playerOrderValue);
             });
             return;
         }

@@ -8,7 +8,7 @@
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 
 void Skill::Awake() {
     BaseBehaviour::Awake();

@@ -3,7 +3,7 @@
 #include "enemy/EnemyFixture.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/world/BaseBrick.hpp"
 

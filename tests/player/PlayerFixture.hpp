@@ -42,7 +42,7 @@ inline constexpr float FRAME = 1.0f / 60;
 // A brick that counts the head hits it is told about.
 struct CountingBrick : BaseBrick {
     int headHits = 0;
-    void HandlerPlayerHeadCollision(Player&) override { ++headHits; }
+    void HandlerPlayerHeadCollision(LevelHero&) override { ++headHits; }
 };
 
 // An enemy that writes down what the hero and the bullets tell it.

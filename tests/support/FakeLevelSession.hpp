@@ -60,7 +60,7 @@ public:
         return {timeLeft, score, coin, numKilledEnemy, numKilledStarEnemy, numCollectedCoin, numBreakedBrick};
     }
     bool UseBuyHiddenBlock() const override { return useBuyHiddenBlock; }
-    Player* Hero() const override { return player.Get(); }
+    LevelHero* Hero() const override { return player.Get(); }
     engine::GameObject* Castle() const override { return castle.Get(); }
     void UpdateBossBlood(int, int currentBlood) override { bossBlood = currentBlood; }
     void KillBoss(int bossId) override { killedBosses.push_back(bossId); }
