@@ -19,7 +19,7 @@
 #include "engine/render/Camera.hpp"
 #include "game/GameComponents.hpp"
 #include "game/enemy/Enemy.hpp"
-#include "game/session/GameManager.hpp"
+#include "game/framework/BaseScene.hpp"
 #include "game/session/GameScene.hpp"
 
 using namespace engine;
@@ -39,12 +39,13 @@ struct WalkingField {
 
     explicit WalkingField(int enemies, int asleep = 0) {
         rt->AddSystem(world.get());
-        // The session the enemies read; kept inactive so that it does not run the start-up chain.
+        // The session the enemies read, with the field built under it as a level is; switched off
+        // and without the start-up chain, so that only its state and gravity take part.
+        BaseScene::Run().initAll = true;
         GameObject* session = rt->CreateObject("GameScene");
-        session->SetActive(false);
         GameScene* scene = session->AddComponent<GameScene>();
+        scene->SetEnabled(false);
         scene->state = GameState::PLAY;
-        GameManager::Get().game = scene;
 
         GameObject* camera = rt->CreateObject("Main Camera");
         camera->tag = "MainCamera";
@@ -53,23 +54,23 @@ struct WalkingField {
 
         const float walked = CELL * static_cast<float>(enemies);
         const float length = walked + SLEEPER_SPACING * static_cast<float>(asleep + 1);
-        GameObject* ground = rt->CreateObject("Ground");
+        GameObject* ground = rt->CreateObject("Ground", session);
         ground->layer = 9;
         ground->transform().localPosition = {length / 2, 1, 0};
         ground->AddComponent<BoxCollider2D>()->size = {length + 2, 2};
 
         for (int i = 0; i <= enemies; ++i) {
-            GameObject* marker = PrefabLoader::Instantiate("Prefabs/LevelObjects/EnemyChangeDirect");
+            GameObject* marker = PrefabLoader::Instantiate("Prefabs/LevelObjects/EnemyChangeDirect", &session->transform());
             marker->transform().localPosition = {CELL * static_cast<float>(i), 2.5f, 0};
         }
         for (int i = 0; i < enemies; ++i) {
-            GameObject* enemy = PrefabLoader::Instantiate("Prefabs/LevelObjects/EnemyNam");
+            GameObject* enemy = PrefabLoader::Instantiate("Prefabs/LevelObjects/EnemyNam", &session->transform());
             enemy->transform().localPosition = {CELL * (static_cast<float>(i) + 0.5f), 2.5f, 0};
         }
         std::vector<Enemy*> walkers;
         for (GameObject* o : rt->FindAllWithTag("Enemy")) walkers.push_back(o->GetComponent<Enemy>());
         for (int i = 0; i < asleep; ++i) {
-            GameObject* enemy = PrefabLoader::Instantiate(SLEEPER_KINDS[i % 3]);
+            GameObject* enemy = PrefabLoader::Instantiate(SLEEPER_KINDS[i % 3], &session->transform());
             enemy->transform().localPosition = {walked + SLEEPER_SPACING * static_cast<float>(i + 1), 2.5f, 0};
         }
         rt->Step();  // everything starts
@@ -79,7 +80,6 @@ struct WalkingField {
     ~WalkingField() {
         rt->RemoveSystem(world.get());
         rt.reset();
-        GameManager::Get().game.Reset();
     }
 };
 

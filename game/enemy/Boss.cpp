@@ -3,14 +3,12 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/data/GameSettings.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 
 // A full bar, not yet shown.
 void Boss::Start() {
     RoutedEnemy::Start();
     totalBlood = blood;
-    if (GameScene* game = GameManager::Get().game.Get()) game->UpdateBossBlood(totalBlood, totalBlood);
+    if (LevelSession* session = Session()) session->UpdateBossBlood(totalBlood, totalBlood);
 }
 
 void Boss::Walk() {
@@ -34,20 +32,20 @@ void Boss::EnemyHitBullet(int) {
 
 void Boss::BossHit() {
     if (isNotDie || died) return;
-    GameScene* game = GameManager::Get().game.Get();
+    LevelSession* session = Session();
     blood -= 1;
-    if (game) game->UpdateBossBlood(totalBlood, blood);
+    if (session) session->UpdateBossBlood(totalBlood, blood);
     if (blood > 0) {
         StartRoutine(EffectHit());
         return;
     }
     // Worn down: it drops from where it was hit as it flew, keeping its picture and collider.
     died = true;
-    if (game) game->KillBoss(bossId);
+    if (session) session->KillBoss(bossId);
     tween.Kill();
     runEffectDie = true;
     StopAllRoutines();
-    if (game) game->UpdateScore(WORN_DOWN_SCORE);
+    if (session) session->UpdateScore(WORN_DOWN_SCORE);
 }
 
 engine::Routine Boss::EffectHit() {
@@ -68,6 +66,6 @@ engine::Routine Boss::EffectHit() {
 // A star, a bumped brick or spikes: the common flip-and-fall, for 100 points instead of 1000.
 bool Boss::EnemyDie(int directDie) {
     if (died) return false;
-    if (GameScene* game = GameManager::Get().game.Get()) game->KillBoss(bossId);
+    if (LevelSession* session = Session()) session->KillBoss(bossId);
     return RoutedEnemy::EnemyDie(directDie);
 }

@@ -5,10 +5,9 @@
 #include "game/enemy/Enemy.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/player/Player.hpp"
-#include "game/ui/SoundManager.hpp"
 
 void Boss2Bullet::Fire(int direct) {
-    SoundManager::PlaySound(ESound::ENEMY_SHOOT);
+    if (LevelSession* session = session_.Get(*this)) session->PlaySound(ESound::ENEMY_SHOOT);
     if (direct == -1) velocity.x = -velocity.x;
     firing = true;
     StartRoutine(RemoveLater());
@@ -22,14 +21,14 @@ engine::Routine Boss2Bullet::RemoveLater() {
 
 // Straight through everything; frozen while the game is paused.
 void Boss2Bullet::Update() {
-    if (firing && Enemy::InPlay()) {
+    if (firing && session_.InPlay(*this)) {
         transform().SetPosition(transform().position() + velocity * engine::Time::deltaTime());
     }
 }
 
 // The star keeps the hero safe from shots as from every enemy; the shot goes all the same.
 void Boss2Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!Enemy::InPlay() || other.gameObject()->tag != "Player") return;
+    if (!session_.InPlay(*this) || other.gameObject()->tag != "Player") return;
     Player* hero = other.gameObject()->GetComponentInParent<Player>();
     if (hero && !hero->isStar) hero->HitByEnemy();
     engine::Runtime::Current().Destroy(gameObject());

@@ -2,6 +2,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Routine.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 // The shooting boss's shot: flies straight through everything and is gone 1.5 s after it was
 // fired, or as soon as it hurts the hero.
@@ -19,5 +20,6 @@ public:
     void Fire(int direct);
 
 private:
+    SessionLink session_;
     engine::Routine RemoveLater();
 };

@@ -6,9 +6,6 @@
 #include "game/enemy/Enemy.hpp"
 #include "game/enemy/EnemySession.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
 
 namespace {
 // A ball that hit the hero creeps on at a tenth of its speed; one that hit a wall bounces back
@@ -18,7 +15,7 @@ constexpr float WALL_HIT_DIVISOR = -3;
 }  // namespace
 
 void CannonBullet::Fire(int direct) {
-    SoundManager::PlaySound(ESound::CANNON_FIRE);
+    if (LevelSession* session = session_.Get(*this)) session->PlaySound(ESound::CANNON_FIRE);
     if (direct == -1) velocity.x = -velocity.x;
     firing = true;
     destroy = false;
@@ -27,17 +24,16 @@ void CannonBullet::Fire(int direct) {
 
 // Straight while it flies, dropping once it has hit something; frozen while the game is paused.
 void CannonBullet::Update() {
-    if (Enemy::InPlay()) {
-        const GameScene* game = GameManager::Get().game.Get();
+    if (session_.InPlay(*this)) {
         const float dt = engine::Time::deltaTime();
-        if (destroy) velocity.y += game->gravity * dt;
+        if (destroy) velocity.y += session_.Get(*this)->Gravity() * dt;
         if (destroy || firing) transform().SetPosition(transform().position() + velocity * dt);
     }
     if (EnemySession::ScreenY(transform().position()) < 0) engine::Runtime::Current().Destroy(gameObject());
 }
 
 void CannonBullet::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!firing || destroy || !Enemy::InPlay()) return;
+    if (!firing || destroy || !session_.InPlay(*this)) return;
     const engine::GameObject& hit = *other.gameObject();
     float divisor;
     if (hit.tag == "Player") {

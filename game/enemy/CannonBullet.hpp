@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
+#include "game/level/LevelSession.hpp"
 
 // A cannonball: flies straight until it hits the hero (then creeps on at a tenth of its speed) or
 // a solid of layer 9 (then bounces back at a third), and drops from there off the screen.
@@ -18,4 +19,7 @@ public:
 
     // direct: 1 to the right, -1 to the left.
     void Fire(int direct);
+
+private:
+    SessionLink session_;
 };

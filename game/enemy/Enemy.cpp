@@ -6,12 +6,9 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
 #include "game/world/BaseBrick.hpp"
 
 namespace {
@@ -121,19 +118,19 @@ void Enemy::CollisionBrick(BaseBrick& brick) {
 }
 
 void Enemy::Move() {
-    if (const GameScene* game = GameManager::Get().game.Get()) MoveUnder(game->gravity);
+    if (const LevelSession* session = Session()) MoveUnder(session->Gravity());
 }
 
 void Enemy::MoveUnder(float gravity) {
-    const GameScene* game = GameManager::Get().game.Get();
-    if (!game) return;
+    const LevelSession* session = Session();
+    if (!session) return;
     const float dt = engine::Time::deltaTime();
     engine::CharacterController2D* mover = character.Get();
     if (mover && mover->isGrounded()) {
         currentVelocity.y = 0;
     } else {
         currentVelocity.y += gravity * dt;
-        if (currentVelocity.y < game->minVelocityY) currentVelocity.y = game->minVelocityY;
+        if (currentVelocity.y < session->MinVelocityY()) currentVelocity.y = session->MinVelocityY();
     }
     MoveBy(currentVelocity * dt);
 }
@@ -170,11 +167,11 @@ void Enemy::LandedOnBy(Player& player) {
 }
 
 void Enemy::KillOneEnemy() {
-    if (GameScene* game = GameManager::Get().game.Get()) {
-        game->KillOneEnemy(*this);
-        game->UpdateScore(KILL_SCORE);
+    if (LevelSession* session = Session()) {
+        session->KillOneEnemy(ignoreStar);
+        session->UpdateScore(KILL_SCORE);
+        session->PlaySound(ESound::ENEMY_DIE);
     }
-    SoundManager::PlaySound(ESound::ENEMY_DIE);
 }
 
 engine::Routine Enemy::AnimDieComplete() {
@@ -189,18 +186,14 @@ engine::Vec3 Enemy::GetScreenPos() const {
     return camera ? camera->WorldToScreenPoint(world) : world;
 }
 
-bool Enemy::InPlay() {
-    const GameScene* game = GameManager::Get().game.Get();
-    return game && game->state == GameState::PLAY;
+bool Enemy::IsPausing(const GamePauseEvent& evt) const {
+    const LevelSession* session = Session();
+    return session && session->IsPausing(evt.pause);
 }
 
-bool Enemy::IsPausing(const GamePauseEvent& evt) {
-    return evt.pause && InPlay();
-}
-
-bool Enemy::IsResuming(const GamePauseEvent& evt) {
-    const GameScene* game = GameManager::Get().game.Get();
-    return !evt.pause && game && game->state == GameState::PAUSE;
+bool Enemy::IsResuming(const GamePauseEvent& evt) const {
+    const LevelSession* session = Session();
+    return session && session->IsResuming(evt.pause);
 }
 
 void Enemy::WalkWith(std::string_view walkState) {
@@ -219,11 +212,11 @@ void Enemy::SquashDie(std::string_view dieState) {
 }
 
 void Enemy::StepDieEffect() {
-    const GameScene* game = GameManager::Get().game.Get();
-    if (!game) return;
+    const LevelSession* session = Session();
+    if (!session) return;
     const float dt = engine::Time::deltaTime();
-    currentVelocity.y += game->gravity * dt;
-    if (currentVelocity.y < game->minVelocityY) currentVelocity.y = game->minVelocityY;
+    currentVelocity.y += session->Gravity() * dt;
+    if (currentVelocity.y < session->MinVelocityY()) currentVelocity.y = session->MinVelocityY();
     transform().SetPosition(transform().position() + currentVelocity * dt);
     if (GetScreenPos().y < 0) Remove();
 }

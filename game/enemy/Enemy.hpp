@@ -5,7 +5,9 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Weak.hpp"
+#include "game/player/EnemyContact.hpp"
 #include "game/world/BaseSprite.hpp"
+#include "game/world/LevelEnemy.hpp"
 
 namespace engine {
 class Animator;
@@ -19,7 +21,7 @@ class GamePauseEvent;
 // gravity, the contact rules with the hero, bricks, other enemies and turn markers, the ways of
 // dying and the hand-off of a kill to the session. A kind overrides the virtual operations; a
 // kind with its own Update or OnTriggerEnter2D replaces the base one entirely.
-class Enemy : public BaseSprite {
+class Enemy : public BaseSprite, public LevelEnemy, public EnemyContact {
 public:
     // Every kill scores this much.
     static constexpr int KILL_SCORE = 100;
@@ -47,6 +49,8 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
+    const engine::LifeToken& Life() const override { return BaseSprite::Life(); }
+    bool IsAlive() const override { return BaseSprite::IsAlive(); }
 
     bool RunAble() const { return !died && !running; }
     virtual void Run();
@@ -54,13 +58,13 @@ public:
     virtual void Walk();
     virtual void PlayerJumpOnTop(Player& player);
     virtual void EnemyDieByOutScreen();
-    virtual void EnemyHitBullet(int directDie);
-    virtual bool EnemyDie(int directDie);
+    void EnemyHitBullet(int directDie) override;
+    bool EnemyDie(int directDie) override;
     // changeDirect: the marker that asks, or nullptr for an unconditional turn.
-    virtual void ChangeDirect(EnemyChangeDirect* changeDirect);
-    virtual void CollisionBrick(BaseBrick& brick);
+    void ChangeDirect(EnemyChangeDirect* changeDirect) override;
+    void CollisionBrick(BaseBrick& brick) override;
     virtual void Move();
-    virtual void PlayerCollision(Player& player);
+    void PlayerCollision(Player& player) override;
 
     void KillOneEnemy();
     // Half fades the enemy, then removes it after SQUASH_STAY.
@@ -68,12 +72,12 @@ public:
     // Screen pixels of the main camera, origin bottom-left; without a camera, the world position.
     engine::Vec3 GetScreenPos() const;
 
-    // The live session is in PLAY: only then do enemies move and react.
-    static bool InPlay();
+    // The enemy's level is in PLAY: only then do enemies move and react.
+    bool InPlay() const { return SessionInPlay(); }
     // GAME_PAUSE arrives before the session changes state: a pause while playing, a resume while
     // paused; every other combination is neither.
-    static bool IsPausing(const GamePauseEvent& evt);
-    static bool IsResuming(const GamePauseEvent& evt);
+    bool IsPausing(const GamePauseEvent& evt) const;
+    bool IsResuming(const GamePauseEvent& evt) const;
 
 protected:
     // Walk with the kind's walking state: the state plays and the walking velocity is set.

@@ -5,8 +5,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/framework/AppUtils.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 
 namespace {
 // Its arcs are slow: a fraction of the level gravity pulls it back.
@@ -38,10 +36,10 @@ void EnemyCaChim::Run() {
 
 void EnemyCaChim::Update() {
     if (!InPlay()) return;
-    const GameScene& game = *GameManager::Get().game.Get();
+    const LevelSession& session = *Session();
     const float dt = engine::Time::deltaTime();
-    if (!died && running) Leap(game.gravity * LEAP_GRAVITY_RATIO, dt);
-    if (runEffectDie) Fall(game, dt);
+    if (!died && running) Leap(session.Gravity() * LEAP_GRAVITY_RATIO, dt);
+    if (runEffectDie) Fall(session, dt);
 }
 
 void EnemyCaChim::Leap(float gravity, float dt) {
@@ -66,9 +64,9 @@ engine::Routine EnemyCaChim::WaitToJump() {
 }
 
 // The base fall, but it goes only once well below the screen.
-void EnemyCaChim::Fall(const GameScene& game, float dt) {
+void EnemyCaChim::Fall(const LevelSession& session, float dt) {
     StopAllRoutines();
-    currentVelocity.y = std::max(currentVelocity.y + game.gravity * dt, game.minVelocityY);
+    currentVelocity.y = std::max(currentVelocity.y + session.Gravity() * dt, session.MinVelocityY());
     transform().SetPosition(transform().position() + currentVelocity * dt);
     if (GetScreenPos().y < REMOVE_BELOW_SCREEN_Y) Remove();
 }

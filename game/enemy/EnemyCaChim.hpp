@@ -3,7 +3,7 @@
 #include "engine/core/Routine.hpp"
 #include "game/enemy/Enemy.hpp"
 
-class GameScene;
+class LevelSession;
 
 // The flying fish: once woken it leaps out of its water line in slow arcs, rests 2 s in the water
 // at a new spot near where it started, and leaps again. Landing on it kills it.
@@ -23,6 +23,6 @@ public:
 
 private:
     void Leap(float gravity, float deltaTime);
-    void Fall(const GameScene& game, float deltaTime);
+    void Fall(const LevelSession& session, float deltaTime);
     engine::Routine WaitToJump();
 };

@@ -38,7 +38,7 @@ void EnemyCannon::Walk() {}
 
 // Watches its stretch in every state, so leaving and coming back restarts the wait.
 void EnemyCannon::Update() {
-    const Player* hero = EnemySession::Hero();
+    const LevelHero* hero = EnemySession::Hero(*this);
     if (!hero) return;
     if (HeroInStretch(*hero)) {
         if (!firing) {
@@ -52,11 +52,11 @@ void EnemyCannon::Update() {
     }
 }
 
-bool EnemyCannon::HeroInStretch(const Player& hero) const {
+bool EnemyCannon::HeroInStretch(const LevelHero& hero) const {
     const engine::GameObject* start = startFirePos.Get();
     const engine::GameObject* end = endFirePos.Get();
     if (!start || !end) return false;
-    const float x = hero.transform().position().x;
+    const float x = hero.HeroObject()->transform().position().x;
     return start->transform().position().x < x && x < end->transform().position().x;
 }
 

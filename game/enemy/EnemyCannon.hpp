@@ -33,6 +33,6 @@ public:
     void ChangeDirect(EnemyChangeDirect* changeDirect) override;
 
 private:
-    bool HeroInStretch(const Player& hero) const;
+    bool HeroInStretch(const LevelHero& hero) const;
     engine::Routine Fire();
 };

@@ -3,7 +3,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/enemy/Enemy.hpp"
 #include "game/enemy/EnemyBom.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/enemy/EnemyCua.hpp"
 #include "game/enemy/EnemyEch.hpp"
 #include "game/enemy/EnemyMa.hpp"

@@ -2,8 +2,6 @@
 
 #include "game/enemy/EnemyBubbles.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 
 void EnemyCua::Walk() {
     if (died) return;
@@ -17,5 +15,5 @@ void EnemyCua::PlayerJumpOnTop(Player& player) {
 }
 
 void EnemyCua::Move() {
-    if (const GameScene* game = GameManager::Get().game.Get()) MoveUnder(game->gravitySea);
+    if (const LevelSession* session = Session()) MoveUnder(session->GravitySea());
 }

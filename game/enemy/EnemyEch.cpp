@@ -4,8 +4,6 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/Animator.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 
 namespace {
 constexpr std::string_view IDLE_STATE = "EchIdle";
@@ -21,11 +19,11 @@ void EnemyEch::Start() {
 }
 
 void EnemyEch::Update() {
-    const GameScene* game = GameManager::Get().game.Get();
-    if (!game || game->state != GameState::PLAY) return;
+    const LevelSession* session = Session();
+    if (!session || !session->InPlay()) return;
     if (!died && running) {
         const float dt = engine::Time::deltaTime();
-        currentVelocity.y += game->gravity * dt;
+        currentVelocity.y += session->Gravity() * dt;
         const engine::CharacterController2D* mover = character.Get();
         if (mover && mover->isGrounded()) {
             currentVelocity = {};

@@ -66,5 +66,5 @@ bool EnemyFlower::EnemyDie(int) {
 }
 
 void EnemyFlower::EventGamePause(GamePauseEvent& event) {
-    EnemySession::FreezeTween(event, sequence);
+    EnemySession::FreezeTween(*this, event, sequence);
 }

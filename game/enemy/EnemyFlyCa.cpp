@@ -62,8 +62,8 @@ void EnemyFlyCa::Update() {
 }
 
 bool EnemyFlyCa::HeroIsNear() const {
-    const Player* hero = EnemySession::Hero();
-    return hero && std::abs(hero->transform().position().x - transform().position().x) < distanceXToRun;
+    const LevelHero* hero = EnemySession::Hero(*this);
+    return hero && std::abs(hero->HeroObject()->transform().position().x - transform().position().x) < distanceXToRun;
 }
 
 void EnemyFlyCa::Dart() {
@@ -92,5 +92,5 @@ bool EnemyFlyCa::EnemyDie(int directDie) {
 }
 
 void EnemyFlyCa::EventGamePause(GamePauseEvent& event) {
-    EnemySession::FreezeTween(event, sequence);
+    EnemySession::FreezeTween(*this, event, sequence);
 }

@@ -53,9 +53,9 @@ engine::Routine EnemyNguoiTuyet::Throw() {
 
 // Faces the hero before it moves, whatever turned it.
 void EnemyNguoiTuyet::Update() {
-    const Player* hero = EnemySession::Hero();
+    const LevelHero* hero = EnemySession::Hero(*this);
     if (!died && hero && InPlay()) {
-        const float x = transform().position().x, heroX = hero->transform().position().x;
+        const float x = transform().position().x, heroX = hero->HeroObject()->transform().position().x;
         if ((direct == -1 && x < heroX) || (direct == 1 && x > heroX)) NguoiTuyetChangeDirect();
     }
     Enemy::Update();

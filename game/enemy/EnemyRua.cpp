@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider2D.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/player/Player.hpp"
 
 void EnemyRua::OnTriggerEnter2D(engine::Collider2D& other) {

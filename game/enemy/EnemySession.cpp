@@ -3,20 +3,18 @@
 #include "engine/core/Tween.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/enemy/Enemy.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 
 namespace EnemySession {
 
-Player* Hero() {
-    GameScene* game = GameManager::Get().game.Get();
-    return game ? game->player.Get() : nullptr;
+LevelHero* Hero(const Enemy& enemy) {
+    const LevelSession* session = enemy.Session();
+    return session ? session->Hero() : nullptr;
 }
 
-void FreezeTween(const GamePauseEvent& event, engine::Tween& tween) {
-    if (Enemy::IsPausing(event) && tween.IsPlaying())
+void FreezeTween(const Enemy& enemy, const GamePauseEvent& event, engine::Tween& tween) {
+    if (enemy.IsPausing(event) && tween.IsPlaying())
         tween.Pause();
-    else if (Enemy::IsResuming(event) && !tween.IsPlaying())
+    else if (enemy.IsResuming(event) && !tween.IsPlaying())
         tween.Play();
 }
 

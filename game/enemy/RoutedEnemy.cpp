@@ -53,5 +53,5 @@ void RoutedEnemy::FaceLeg(bool rightward) {
 }
 
 void RoutedEnemy::EventGamePause(GamePauseEvent& event) {
-    EnemySession::FreezeTween(event, tween);
+    EnemySession::FreezeTween(*this, event, tween);
 }

@@ -7,9 +7,6 @@
 #include "game/enemy/EnemySession.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
 
 namespace {
 // After hitting the hero a snowball creeps on at a tenth of its speed as it drops.
@@ -18,7 +15,7 @@ constexpr float HERO_HIT_DIVISOR = 10;
 
 // Throws to the left vary so that a row of them does not land on one spot.
 void TuyetBullet::Fire(int direct) {
-    SoundManager::PlaySound(ESound::SNOWMAN);
+    if (LevelSession* session = session_.Get(*this)) session->PlaySound(ESound::SNOWMAN);
     if (direct == -1) {
         velocity = {-velocity.x * AppUtils::RandomFloat(0.8f, 1.2f),
                     velocity.y * AppUtils::RandomFloat(0.6f, 1.2f), 0};
@@ -29,10 +26,9 @@ void TuyetBullet::Fire(int direct) {
 }
 
 void TuyetBullet::Update() {
-    if (firing && Enemy::InPlay()) {
-        const GameScene* game = GameManager::Get().game.Get();
+    if (firing && session_.InPlay(*this)) {
         const float dt = engine::Time::deltaTime();
-        velocity.y += game->gravity * dt;
+        velocity.y += session_.Get(*this)->Gravity() * dt;
         transform().SetPosition(transform().position() + velocity * dt);
     }
     if (EnemySession::ScreenY(transform().position()) < 0) engine::Runtime::Current().Destroy(gameObject());
@@ -40,7 +36,7 @@ void TuyetBullet::Update() {
 
 // Only the hero stops a snowball; it passes walls and enemies.
 void TuyetBullet::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!firing || destroy || !Enemy::InPlay() || other.gameObject()->tag != "Player") return;
+    if (!firing || destroy || !session_.InPlay(*this) || other.gameObject()->tag != "Player") return;
     Player* hero = other.gameObject()->GetComponentInParent<Player>();
     if (hero && !hero->isStar && !hero->isNotDie) hero->HitByEnemy();
     destroy = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
+#include "game/level/LevelSession.hpp"
 
 // A snowball: flies in an arc through walls and enemies; after hitting the hero it drops.
 class TuyetBullet : public engine::Behaviour {
@@ -14,4 +15,7 @@ public:
 
     // direct: 1 to the right (always at `velocity`), -1 to the left (at a varied speed).
     void Fire(int direct);
+
+private:
+    SessionLink session_;
 };

@@ -7,16 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/physics/Collider2D.hpp"
-#include "game/enemy/Enemy.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-
-namespace {
-bool Playing() {
-    const GameScene* game = GameManager::Get().game.Get();
-    return game && game->state == GameState::PLAY;
-}
-}  // namespace
+#include "game/player/EnemyContact.hpp"
 
 bool Bullet::IsSolid(const engine::Collider2D& other) const {
     if (other.isTrigger) return false;
@@ -36,19 +27,19 @@ void Bullet::Fire(int direct) {
 }
 
 void Bullet::Elastic() {
-    if (Playing()) velocity.y = maxVelocityY;
+    if (session_.InPlay(*this)) velocity.y = maxVelocityY;
 }
 
 void Bullet::Destroy() {
-    if (Playing()) Remove();
+    if (session_.InPlay(*this)) Remove();
 }
 
 void Bullet::Update() {
-    const GameScene* game = GameManager::Get().game.Get();
-    if (!game || game->state != GameState::PLAY) return;  // frozen outside play
+    const LevelSession* session = session_.Get(*this);
+    if (!session || !session->InPlay()) return;  // frozen outside play
     if (OnGround()) velocity.y = maxVelocityY;
     const float dt = engine::Time::deltaTime();
-    velocity.y = std::clamp(velocity.y + game->gravity * dt, minVelocityY, maxVelocityY);
+    velocity.y = std::clamp(velocity.y + session->Gravity() * dt, minVelocityY, maxVelocityY);
     const engine::Vec2 displacement{velocity.x * dt, velocity.y * dt};
     if (auto* c = character.Get()) {
         c->Move(displacement);
@@ -63,14 +54,14 @@ void Bullet::Update() {
 }
 
 void Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!Playing() || other.gameObject()->tag != "Enemy") return;
-    if (Enemy* enemy = other.gameObject()->GetComponentInParent<Enemy>())
+    if (!session_.InPlay(*this) || other.gameObject()->tag != "Enemy") return;
+    if (EnemyContact* enemy = other.gameObject()->GetComponentInParent<EnemyContact>())
         enemy->EnemyHitBullet(velocity.x > 0 ? 1 : -1);
     Remove();
 }
 
 void Bullet::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!Playing() || !IsSolid(other)) return;
+    if (!session_.InPlay(*this) || !IsSolid(other)) return;
     if (!OnGround()) willDestroy = true;
 }
 

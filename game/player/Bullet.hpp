@@ -2,6 +2,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class CharacterController2D;
@@ -37,6 +38,7 @@ public:
     bool IsSolid(const engine::Collider2D& other) const;
 
 private:
+    SessionLink session_;
     bool OnGround() const;
     void Remove();
 };

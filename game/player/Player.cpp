@@ -12,11 +12,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/framework/AppUtils.hpp"
+#include "game/level/ControlButton.hpp"
 #include "game/player/HeroFeel.hpp"
-#include "game/session/BaseButton.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
 
 using engine::Input;
 using engine::Key;
@@ -27,22 +24,22 @@ namespace {
 constexpr double CASTLE_DOOR_TIME = 2;
 constexpr double FADE_INTO_CASTLE_TIME = 1.5;
 
-bool ButtonDown(const engine::Weak<BaseButton>& button) {
-    BaseButton* b = button.Get();
+bool ButtonDown(const engine::Weak<ControlButton>& button) {
+    ControlButton* b = button.Get();
     return b && b->GetKeyDown();
 }
-bool ButtonUp(const engine::Weak<BaseButton>& button) {
-    BaseButton* b = button.Get();
+bool ButtonUp(const engine::Weak<ControlButton>& button) {
+    ControlButton* b = button.Get();
     return b && b->GetKeyUp();
 }
-bool ButtonHeld(const engine::Weak<BaseButton>& button) {
-    const BaseButton* b = button.Get();
+bool ButtonHeld(const engine::Weak<ControlButton>& button) {
+    const ControlButton* b = button.Get();
     return b && b->GetKeyPress();
 }
 
-BaseButton* FindButton(const char* name) {
+ControlButton* FindButton(const char* name) {
     engine::GameObject* o = engine::GameObject::Find(name);
-    BaseButton* button = o ? o->GetComponent<BaseButton>() : nullptr;
+    ControlButton* button = o ? o->GetComponent<ControlButton>() : nullptr;
     // Playing with keys alone is fine; the on-screen controls are not in every scene.
     if (!button) AppUtils::Log(std::string("Player: no on-screen button ") + name);
     return button;
@@ -60,7 +57,7 @@ void Player::Awake() {
     btnMoveLeft = FindButton("ButtonMoveLeft");
     btnJump = FindButton("ButtonJump");
     btnFire = FindButton("ButtonFire");
-    if (BaseButton* fire = btnFire.Get()) {
+    if (ControlButton* fire = btnFire.Get()) {
         // The button outlives the hero (a new hero is built for every attempt).
         engine::Weak<Player> self(this);
         fire->SetClickListener([self] {
@@ -119,27 +116,27 @@ bool Player::IsFall() const {
 }
 
 void Player::Update() {
-    GameScene* game = GameManager::Get().game.Get();
-    if (!game) return;
-    switch (game->state) {
+    LevelSession* session = Session();
+    if (!session) return;
+    switch (session->State()) {
         case GameState::PLAY:
-            UpdatePlay(*game);
+            UpdatePlay(*session);
             break;
         case GameState::READY:
-            Fall(*game);
+            Fall(*session);
             break;
         case GameState::WIN:
-            UpdateWin(*game);
+            UpdateWin(*session);
             break;
         case GameState::GAME_OVER:
-            UpdateDeathFall(*game);
+            UpdateDeathFall(*session);
             break;
         case GameState::PAUSE:
             break;
     }
 }
 
-void Player::UpdatePlay(GameScene& game) {
+void Player::UpdatePlay(LevelSession& session) {
     if (state == PlayerState::PAUSE) {  // inside a pipe
         jumpTiming.Clear();
         return;
@@ -150,12 +147,12 @@ void Player::UpdatePlay(GameScene& game) {
     const bool runStart = ButtonDown(btnMoveRight) || ButtonDown(btnMoveLeft) ||
                           Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::Left);
     if (runStart && onGround) ChangeState(PlayerState::RUN);
-    velocity.x = HorizontalSpeed(game, onGround);
+    velocity.x = HorizontalSpeed(session, onGround);
     if (inSea) {
         jumpTiming.Clear();
-        SeaVerticalSpeed(game, onGround);
+        SeaVerticalSpeed(session, onGround);
     } else {
-        LandVerticalSpeed(game, velocity.x, onGround);
+        LandVerticalSpeed(session, velocity.x, onGround);
     }
     Move();
     launched = false;
@@ -171,14 +168,15 @@ void Player::UpdatePlay(GameScene& game) {
     if (GetScreenPos().y < 0) PlayerDie();  // fell out of the bottom of the screen
 }
 
-float Player::HorizontalSpeed(const GameScene& game, bool onGround) {
+float Player::HorizontalSpeed(const LevelSession& session, bool onGround) {
     const float walk = inSea && onGround ? maxVelocityX * 0.5f : maxVelocityX;
     if (ButtonHeld(btnMoveRight) || Input::GetKey(Key::Right)) {
         Face(1);
         // A live boss's arena is left only when the boss is beaten.
         const engine::Camera* camera = engine::Camera::main();
         const float rightEdge = camera ? static_cast<float>(camera->pixelWidth()) - SCREEN_EDGE_RIGHT_MARGIN : 0;
-        if (game.HoldsHeroInView() && camera && HeldAtEdge(GetScreenPos().x >= rightEdge, onGround)) return 0;
+        if (session.HoldsHeroInView() && camera && HeldAtEdge(GetScreenPos().x >= rightEdge, onGround))
+            return 0;
         return walk;
     }
     if (ButtonHeld(btnMoveLeft) || Input::GetKey(Key::Left)) {
@@ -194,7 +192,7 @@ bool Player::HeldAtEdge(bool atEdge, bool onGround) {
     return atEdge;
 }
 
-void Player::LandVerticalSpeed(const GameScene& game, float vx, bool onGround) {
+void Player::LandVerticalSpeed(LevelSession& session, float vx, bool onGround) {
     const float dt = engine::Time::deltaTime();
     if (isTouchJump) {
         // The rise is held at constant speed, counted in frames.
@@ -208,20 +206,20 @@ void Player::LandVerticalSpeed(const GameScene& game, float vx, bool onGround) {
     } else {
         const bool pressed = JumpPressed();
         if (jumpTiming.TakeOff(HeroFeel::Current(), onGround, pressed)) {
-            SoundManager::PlaySound(ESound::JUMP);
+            session.PlaySound(ESound::JUMP);
             ChangeState(PlayerState::JUMP);
             // A press kept for the landing and let go since is a tap: a short hop.
             isTouchJump = pressed || JumpHeld();
             numFrameUpSpeedJump = 0;
             velocity.y = velocityY + dRatioXToJump * std::fabs(vx);
         }
-        if (!launched) velocity.y += game.gravity * dt;
+        if (!launched) velocity.y += session.Gravity() * dt;
     }
-    velocity.y = std::max(velocity.y, game.minVelocityY);
+    velocity.y = std::max(velocity.y, session.MinVelocityY());
 }
 
-void Player::Fall(const GameScene& game) {
-    velocity.y = std::max(velocity.y + game.gravity * engine::Time::deltaTime(), game.minVelocityY);
+void Player::Fall(const LevelSession& session) {
+    velocity.y = std::max(velocity.y + session.Gravity() * engine::Time::deltaTime(), session.MinVelocityY());
     Move();
 }
 
@@ -236,15 +234,15 @@ bool Player::OnGround() const {
     return c && c->collisionState.below;
 }
 
-void Player::UpdateWin(GameScene& game) {
+void Player::UpdateWin(LevelSession& session) {
     if (state == PlayerState::FALL_IN_FLAG) {
-        Fall(game);
+        Fall(session);
         if (OnGround()) {
             ChangeState(PlayerState::RUN_TO_CASTLE);
             velocity = {maxVelocityX, velocityY, 0};  // a hop off the pole
         }
     } else if (state == PlayerState::RUN_TO_CASTLE) {
-        const engine::GameObject* castle = game.castle.Get();
+        const engine::GameObject* castle = session.Castle();
         const engine::BoxCollider2D* door =
             castle ? castle->GetComponentInChildren<engine::BoxCollider2D>(true) : nullptr;
         if (!door && !warnedNoCastle) {
@@ -253,16 +251,16 @@ void Player::UpdateWin(GameScene& game) {
             warnedNoCastle = true;
         }
         if (!door || transform().position().x >= door->bounds().center.x) {
-            EnterCastle(game);
+            EnterCastle(session);
         } else {
-            Fall(game);
+            Fall(session);
         }
     }
 }
 
-void Player::EnterCastle(GameScene& game) {
+void Player::EnterCastle(LevelSession& session) {
     ChangeState(PlayerState::FINISH);
-    const engine::GameObject* castle = game.castle.Get();
+    const engine::GameObject* castle = session.Castle();
     const engine::BoxCollider2D* walls = castle ? castle->GetComponent<engine::BoxCollider2D>() : nullptr;
     if (engine::GameObject* door = engine::GameObject::Find("CastleDoor"); door && walls) {
         const engine::Vec3 p = door->transform().position();
@@ -271,15 +269,15 @@ void Player::EnterCastle(GameScene& game) {
         engine::Tween::Move(door->transform(), {p.x, walls->bounds().Min().y + aboveBottom, p.z}, CASTLE_DOOR_TIME);
     }
     velocity = {};
-    game.ShowDialogWin();
+    session.ShowDialogWin();
     if (auto* sprite = spriteRenderer.Get())
         engine::Tween::Fade(*gameObject(), *sprite, 0, FADE_INTO_CASTLE_TIME);
 }
 
-void Player::UpdateDeathFall(const GameScene& game) {
+void Player::UpdateDeathFall(const LevelSession& session) {
     if (state != PlayerState::FALL_WHEN_DIE) return;
     const float dt = engine::Time::deltaTime();
-    velocity.y += game.gravity * dt;
+    velocity.y += session.Gravity() * dt;
     // Through everything: the mover is off.
     const engine::Vec3 p = transform().position();
     transform().SetPosition({p.x + velocity.x * dt, p.y + velocity.y * dt, p.z});

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/core/Weak.hpp"
+#include "game/level/LevelHero.hpp"
 #include "game/player/JumpTiming.hpp"
 #include "game/player/PlayerState.hpp"
 #include "game/world/BaseSprite.hpp"
@@ -19,8 +20,7 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 class BaseBrick;
-class BaseButton;
-class GameScene;
+class ControlButton;
 
 // The hero: reads the on-screen buttons and the arrow keys, moves through its character mover,
 // sorts its contacts by tag, carries the power-ups and runs the scripted motions after death and
@@ -29,7 +29,7 @@ class GameScene;
 // The hero's position is the middle of its box. Its form is shown by the local scale, and every
 // change of that scale keeps the bottom of the box where it was, so growing on the ground does
 // not sink the hero into it.
-class Player : public BaseSprite {
+class Player : public BaseSprite, public LevelHero {
 public:
     // Screen x (pixels) at or left of which the hero cannot walk further left.
     static constexpr float SCREEN_EDGE_LEFT = 10;
@@ -52,7 +52,7 @@ public:
     int maxFrameUpSpeedJump = 30;
 
     bool inSea = false;
-    engine::Weak<BaseButton> btnMoveRight, btnMoveLeft, btnJump, btnFire;
+    engine::Weak<ControlButton> btnMoveRight, btnMoveLeft, btnJump, btnFire;
     engine::Vec3 velocity;
     bool isTouchJump = false;
     int numFrameUpSpeedJump = 0;
@@ -79,6 +79,16 @@ public:
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
 
+    // What the level's bricks and fixtures see of the hero.
+    const engine::LifeToken& Life() const override { return BaseSprite::Life(); }
+    engine::GameObject* HeroObject() const override { return gameObject(); }
+    bool IsBig() const override { return isBig; }
+    engine::CharacterController2D* Mover() const override { return character.Get(); }
+    bool IsInLadder() const override { return inLadder; }
+    bool IsInPipe() const override { return state == PlayerState::PAUSE; }
+    void EnterPipe() override { ChangeState(PlayerState::PAUSE, false); }
+    void LeavePipe() override { ChangeState(PlayerState::IDLE, false); }
+
     void Reset();
     void ChangeState(PlayerState newState, bool forceChange = false);
     void Win();
@@ -95,15 +105,15 @@ public:
     static CollisionDirect CollisionDirectOf(const engine::Bounds& mine, const engine::Bounds& other,
                                              float velocityYNow, bool onGround);
     void EatSkill(BrickSkill::SkillType skillType, bool runEffect, bool forceChange);
-    void EatCoin();
-    void HitByEnemy();
+    void EatCoin() override;
+    void HitByEnemy() override;
     void PlayerDie();
     void FireClick();
     // The invulnerability blink for `timeNotDie` seconds, cancelling one under way.
     void RestartEffectNotDie(float timeNotDie);
 
-    void InLadder(bool inLadderValue, engine::GameObject* ladder, bool changeParent);
-    void PlayerJumpInTrampoline(float velocityYValue);
+    void InLadder(bool inLadderValue, engine::GameObject* ladder, bool changeParent) override;
+    void PlayerJumpInTrampoline(float velocityYValue) override;
 
     // Timed routines.
     engine::Routine EffectNotDie(float timeNotDie);
@@ -114,21 +124,21 @@ public:
 
 private:
     // Per-frame steps by session state.
-    void UpdatePlay(GameScene& game);
-    void UpdateWin(GameScene& game);
-    void UpdateDeathFall(const GameScene& game);
-    float HorizontalSpeed(const GameScene& game, bool onGround);
+    void UpdatePlay(LevelSession& session);
+    void UpdateWin(LevelSession& session);
+    void UpdateDeathFall(const LevelSession& session);
+    float HorizontalSpeed(const LevelSession& session, bool onGround);
     // Holds the hero at a screen edge it walks into: stands it when on the ground, and tells
     // whether it is there.
     bool HeldAtEdge(bool atEdge, bool onGround);
-    void LandVerticalSpeed(const GameScene& game, float vx, bool onGround);
-    void SeaVerticalSpeed(const GameScene& game, bool onGround);
+    void LandVerticalSpeed(LevelSession& session, float vx, bool onGround);
+    void SeaVerticalSpeed(const LevelSession& session, bool onGround);
     // Gravity, the lowest speed and a move: the drop of the get-ready sequence and the scripted
     // runs of the win.
-    void Fall(const GameScene& game);
+    void Fall(const LevelSession& session);
     void Move();
     bool OnGround() const;
-    void EnterCastle(GameScene& game);
+    void EnterCastle(LevelSession& session);
 
     // Input: the on-screen buttons and the keys bound to the same actions.
     bool JumpPressed();

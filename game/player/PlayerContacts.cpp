@@ -9,12 +9,9 @@
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/data/GameSettings.hpp"
-#include "game/enemy/Enemy.hpp"
+#include "game/player/EnemyContact.hpp"
 #include "game/player/Bullet.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
 #include "game/world/BaseBrick.hpp"
 #include "game/world/MusicArea.hpp"
 #include "game/world/Skill.hpp"
@@ -30,11 +27,6 @@ constexpr float SCALE_STEP_TIME = 0.1f;
 constexpr float TIME_BEFORE_DEATH_FALL = 1;
 // A brick shown by a strike on its sensor starts touching the hero within this many frames.
 constexpr long long FRAMES_SHOWN_BRICK_TOUCH = 2;
-
-GameScene* PlayingGame() {
-    GameScene* game = GameManager::Get().game.Get();
-    return game && game->state == GameState::PLAY ? game : nullptr;
-}
 
 template <typename T>
 T* ComponentOf(engine::Collider2D& collider) {
@@ -68,12 +60,12 @@ BaseSprite::CollisionDirect Player::GetCollisionDirect(BaseSprite& other) {
 }
 
 void Player::OnTriggerEnter2D(engine::Collider2D& other) {
-    GameScene* game = PlayingGame();
-    if (!game) return;
+    LevelSession* session = Session();
+    if (!session || !session->InPlay()) return;
     const std::string& tag = other.gameObject()->tag;
     if (tag == "Enemy") {
         if (isNotDie) return;
-        if (Enemy* enemy = ComponentOf<Enemy>(other)) enemy->PlayerCollision(*this);
+        if (EnemyContact* enemy = ComponentOf<EnemyContact>(other)) enemy->PlayerCollision(*this);
     } else if (tag == "Brick") {
         BaseBrick* brick = ComponentOf<BaseBrick>(other);
         if (brick && brick == shownBrick.Get() &&
@@ -106,12 +98,12 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
         skill->eatAble = false;
         EatSkill(skill->skillType, true, false);
         Remove(*skill->gameObject());
-        game->UpdateScore(SCORE_SKILL);
+        session->UpdateScore(SCORE_SKILL);
     } else if (tag == "Coin") {
         EatCoin();
         Remove(*other.gameObject());
-        game->CollectedOneCoin();
-        game->UpdateScore(SCORE_COIN);
+        session->CollectedOneCoin();
+        session->UpdateScore(SCORE_COIN);
     } else if (tag == "Water") {
         PlayerDie();
     } else if (tag == "SeaCollider") {
@@ -120,18 +112,19 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void Player::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!PlayingGame()) return;
+    if (!SessionInPlay()) return;
     const std::string& tag = other.gameObject()->tag;
     if (tag == "SeaCollider") {
         EnterSea();
     } else if (tag == "MusicArea") {
         const MusicArea* area = ComponentOf<MusicArea>(other);
-        if (area && !SoundManager::IsPlayingMusic(area->music)) SoundManager::PlayMusic(area->music);
+        if (LevelSession* session = Session(); area && session && !session->IsPlayingMusic(area->music))
+            session->PlayMusic(area->music);
     }
 }
 
 void Player::OnTriggerExit2D(engine::Collider2D& other) {
-    if (!PlayingGame()) return;
+    if (!SessionInPlay()) return;
     if (other.gameObject()->tag == "SeaCollider") LeaveSea();
 }
 
@@ -167,8 +160,10 @@ void Player::EatSkill(BrickSkill::SkillType skillType, bool runEffect, bool forc
 }
 
 void Player::EatCoin() {
-    SoundManager::PlaySound(ESound::COIN);
-    if (GameScene* game = GameManager::Get().game.Get()) game->UpdateCoin(1);
+    if (LevelSession* session = Session()) {
+        session->PlaySound(ESound::COIN);
+        session->UpdateCoin(1);
+    }
 }
 
 void Player::HitByEnemy() {
@@ -189,7 +184,7 @@ void Player::StartScaleEffect(engine::Routine effect) {
 }
 
 engine::Routine Player::EffectToBig() {
-    SoundManager::PlaySound(ESound::TO_BIG);
+    if (LevelSession* session = Session()) session->PlaySound(ESound::TO_BIG);
     RestartEffectNotDie(TIME_NOT_DIE_AFTER_CHANGE);
     for (int i = 0; i < 6; ++i) {
         co_await engine::Wait(SCALE_STEP_TIME);
@@ -199,7 +194,7 @@ engine::Routine Player::EffectToBig() {
 }
 
 engine::Routine Player::EffectToSmall() {
-    SoundManager::PlaySound(ESound::TO_SMALL);
+    if (LevelSession* session = Session()) session->PlaySound(ESound::TO_SMALL);
     RestartEffectNotDie(TIME_NOT_DIE_AFTER_CHANGE);
     for (int i = 0; i < 6; ++i) {
         co_await engine::Wait(SCALE_STEP_TIME);
@@ -243,13 +238,13 @@ engine::Routine Player::RemoveStar() {
 
 void Player::FireClick() {
     if (!isBullet || inSea) return;
-    SoundManager::PlaySound(ESound::PLAYER_SHOOT);
+    if (LevelSession* session = Session()) session->PlaySound(ESound::PLAYER_SHOOT);
     engine::GameObject* shot = engine::PrefabLoader::Instantiate(bullet, ParentTransform());
     if (!shot) return;  // the loader has said what is missing
     shot->transform().SetPosition(transform().position());
     if (Bullet* b = shot->GetComponent<Bullet>()) {
         b->Fire(direct);
-        if (GameScene* game = GameManager::Get().game.Get()) ++game->numFiredBullet;
+        if (LevelSession* session = Session()) session->FireOneBullet();
     } else {
         engine::Log::Error("Player: the bullet template " + bullet + " has no Bullet");
     }
@@ -257,10 +252,10 @@ void Player::FireClick() {
 
 void Player::PlayerDie() {
     if (state == PlayerState::DIE || state == PlayerState::FALL_WHEN_DIE) return;  // dies once
-    SoundManager::PlaySound(ESound::PLAYER_DIE);
+    if (LevelSession* session = Session()) session->PlaySound(ESound::PLAYER_DIE);
     ChangeState(PlayerState::DIE);
     velocity = {};
-    if (GameScene* game = GameManager::Get().game.Get()) game->GameOver(false);
+    if (LevelSession* session = Session()) session->GameOver(false);
     if (auto* box = GetCollider2D()) box->SetEnabled(false);
     if (auto* c = character.Get()) c->SetEnabled(false);
     StartRoutine(DelayToDie());

@@ -7,7 +7,6 @@
 #include "engine/core/Runtime.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/world/SwimBubble.hpp"
 
 namespace {
@@ -19,7 +18,7 @@ constexpr float STROKE_HELD_DIVISOR = 2.5f;
 constexpr float SEA_FALL_DIVISOR = 5;
 }  // namespace
 
-void Player::SeaVerticalSpeed(const GameScene& game, bool onGround) {
+void Player::SeaVerticalSpeed(const LevelSession& session, bool onGround) {
     if (JumpPressed()) {
         ChangeState(PlayerState::SWIM);
         isTouchJump = true;
@@ -28,8 +27,8 @@ void Player::SeaVerticalSpeed(const GameScene& game, bool onGround) {
         strokeRoutine = StartRoutine(SwimStroke());
     }
     if (JumpReleased()) isTouchJump = false;
-    velocity.y = std::max(velocity.y + game.gravitySea * engine::Time::deltaTime(),
-                          game.minVelocityY / SEA_FALL_DIVISOR);
+    velocity.y = std::max(velocity.y + session.GravitySea() * engine::Time::deltaTime(),
+                          session.MinVelocityY() / SEA_FALL_DIVISOR);
     if (!onGround) ChangeState(PlayerState::SWIM);
 }
 

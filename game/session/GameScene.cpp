@@ -44,6 +44,7 @@
 #include "game/ui/TimeCountDown.hpp"
 #include "game/world/BrickCoin.hpp"
 #include "game/world/Level.hpp"
+#include "game/world/MileStone.hpp"
 
 namespace {
 constexpr double READY_SHOW_LEVEL_SECONDS = 0.5;
@@ -237,7 +238,7 @@ void GameScene::ShowBuiltLevel() {
 
 void GameScene::ResumeAtMileStone() {
     if (!passMileStoneValue) return;
-    const MileStone::MileStoneValue value = *passMileStoneValue;
+    const MileStoneValue value = *passMileStoneValue;
     passMileStoneValue.reset();
     for (engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag("MileStone")) {
         const MileStone* mileStone = object->GetComponent<MileStone>();
@@ -347,8 +348,33 @@ void GameScene::PlayerInFlag(int flagScore) {
 
 void GameScene::ShowDialogWin() { StartRoutine(WinSequence()); }
 
-void GameScene::PlayerPassMileStone(const MileStone& mileStone) {
-    if (!passMileStoneValue || mileStone.id >= passMileStoneValue->id) passMileStoneValue = mileStone.GetMileStoneValue();
+void GameScene::PlayerPassMileStone(const MileStoneValue& value) {
+    if (!passMileStoneValue || value.id >= passMileStoneValue->id) passMileStoneValue = value;
+}
+
+LevelHero* GameScene::Hero() const { return player.Get(); }
+
+LevelTally GameScene::Tally() const {
+    const TimeCountDown* countdown = textTime.Get();
+    return {countdown ? countdown->GetRemainTime() : 0,
+            score,
+            coin,
+            numKilledEnemy,
+            numKilledStarEnemy,
+            numCollectedCoin,
+            numBreakedBrick};
+}
+
+void GameScene::PlaySound(ESound sound) {
+    SoundManager::PlaySound(sound);
+}
+
+void GameScene::PlayMusic(ESound music) {
+    SoundManager::PlayMusic(music);
+}
+
+bool GameScene::IsPlayingMusic(ESound music) const {
+    return SoundManager::IsPlayingMusic(music);
 }
 
 // ---- Scoring and the head-up display ----
@@ -367,8 +393,8 @@ void GameScene::UpdateCoin(int dCoin) {
 
 void GameScene::CollectedOneCoin() { ++numCollectedCoin; }
 
-void GameScene::KillOneEnemy(const Enemy& enemy) {
-    if (!enemy.ignoreStar) ++numKilledStarEnemy;
+void GameScene::KillOneEnemy(bool ignoreStar) {
+    if (!ignoreStar) ++numKilledStarEnemy;
     ++numKilledEnemy;
 }
 

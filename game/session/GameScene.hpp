@@ -5,8 +5,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseScene.hpp"
-#include "game/session/GameState.hpp"
-#include "game/world/MileStone.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class Camera;
@@ -16,16 +15,16 @@ class Text;
 }  // namespace engine
 class BaseButton;
 class Boss;
-class Enemy;
 class ImageAnimCanvas;
 class Player;
 class TextLoading;
 class TimeCountDown;
 
-// The controller of the level scene: builds the chosen level, runs the get-ready sequence, owns
-// the session state every level object reads through GameManager::Get().game, counts the level time
-// down, pauses and resumes, keeps the score and counters, and moves into game over or win.
-class GameScene : public BaseScene {
+// The controller of the level scene: builds the chosen level under itself, runs the get-ready
+// sequence, is the LevelSession its level's objects reach through their parents, counts the level
+// time down, pauses and resumes, keeps the score and counters, and moves into game over or win.
+// Its dialogs and head-up display are its own.
+class GameScene : public BaseScene, public LevelSession {
 public:
     static constexpr float TIME_MAX_DEF = 250;
 
@@ -62,7 +61,7 @@ public:
     engine::Weak<engine::GameObject> viewBoss;
     bool stayInViewBoss = false;
     engine::Weak<engine::GameObject> castle;
-    std::optional<MileStone::MileStoneValue> passMileStoneValue;
+    std::optional<MileStoneValue> passMileStoneValue;
     float timeMax = TIME_MAX_DEF;
     int numUseRevive = 0;
     int numEnemy = 0;
@@ -80,32 +79,48 @@ public:
     // Losing the window in play pauses the level (unless pauseOnFocusLoss or the player's setting is off).
     void OnApplicationPause(bool isPaused) override;
 
+    // The level session its objects see.
+    const engine::LifeToken& Life() const override { return BaseScene::Life(); }
+    GameState State() const override { return state; }
+    float Gravity() const override { return gravity; }
+    float GravitySea() const override { return gravitySea; }
+    float MinVelocityY() const override { return minVelocityY; }
+    LevelTally Tally() const override;
+    bool UseBuyHiddenBlock() const override { return useBuyHiddenBlock; }
+    LevelHero* Hero() const override;
+    engine::GameObject* Castle() const override { return castle.Get(); }
+    void FireOneBullet() override { ++numFiredBullet; }
+    void PlaySound(ESound sound) override;
+    void PlayMusic(ESound music) override;
+    bool IsPlayingMusic(ESound music) const override;
+
     // Lifecycle.
     void PauseGame();
     void ResumeGame();
     void RestartGame(bool isReviveGame);
     void TimeOut();
-    void GameOver(bool isTimeout);
-    void PlayerInFlag(int flagScore);
-    void ShowDialogWin();
+    void GameOver(bool isTimeout) override;
+    void PlayerInFlag(int flagScore) override;
+    void ShowDialogWin() override;
     void CheckPlayerStateWhenResumeGame();
-    void PlayerPassMileStone(const MileStone& mileStone);
+    // Keeps the snapshot of the furthest checkpoint passed in this attempt.
+    void PlayerPassMileStone(const MileStoneValue& value) override;
 
     // Scoring and the head-up display.
-    void UpdateScore(int dScore);
-    void UpdateCoin(int dCoin);
-    void CollectedOneCoin();
-    void KillOneEnemy(const Enemy& enemy);
-    void BreakOneBrick();
-    void UpdateBossBlood(int totalBlood, int currentBlood);
-    void KillBoss(int bossId);
+    void UpdateScore(int dScore) override;
+    void UpdateCoin(int dCoin) override;
+    void CollectedOneCoin() override;
+    void KillOneEnemy(bool ignoreStar) override;
+    void BreakOneBrick() override;
+    void UpdateBossBlood(int totalBlood, int currentBlood) override;
+    void KillBoss(int bossId) override;
     // One to three stars from the attempt's counters.
     static int NumStar(int numCoin, int numCollectedCoin, int numEnemy, int numKilledStarEnemy);
 
     // The camera.
     void MoveCamera();
     // The camera holds on the boss arena and a boss lives: the hero stays inside the view.
-    bool HoldsHeroInView() const { return stayInViewBoss && HasLiveBoss(); }
+    bool HoldsHeroInView() const override { return stayInViewBoss && HasLiveBoss(); }
 
     // Dialogs, boosters and service hooks.
     void OnPauseClick();

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Weak.hpp"
-#include "game/session/BaseButton.hpp"
+#include "game/ui/BaseButton.hpp"
 
 // Makes `action` the press of a game button (its click, which needs the button interactable). A
 // button missing from a stored view is logged as an error naming the line that wanted it, and

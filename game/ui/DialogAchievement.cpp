@@ -5,9 +5,9 @@
 #include "engine/ui/Text.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/services/AdsManager.hpp"
-#include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogAchievementPrefab.hpp"
 

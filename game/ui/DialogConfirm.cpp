@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/ui/Text.hpp"
-#include "game/session/BaseButton.hpp"
 #include "game/ui/BackKey.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogConfirmPrefab.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/session/BaseButton.hpp"
 #include "game/ui/BackKey.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogLeaderBoardPrefab.hpp"
 

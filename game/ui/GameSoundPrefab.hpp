@@ -4,7 +4,7 @@
 
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
-#include "game/ui/ESound.hpp"
+#include "game/level/ESound.hpp"
 #include "game/ui/Sound.hpp"
 
 namespace engine {

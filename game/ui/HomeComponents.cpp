@@ -4,7 +4,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/session/BaseButton.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/ui/DialogAchievementPrefab.hpp"
 #include "game/ui/DialogConfirmPrefab.hpp"
 #include "game/ui/DialogHomeRewardPrefab.hpp"

@@ -3,7 +3,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/session/BaseButton.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/ui/DialogGameOverPrefab.hpp"
 #include "game/ui/DialogGamePausePrefab.hpp"
 #include "game/ui/DialogLevelCompletePrefab.hpp"

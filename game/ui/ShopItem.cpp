@@ -11,8 +11,8 @@
 #include "game/framework/AppUtils.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
-#include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/ui/Toast.hpp"
 
 namespace {

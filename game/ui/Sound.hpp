@@ -2,7 +2,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Weak.hpp"
-#include "game/ui/ESound.hpp"
+#include "game/level/ESound.hpp"
 
 // One entry of the sound player: an id and the audio source that plays it (clip, volume and
 // repeat are the source's own settings on the stored object).

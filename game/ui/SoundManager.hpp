@@ -3,7 +3,7 @@
 
 #include "engine/core/Weak.hpp"
 #include "game/framework/SingletonPrefab.hpp"
-#include "game/ui/ESound.hpp"
+#include "game/level/ESound.hpp"
 
 class GameSoundPrefab;
 

@@ -6,20 +6,16 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/Enemy.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
 #include "game/framework/ShowHiddenBlockEvent.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
 
 void BaseBrick::Start() {
     BaseSprite::Start();
     ReportMissing(spriteRenderer.Get(), "spriteRenderer");
     ReportMissing(hideSprite.Get(), "hideSprite");
     startPos = transform().localPosition;
-    const GameScene* game = GameManager::Get().game.Get();
-    if (hide && !(game && game->useBuyHiddenBlock)) {
+    const LevelSession* session = Session();
+    if (hide && !(session && session->UseBuyHiddenBlock())) {
         // Invisible and not solid; only the head sensor below stays on.
         SetSolidAndVisible(false);
     } else {
@@ -52,29 +48,28 @@ void BaseBrick::HandlerShowHidden() {
     Reveal();
 }
 
-void BaseBrick::PlayerHeadCollision(Player& player) {
+void BaseBrick::PlayerHeadCollision(LevelHero& player) {
     // A hidden brick struck from below shows itself and reacts in the same strike.
     if (hide) Reveal();
     HandlerPlayerHeadCollision(player);
 }
 
-bool BaseBrick::IsCollisionAblePlayer(Player& player) {
+bool BaseBrick::IsCollisionAblePlayer(BaseSprite& player) {
     return CollisionAblePlayer(player);
 }
 
-void BaseBrick::HandlerPlayerHeadCollision(Player&) {}
+void BaseBrick::HandlerPlayerHeadCollision(LevelHero&) {}
 
 void BaseBrick::HaveEventHandlerShowHindenBlock() {
     HandlerShowHidden();
 }
 
 void BaseBrick::EventShowHiddenBlock(ShowHiddenBlockEvent&) {
-    const GameScene* game = GameManager::Get().game.Get();
-    if (game && game->state == GameState::PLAY) HaveEventHandlerShowHindenBlock();
+    if (SessionInPlay()) HaveEventHandlerShowHindenBlock();
 }
 
 void BaseBrick::MoveBrick() {
-    SoundManager::PlaySound(ESound::DAP_DAU_KO_VO_GACH);
+    if (LevelSession* session = Session()) session->PlaySound(ESound::DAP_DAU_KO_VO_GACH);
     engine::Transform& t = transform();
     const engine::Vec3 top = t.localPosition + engine::Vec3{0, BUMP_HEIGHT, 0};
     engine::Tween::Sequence(gameObject())
@@ -88,21 +83,21 @@ void BaseBrick::MoveBrick() {
 void BaseBrick::CheckCollisionEnemy() {
     if (dicEnemyCollision.empty()) return;
     // A bumped enemy may die and leave the map while the list is walked.
-    std::vector<engine::Weak<Enemy>> snapshot;
+    std::vector<engine::Weak<LevelEnemy>> snapshot;
     snapshot.reserve(dicEnemyCollision.size());
     for (const auto& entry : dicEnemyCollision) snapshot.push_back(entry.second);
     for (const auto& weak : snapshot) {
-        Enemy* enemy = weak.Get();
+        LevelEnemy* enemy = weak.Get();
         if (enemy && enemy->IsAlive()) enemy->CollisionBrick(*this);
     }
 }
 
-void BaseBrick::AddEnemyCollision(Enemy& enemy) {
+void BaseBrick::AddEnemyCollision(LevelEnemy& enemy) {
     // A stale entry (an enemy gone whose address came back) is taken over by the new one.
-    engine::Weak<Enemy>& slot = dicEnemyCollision[&enemy];
+    engine::Weak<LevelEnemy>& slot = dicEnemyCollision[&enemy];
     if (!slot) slot = &enemy;
 }
 
-void BaseBrick::RemoveEnemyCollision(Enemy& enemy) {
+void BaseBrick::RemoveEnemyCollision(LevelEnemy& enemy) {
     dicEnemyCollision.erase(&enemy);
 }

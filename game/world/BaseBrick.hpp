@@ -4,11 +4,11 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/world/BaseSprite.hpp"
+#include "game/world/LevelEnemy.hpp"
 
 namespace engine {
 class SpriteRenderer;
 }
-class Enemy;
 class ShowHiddenBlockEvent;
 
 // The base of the bricks: a block that reacts when the hero's head strikes it from below, that may
@@ -30,15 +30,15 @@ public:
     engine::Weak<BaseSprite> hideSprite;
     engine::Vec3 startPos;
     // The enemies standing on the brick now, kept by its BrickEnemyCollider.
-    std::map<Enemy*, engine::Weak<Enemy>> dicEnemyCollision;
+    std::map<LevelEnemy*, engine::Weak<LevelEnemy>> dicEnemyCollision;
 
     void Start() override;
 
     // The hero's head struck the brick (or its hidden sensor) from below.
-    void PlayerHeadCollision(Player& player);
+    void PlayerHeadCollision(LevelHero& player);
     virtual void HandlerShowHidden();
-    virtual bool IsCollisionAblePlayer(Player& player);
-    virtual void HandlerPlayerHeadCollision(Player& player);
+    virtual bool IsCollisionAblePlayer(BaseSprite& player);
+    virtual void HandlerPlayerHeadCollision(LevelHero& player);
     virtual void HaveEventHandlerShowHindenBlock();
     void EventShowHiddenBlock(ShowHiddenBlockEvent& evt);
     // The bump: a short hop up and back, which also bumps the enemies on the brick.
@@ -46,8 +46,8 @@ public:
     void CheckCollisionEnemy();
 
     // Called by the sensor on top of the brick.
-    void AddEnemyCollision(Enemy& enemy);
-    void RemoveEnemyCollision(Enemy& enemy);
+    void AddEnemyCollision(LevelEnemy& enemy);
+    void RemoveEnemyCollision(LevelEnemy& enemy);
 
 protected:
     void DeclareEventHandlers(HandlerDeclarations& declarations) override;

@@ -1,7 +1,6 @@
 #include "game/world/BaseSprite.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "game/player/Player.hpp"
 
 engine::BoxCollider2D* BaseSprite::GetCollider2D() {
     if (auto* cached = cold2D.Get()) return cached;
@@ -9,7 +8,7 @@ engine::BoxCollider2D* BaseSprite::GetCollider2D() {
     return cold2D.Get();
 }
 
-bool BaseSprite::CollisionAblePlayer(Player& player) {
+bool BaseSprite::CollisionAblePlayer(BaseSprite& player) {
     auto* mine = GetCollider2D();
     auto* hero = player.GetCollider2D();
     if (!mine || !hero) return false;

@@ -2,8 +2,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 
 void BreakPath::RunBreak(float velocityX, float velocityY) {
     velocity = {velocityX, velocityY, 0};
@@ -11,10 +9,10 @@ void BreakPath::RunBreak(float velocityX, float velocityY) {
 }
 
 void BreakPath::Update() {
-    const GameScene* game = GameManager::Get().game.Get();
-    if (!running || !game || game->state != GameState::PLAY) return;
+    const LevelSession* session = running ? session_.Get(*this) : nullptr;
+    if (!session || !session->InPlay()) return;
     const float dt = engine::Time::deltaTime();
-    velocity.y += game->gravity * dt;
+    velocity.y += session->Gravity() * dt;
     engine::Transform& t = transform();
     t.SetPosition(t.position() + velocity * dt);
     if (!removalStarted_) {

@@ -3,6 +3,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class SpriteRenderer;
@@ -22,6 +23,7 @@ public:
     void RunBreak(float velocityX, float velocityY);
 
 private:
+    SessionLink session_;
     engine::Routine RemoveLater();
     bool removalStarted_ = false;
 };

@@ -9,10 +9,6 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/framework/AppUtils.hpp"
-#include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
 #include "game/world/BreakPath.hpp"
 
 namespace {
@@ -37,10 +33,10 @@ const std::vector<PieceRow>& PieceRows(int n) {
 
 }  // namespace
 
-void BrickBreak::HandlerPlayerHeadCollision(Player&) {
-    GameScene* game = GameManager::Get().game.Get();
-    const Player* hero = game ? game->player.Get() : nullptr;
-    if (!hero || !hero->isBig) {
+void BrickBreak::HandlerPlayerHeadCollision(LevelHero&) {
+    LevelSession* session = Session();
+    const LevelHero* hero = session ? session->Hero() : nullptr;
+    if (!hero || !hero->IsBig()) {
         MoveBrick();
         return;
     }
@@ -49,13 +45,13 @@ void BrickBreak::HandlerPlayerHeadCollision(Player&) {
     DestroyBrick();
     if (!getScore) {
         getScore = true;
-        game->UpdateScore(BREAK_SCORE);
-        game->BreakOneBrick();
+        session->UpdateScore(BREAK_SCORE);
+        session->BreakOneBrick();
     }
 }
 
 void BrickBreak::DestroyBrick() {
-    SoundManager::PlaySound(ESound::BRICK_BREAK);
+    if (LevelSession* session = Session()) session->PlaySound(ESound::BRICK_BREAK);
     const int n = AppUtils::RandomInt(3, 6);
     for (const PieceRow& row : PieceRows(n)) {
         const int vyTo = row.vyToUpTo ? AppUtils::RandomInt(row.vyTo, row.vyToUpTo) : row.vyTo;

@@ -13,7 +13,7 @@ public:
     std::string breakPath = "Prefabs/LevelObjects/BreakPath";
     bool getScore = false;
 
-    void HandlerPlayerHeadCollision(Player& player) override;
+    void HandlerPlayerHeadCollision(LevelHero& player) override;
     // Throws two pieces per velocity row (6, 8 or 10 in all) and removes the brick.
     void DestroyBrick();
 

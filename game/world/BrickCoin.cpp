@@ -4,9 +4,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/world/CoinUp.hpp"
 
 void BrickCoin::Start() {
@@ -16,7 +13,7 @@ void BrickCoin::Start() {
     if (auto* block = normalBlock.Get()) block->SetActive(true);
 }
 
-void BrickCoin::HandlerPlayerHeadCollision(Player& player) {
+void BrickCoin::HandlerPlayerHeadCollision(LevelHero& player) {
     if (numCoin <= 0) return;
     --numCoin;
     MoveBrick();
@@ -26,9 +23,9 @@ void BrickCoin::HandlerPlayerHeadCollision(Player& player) {
     if (numCoin == 0) {
         if (auto* block = disableBlock.Get()) block->SetActive(true);
     }
-    if (GameScene* game = GameManager::Get().game.Get()) {
-        game->CollectedOneCoin();
-        game->UpdateScore(COIN_SCORE);
+    if (LevelSession* session = Session()) {
+        session->CollectedOneCoin();
+        session->UpdateScore(COIN_SCORE);
     }
 }
 

@@ -27,7 +27,7 @@ public:
     engine::Tween tween;
 
     void Start() override;
-    void HandlerPlayerHeadCollision(Player& player) override;
+    void HandlerPlayerHeadCollision(LevelHero& player) override;
 
 private:
     void ThrowCoin();

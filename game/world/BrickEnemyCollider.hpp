@@ -14,4 +14,7 @@ public:
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
+
+private:
+    bool InPlay() const;
 };

@@ -4,9 +4,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/PrefabLoader.hpp"
 #include "engine/core/Runtime.hpp"
-#include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/world/Skill.hpp"
 
 void BrickSkill::Start() {
@@ -20,14 +17,14 @@ void BrickSkill::HaveEventHandlerShowHindenBlock() {
     if (!used && !guildSkill) HandlerShowHidden();
 }
 
-void BrickSkill::HandlerPlayerHeadCollision(Player&) {
+void BrickSkill::HandlerPlayerHeadCollision(LevelHero&) {
     if (used) return;
     used = true;
     if (Skill* guide = guildSkill.Get()) engine::Runtime::Current().Destroy(guide->gameObject());
     MoveBrick();
     if (auto* block = disableBlock.Get()) block->SetActive(true);
     ReleaseItem();
-    if (GameScene* game = GameManager::Get().game.Get()) game->UpdateScore(SKILL_SCORE);
+    if (LevelSession* session = Session()) session->UpdateScore(SKILL_SCORE);
 }
 
 void BrickSkill::ReleaseItem() {
@@ -41,8 +38,8 @@ void BrickSkill::ReleaseItem() {
     t.localScale = {1, 1, 1};
     t.localPosition = {0, 0, 0};
     // A big hero has no use for the grow item: the brick gives the fire item from now on.
-    const GameScene* game = GameManager::Get().game.Get();
-    const Player* hero = game ? game->player.Get() : nullptr;
-    if (skillType == SkillType::BIG && hero && hero->isBig) skillType = SkillType::BULLET;
+    const LevelSession* session = Session();
+    const LevelHero* hero = session ? session->Hero() : nullptr;
+    if (skillType == SkillType::BIG && hero && hero->IsBig()) skillType = SkillType::BULLET;
     item->Show(skillType);
 }

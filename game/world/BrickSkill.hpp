@@ -25,7 +25,7 @@ public:
     engine::Weak<Skill> guildSkill;
 
     void Start() override;
-    void HandlerPlayerHeadCollision(Player& player) override;
+    void HandlerPlayerHeadCollision(LevelHero& player) override;
     // The booster does not reveal a used brick nor one that a guide item already points out.
     void HaveEventHandlerShowHindenBlock() override;
 

@@ -4,7 +4,7 @@
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
-#include "game/player/Player.hpp"
+#include "game/level/LevelHero.hpp"
 #include "game/world/FixtureContact.hpp"
 
 void FireFly::DeclareEventHandlers(HandlerDeclarations& declarations) {
@@ -42,8 +42,8 @@ void FireFly::MoveToStep(int stepIndex) {
 }
 
 void FireFly::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!FixtureContact::GamePlaying()) return;
-    if (Player* hero = FixtureContact::Hero(other)) hero->HitByEnemy();
+    if (!FixtureContact::GamePlaying(*this)) return;
+    if (LevelHero* hero = FixtureContact::Hero(other)) hero->HitByEnemy();
 }
 
 void FireFly::EventGamePause(GamePauseEvent& evt) {

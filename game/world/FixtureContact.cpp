@@ -6,28 +6,24 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Collider2D.hpp"
-#include "game/enemy/Enemy.hpp"
-#include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/level/LevelSession.hpp"
+#include "game/world/LevelEnemy.hpp"
 
 namespace FixtureContact {
 
-GameScene* Game() { return GameManager::Get().game.Get(); }
-
-bool GamePlaying() {
-    const GameScene* game = Game();
-    return game && game->state == GameState::PLAY;
+bool GamePlaying(const engine::Component& fixture) {
+    const LevelSession* session = LevelSession::Of(fixture);
+    return session && session->InPlay();
 }
 
-Player* Hero(const engine::Collider2D& other) {
+LevelHero* Hero(const engine::Collider2D& other) {
     const engine::GameObject* o = other.gameObject();
-    return o->tag == "Player" ? o->GetComponentInParent<Player>() : nullptr;
+    return o->tag == "Player" ? o->GetComponentInParent<LevelHero>() : nullptr;
 }
 
-Enemy* EnemyOf(const engine::Collider2D& other) {
+LevelEnemy* EnemyOf(const engine::Collider2D& other) {
     const engine::GameObject* o = other.gameObject();
-    return o->tag == "Enemy" ? o->GetComponentInParent<Enemy>() : nullptr;
+    return o->tag == "Enemy" ? o->GetComponentInParent<LevelEnemy>() : nullptr;
 }
 
 }  // namespace FixtureContact

@@ -7,24 +7,22 @@
 
 namespace engine {
 class Collider2D;
+class Component;
 class GameObject;
 class Transform;
 }  // namespace engine
-class Enemy;
-class GameScene;
-class Player;
+class LevelEnemy;
+class LevelHero;
 
 // What every fixture asks before it acts: is the level being played, and who touched it.
 namespace FixtureContact {
 
-// The running level session, or nullptr outside a level.
-GameScene* Game();
-// A level is running and in GameState::PLAY: fixtures react and move only then.
-bool GamePlaying();
+// The level of `fixture` is in GameState::PLAY: fixtures react and move only then.
+bool GamePlaying(const engine::Component& fixture);
 // The hero behind a collider tagged "Player", or nullptr.
-Player* Hero(const engine::Collider2D& other);
+LevelHero* Hero(const engine::Collider2D& other);
 // The enemy behind a collider tagged "Enemy", or nullptr.
-Enemy* EnemyOf(const engine::Collider2D& other);
+LevelEnemy* EnemyOf(const engine::Collider2D& other);
 
 }  // namespace FixtureContact
 

@@ -7,9 +7,7 @@
 #include "engine/core/Tween.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/framework/AppUtils.hpp"
-#include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
+#include "game/level/LevelSession.hpp"
 #include "game/world/FixtureContact.hpp"
 
 void Flag::Start() {
@@ -18,15 +16,16 @@ void Flag::Start() {
 }
 
 void Flag::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!FixtureContact::GamePlaying()) return;
-    const Player* hero = FixtureContact::Hero(other);
+    LevelSession* session = LevelSession::Of(*this);
+    if (!session || !session->InPlay()) return;
+    const LevelHero* hero = FixtureContact::Hero(other);
     if (!hero) return;
     SlideDown();
-    const std::optional<std::int32_t> bonus = BonusAt(hero->transform().position().y);
+    const std::optional<std::int32_t> bonus = BonusAt(hero->HeroObject()->transform().position().y);
     if (!bonus) return;
     ShowBonus(*bonus);
-    SoundManager::PlaySound(ESound::KEO_CO);
-    FixtureContact::Game()->PlayerInFlag(*bonus);
+    session->PlaySound(ESound::KEO_CO);
+    session->PlayerInFlag(*bonus);
 }
 
 std::optional<std::int32_t> Flag::BonusAt(float heroY) const {

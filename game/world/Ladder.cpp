@@ -8,8 +8,6 @@
 #include "engine/render/Camera.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
-#include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/world/FixtureContact.hpp"
 #include "game/world/LadderOb.hpp"
 
@@ -81,10 +79,10 @@ void Ladder::MoveToStep(int stepIndex) {
     });
 }
 
-void Ladder::PlayerIn(Player& hero) {
+void Ladder::PlayerIn(LevelHero& hero) {
     running = true;
     player = &hero;
-    if (const engine::Transform* surface = Surface()) playerInLeft = hero.transform().position().x < surface->position().x;
+    if (const engine::Transform* surface = Surface()) playerInLeft = hero.HeroObject()->transform().position().x < surface->position().x;
 }
 
 void Ladder::PlayerOut() { player.Reset(); }
@@ -95,7 +93,7 @@ engine::Vec3 Ladder::GetScreenPos() const {
 }
 
 void Ladder::Update() {
-    if (!running || !FixtureContact::GamePlaying()) return;
+    if (!running || !session_.InPlay(*this)) return;
     engine::Transform* surface = Surface();
     if (!surface) return;
     if (ladderType == LadderType::SEESAW) Tilt(*surface);
@@ -103,23 +101,23 @@ void Ladder::Update() {
 }
 
 void Ladder::Tilt(engine::Transform& surface) {
-    const Player* hero = player.Get();
-    if (!hero || !hero->inLadder) return;
+    const LevelHero* hero = player.Get();
+    if (!hero || !hero->IsInLadder()) return;
     const float turn = seesawRotaionSpeed * engine::Time::deltaTime();
     engine::GameObject* picture = board.Get();
     engine::Transform& tilted = picture ? picture->transform() : surface;
     tilted.localRotation += playerInLeft ? turn : -turn;
-    playerInLeft = hero->transform().position().x < surface.position().x;
+    playerInLeft = hero->HeroObject()->transform().position().x < surface.position().x;
 }
 
 void Ladder::Fall(engine::Transform& surface) {
     const float dt = engine::Time::deltaTime();
-    velocity.y += FixtureContact::Game()->gravity / 6 * dt;
+    velocity.y += session_.Get(*this)->Gravity() / 6 * dt;
     if (velocity.y < minVelocity.y) velocity.y = minVelocity.y;
     surface.SetPosition(surface.position() + velocity * dt);
     if (GetScreenPos().y >= 0) return;
     // A hero still riding it would go with it: it is set down first and falls on its own.
-    if (Player* hero = player.Get()) {
+    if (LevelHero* hero = player.Get()) {
         hero->InLadder(false, &surface.gameObject(), ChangeParent());
         PlayerOut();
     }

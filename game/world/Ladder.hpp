@@ -6,6 +6,7 @@
 #include "engine/core/Tween.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class GameObject;
@@ -13,7 +14,7 @@ class Transform;
 }  // namespace engine
 class GamePauseEvent;
 class LadderOb;
-class Player;
+class LevelHero;
 
 // A platform that moves along waypoints (back and forth, or round a loop), falls once stood on,
 // or tilts under the hero's weight. The hero stands on its surface, `ladderOb`, which reports
@@ -41,7 +42,7 @@ public:
     // +1 towards higher waypoint indices, -1 towards lower.
     std::int32_t moveStepDirect = 1;
     bool running = false;
-    engine::Weak<Player> player;
+    engine::Weak<LevelHero> player;
     bool playerInLeft = false;
     engine::Tween tween;
 
@@ -50,7 +51,7 @@ public:
 
     void MoveToStep(int stepIndex);
     bool IsPlayerIn() const { return static_cast<bool>(player); }
-    void PlayerIn(Player& hero);
+    void PlayerIn(LevelHero& hero);
     void PlayerOut();
     // The platform object's position in screen pixels through the main camera.
     engine::Vec3 GetScreenPos() const;
@@ -62,6 +63,7 @@ protected:
     void DeclareEventHandlers(HandlerDeclarations& declarations) override;
 
 private:
+    SessionLink session_;
     engine::Transform* Surface() const;
     // The waypoints' world positions, fixed at start.
     std::vector<engine::Vec3> stepPositions_;

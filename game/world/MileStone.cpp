@@ -5,11 +5,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
-#include "game/ui/TimeCountDown.hpp"
-#include "game/world/FixtureContact.hpp"
 
 namespace {
 constexpr int METRES_PER_ID = 50;
@@ -24,32 +19,33 @@ void MileStone::Start() {
 }
 
 void MileStone::Update() {
-    if (playerPass || !FixtureContact::GamePlaying()) return;
-    GameScene& game = *FixtureContact::Game();
-    const Player* hero = game.player.Get();
+    LevelSession* session = session_.Get(*this);
+    if (playerPass || !session || !session->InPlay()) return;
+    const LevelHero* hero = session->Hero();
     // Only the x positions count, so jumping over the post passes it too.
-    if (!hero || transform().position().x >= hero->transform().position().x) return;
+    if (!hero || transform().position().x >= hero->HeroObject()->transform().position().x) return;
 
     playerPass = true;
-    const TimeCountDown* countdown = game.textTime.Get();
-    currentGameTime = countdown ? countdown->GetRemainTime() : 0;
-    currentGameCoin = game.coin;
-    currentGameScore = game.score;
-    numKilledEnemy = game.numKilledEnemy;
-    numKilledStarEnemy = game.numKilledStarEnemy;
-    numCollectedCoin = game.numCollectedCoin;
-    numBreakedBrick = game.numBreakedBrick;
-    game.PlayerPassMileStone(*this);
+    const LevelTally tally = session->Tally();
+    currentGameTime = tally.timeLeft;
+    currentGameCoin = tally.coin;
+    currentGameScore = tally.score;
+    numKilledEnemy = tally.numKilledEnemy;
+    numKilledStarEnemy = tally.numKilledStarEnemy;
+    numCollectedCoin = tally.numCollectedCoin;
+    numBreakedBrick = tally.numBreakedBrick;
+    session->PlayerPassMileStone(GetMileStoneValue());
 
     const float z = transform().localScale.z;
     const engine::Vec3 normal{normalScale.x, normalScale.y, z};
     const engine::Vec3 pulse{normalScale.x * PULSE_SCALE, normalScale.y * PULSE_SCALE, z};
     engine::Weak<engine::GameObject> passed = passSprite;
+    engine::Weak<LevelSession> heard = session;
     engine::Tween::Sequence(gameObject())
         .Append(engine::Tween::Scale(transform(), pulse, PULSE_UP_TIME))
         .Append(engine::Tween::Scale(transform(), normal, PULSE_DOWN_TIME))
-        .AppendCallback([passed] {
-            SoundManager::PlaySound(ESound::MILESTONE);
+        .AppendCallback([passed, heard] {
+            if (LevelSession* s = heard.Get()) s->PlaySound(ESound::MILESTONE);
             if (engine::GameObject* sprite = passed.Get()) sprite->SetActive(true);
         });
 }

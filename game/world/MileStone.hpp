@@ -4,6 +4,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class GameObject;
@@ -14,17 +15,7 @@ class Text;
 // counters for a revive there.
 class MileStone : public BaseBehaviour {
 public:
-    struct MileStoneValue {
-        std::int32_t id = 0;
-        float currentGameTime = 0;
-        std::int32_t currentGameCoin = 0;
-        std::int32_t currentGameScore = 0;
-        engine::Vec2 pos;
-        std::int32_t numKilledEnemy = 0;
-        std::int32_t numKilledStarEnemy = 0;
-        std::int32_t numCollectedCoin = 0;
-        std::int32_t numBreakedBrick = 0;
-    };
+    using MileStoneValue = ::MileStoneValue;
 
     std::int32_t id = 0;
     engine::Weak<engine::GameObject> passSprite;
@@ -42,4 +33,7 @@ public:
     void Start() override;
     void Update() override;
     MileStoneValue GetMileStoneValue() const;
+
+private:
+    SessionLink session_;
 };

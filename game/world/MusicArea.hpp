@@ -1,6 +1,6 @@
 #pragma once
 #include "game/framework/BaseBehaviour.hpp"
-#include "game/ui/ESound.hpp"
+#include "game/level/ESound.hpp"
 
 // A zone, tagged "MusicArea", whose music plays while the hero is inside it.
 class MusicArea : public BaseBehaviour {

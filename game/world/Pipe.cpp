@@ -5,37 +5,33 @@
 #include "engine/core/Tween.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/player/Player.hpp"
-#include "game/session/BaseButton.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/level/ControlButton.hpp"
 #include "game/world/FixtureContact.hpp"
 
 namespace {
-Player* SessionHero() {
-    GameScene* game = FixtureContact::Game();
-    return game ? game->player.Get() : nullptr;
+engine::SpriteRenderer* HeroSprite(LevelHero& hero) {
+    return hero.HeroObject()->GetComponentInChildren<engine::SpriteRenderer>(true);
 }
 
-engine::SpriteRenderer* HeroSprite(Player& hero) { return hero.gameObject()->GetComponentInChildren<engine::SpriteRenderer>(true); }
-
-void ReleaseHero(Player& hero, std::int32_t order) {
+void ReleaseHero(LevelHero& hero, std::int32_t order) {
     if (engine::SpriteRenderer* sprite = HeroSprite(hero)) sprite->sortingOrder = order;
-    hero.ChangeState(PlayerState::IDLE, false);
+    hero.LeavePipe();
 }
 }  // namespace
 
 void Pipe::Start() {
     BaseBehaviour::Start();
-    if (engine::GameObject* button = engine::GameObject::Find("ButtonMoveDown")) btnDown = button->GetComponent<BaseButton>();
+    if (engine::GameObject* button = engine::GameObject::Find("ButtonMoveDown"))
+        btnDown = button->GetComponent<ControlButton>();
 }
 
 void Pipe::Update() {
-    if (!FixtureContact::GamePlaying()) return;
+    if (!session_.InPlay(*this)) return;
     if (playerInPipe && inType == InType::DOWN && DownWentDown()) PlayerIn();
 }
 
 bool Pipe::DownWentDown() {
-    BaseButton* button = btnDown.Get();
+    ControlButton* button = btnDown.Get();
     return (button && button->GetKeyDown()) || engine::Input::GetKeyDown(engine::Key::Down);
 }
 
@@ -49,15 +45,16 @@ void Pipe::OnTriggerExit2D(engine::Collider2D& other) {
 
 void Pipe::PlayerIn() {
     Pipe* exit = pipeOut.Get();
-    Player* hero = SessionHero();
+    const LevelSession* session = session_.Get(*this);
+    LevelHero* hero = session ? session->Hero() : nullptr;
     // A second press during a trip would save the already lowered sorting order for good.
-    if (!exit || !hero || hero->state == PlayerState::PAUSE) return;
-    hero->ChangeState(PlayerState::PAUSE, false);
+    if (!exit || !hero || hero->IsInPipe()) return;
+    hero->EnterPipe();
     engine::SpriteRenderer* sprite = HeroSprite(*hero);
     playerOrder = sprite ? sprite->sortingOrder : 0;
     if (sprite) sprite->sortingOrder = 0;
 
-    engine::Transform& heroTransform = hero->transform();
+    engine::Transform& heroTransform = hero->HeroObject()->transform();
     engine::Vec3 sunk = heroTransform.position();
     sunk.y = transform().position().y - SINK_DEPTH;
     engine::Weak<Pipe> out = exit;
@@ -71,9 +68,10 @@ void Pipe::PlayerIn() {
 }
 
 void Pipe::PlayerOut(std::int32_t playerOrderValue) {
-    Player* hero = SessionHero();
+    const LevelSession* session = session_.Get(*this);
+    LevelHero* hero = session ? session->Hero() : nullptr;
     if (!hero) return;
-    engine::Transform& heroTransform = hero->transform();
+    engine::Transform& heroTransform = hero->HeroObject()->transform();
     engine::Vec3 at = transform().position();
     at.z = heroTransform.position().z;
     heroTransform.SetPosition(at);
@@ -87,9 +85,9 @@ void Pipe::PlayerOut(std::int32_t playerOrderValue) {
                 return;
             }
             at.y = display->transform().position().y;
-            engine::Weak<Player> rising = hero;
+            engine::Weak<LevelHero> rising = hero;
             engine::Tween::Move(heroTransform, at, RISE_TIME).OnComplete([rising, playerOrderValue] {
-                if (Player* p = rising.Get()) ReleaseHero(*p, playerOrderValue);
+                if (LevelHero* p = rising.Get()) ReleaseHero(*p, playerOrderValue);
             });
             return;
         }

@@ -3,11 +3,12 @@
 
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class GameObject;
 }
-class BaseButton;
+class ControlButton;
 
 // A pipe the hero rides to another pipe: standing on a DOWN pipe and pressing down sinks the hero
 // into it (1 s), a second later it comes out of `pipeOut`, rising to that pipe's `playerDisplay`
@@ -32,7 +33,7 @@ public:
     // The hero is in the pipe's trigger area (on top of its mouth).
     bool playerInPipe = false;
     // The on-screen down button ("ButtonMoveDown"), found at start; may be missing.
-    engine::Weak<BaseButton> btnDown;
+    engine::Weak<ControlButton> btnDown;
     // The hero's sorting order, kept while it is drawn behind the pipes.
     std::int32_t playerOrder = 0;
 
@@ -49,5 +50,6 @@ public:
     void PlayerOut(std::int32_t playerOrderValue);
 
 private:
+    SessionLink session_;
     bool DownWentDown();
 };

@@ -8,10 +8,7 @@
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
-#include "game/ui/SoundManager.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 
 void Skill::Awake() {
     BaseBehaviour::Awake();
@@ -29,12 +26,11 @@ void Skill::Start() {
 }
 
 void Skill::Update() {
-    const GameScene* game = GameManager::Get().game.Get();
-    if (run && game && game->state == GameState::PLAY) Move();
+    if (run && session_.InPlay(*this)) Move();
 }
 
 void Skill::Show(BrickSkill::SkillType type) {
-    SoundManager::PlaySound(ESound::ITEM_SHOW);
+    if (LevelSession* session = session_.Get(*this)) session->PlaySound(ESound::ITEM_SHOW);
     shown_ = true;
     skillType = type;
     DisplaySprite(type);
@@ -64,13 +60,13 @@ void Skill::DisplaySprite(BrickSkill::SkillType type) {
 
 void Skill::Move() {
     engine::CharacterController2D* mover = character.Get();
-    const GameScene* game = GameManager::Get().game.Get();
-    if (!mover || !game) return;
+    const LevelSession* session = session_.Get(*this);
+    if (!mover || !session) return;
     const float dt = engine::Time::deltaTime();
     if (mover->collisionState.below) {
         velocity.y = 0;
     } else {
-        velocity.y = std::max(velocity.y + game->gravity * dt, game->minVelocityY);
+        velocity.y = std::max(velocity.y + session->Gravity() * dt, session->MinVelocityY());
     }
     mover->Move(velocity * dt);
 }

@@ -2,6 +2,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 #include "game/world/BrickSkill.hpp"
 
 namespace engine {
@@ -41,5 +42,6 @@ public:
     virtual void ChangeDirect(EnemyChangeDirect* changeDirect);
 
 private:
+    SessionLink session_;
     bool shown_ = false;  // released by a brick
 };

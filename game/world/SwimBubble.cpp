@@ -34,7 +34,7 @@ float SwimBubble::DrawLife() {
 }
 
 void SwimBubble::Update() {
-    if (!running || !FixtureContact::GamePlaying()) return;
+    if (!running || !session_.InPlay(*this)) return;
     const float dt = engine::Time::deltaTime();
     velocity.y += gravityUp * dt;
     engine::Vec3 at = transform().position();

@@ -2,6 +2,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Weak.hpp"
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 namespace engine {
 class SpriteRenderer;
@@ -21,4 +22,7 @@ public:
     void Run();
     // Draws a bubble's life (seconds) from the game's random numbers, as Run does.
     static float DrawLife();
+
+private:
+    SessionLink session_;
 };

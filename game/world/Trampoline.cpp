@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Animator.hpp"
-#include "game/player/Player.hpp"
+#include "game/level/LevelHero.hpp"
 #include "game/world/FixtureContact.hpp"
 
 void Trampoline::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!FixtureContact::GamePlaying()) return;
-    Player* hero = FixtureContact::Hero(other);
+    if (!FixtureContact::GamePlaying(*this)) return;
+    LevelHero* hero = FixtureContact::Hero(other);
     if (!hero) return;
     if (const engine::Transform* parent = transform().parent()) {
         if (auto* animator = parent->gameObject().GetComponent<engine::Animator>()) animator->Play("Trampoline");

@@ -3,7 +3,7 @@
 #include "enemy/EnemyFixture.hpp"
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/world/BaseBrick.hpp"
 
@@ -17,7 +17,7 @@ protected:
 
     // The shipped breakable brick with its middle at (x, y).
     BaseBrick& AddBrick(float x, float y) {
-        GameObject* object = PrefabLoader::Instantiate("Prefabs/LevelObjects/BrickBreak");
+        GameObject* object = Make("BrickBreak");
         if (!object || !object->GetComponent<BaseBrick>()) throw std::runtime_error("no brick");
         object->transform().SetPosition({x, y, 0});
         return *object->GetComponent<BaseBrick>();
@@ -48,7 +48,6 @@ TEST_F(EnemyBaseTest, AnEnemyNeverActivatedNeitherMovesNorFallsNorCounts) {
 // left out of the star ratio still counts as a kill.
 TEST_F(EnemyBaseTest, AFallBelowTheScreenRemovesTheEnemyAndScores) {
     AddCamera({24, 5.625f, -10});
-    GameSoundPrefab& sound = AddSoundPlayer();
     Get("Edge").Run();     // right of the pit, walking in
     Get("Counted").Run();  // further right, left out of the star ratio
     struct Expect {
@@ -66,7 +65,7 @@ TEST_F(EnemyBaseTest, AFallBelowTheScreenRemovesTheEnemyAndScores) {
         EXPECT_EQ(scene->numKilledEnemy, e.kills) << "counted in the frame it went";
         EXPECT_EQ(scene->numKilledStarEnemy, e.starKills);
         EXPECT_EQ(scene->score, e.kills * Enemy::KILL_SCORE);
-        EXPECT_TRUE(Playing(sound, ESound::ENEMY_DIE));
+        EXPECT_TRUE(Heard(*scene, ESound::ENEMY_DIE));
     }
 }
 
@@ -291,12 +290,13 @@ TEST_F(EnemyBaseTest, ThePauseRuleTellsAPauseAndAResumeFromStrayEvents) {
         {true, GameState::READY, false, false}, {false, GameState::GAME_OVER, false, false},
         {false, GameState::WIN, false, false},
     };
+    const Enemy& enemy = Get("Idle");
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state) * 10 + (c.pause ? 1 : 0));
         scene->state = c.state;
         const GamePauseEvent evt(c.pause);
-        EXPECT_EQ(Enemy::IsPausing(evt), c.pausing);
-        EXPECT_EQ(Enemy::IsResuming(evt), c.resuming);
+        EXPECT_EQ(enemy.IsPausing(evt), c.pausing);
+        EXPECT_EQ(enemy.IsResuming(evt), c.resuming);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -16,15 +17,15 @@
 #include "engine/render/Camera.hpp"
 #include "game/enemy/Enemy.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/ui/GameSoundPrefab.hpp"
 #include "game/ui/SoundManager.hpp"
 #include "game/world/LevelLoader.hpp"
+#include "support/FakeLevelSession.hpp"
 #include "support/GameFixture.hpp"
 
-// A level session in PLAY with physics, built from a fixture map of tests/fixtures/levels/enemies
-// with the shipped enemy templates. Nothing activates enemies by itself (there is no camera
-// area): a test runs those it means to move.
+// A small level session of the test's own in PLAY with physics, and under it a fixture map of
+// tests/fixtures/levels/enemies with the shipped enemy templates. Nothing activates enemies by
+// itself (there is no camera area): a test runs those it means to move.
 class EnemyFixture : public GameFixture {
 protected:
     EnemyFixture() {
@@ -32,9 +33,7 @@ protected:
         engine::AudioSystem::Open(engine::AudioBackend::Silent);
         physics = std::make_unique<engine::PhysicsWorld>();
         runtime->AddSystem(physics.get());
-        scene = runtime->CreateObject("GameScene")->AddComponent<GameScene>();
-        scene->SetEnabled(false);  // it holds the session's state and counters; the tests drive it
-        scene->state = GameState::PLAY;
+        scene = runtime->CreateObject("Session")->AddComponent<FakeLevelSession>();
     }
     ~EnemyFixture() override {
         runtime->RemoveSystem(physics.get());
@@ -46,8 +45,9 @@ protected:
     void Load(const std::string& map) {
         const auto file =
             std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/enemies" / (map + ".tmj");
-        ASSERT_NE(engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions()),
-                  nullptr);
+        ASSERT_NE(
+            engine::TiledLevelBuilder::BuildFromFile(file, &scene->transform(), LevelLoader::BuildOptions()),
+            nullptr);
         Frames(1);  // everything starts
     }
     template <typename T = Enemy>
@@ -61,8 +61,15 @@ protected:
     void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 
     // The shipped hero at `at`, big (so that a hurt shows as shrinking), still, in the air.
+    // A shipped level object template, built inside the session's level.
+    engine::GameObject* Make(const std::string& kind) {
+        return engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &scene->transform());
+    }
+    static bool Heard(const FakeLevelSession& session, ESound sound) {
+        return std::find(session.sounds.begin(), session.sounds.end(), sound) != session.sounds.end();
+    }
     Player& AddHero(engine::Vec3 at) {
-        engine::GameObject* object = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/Player");
+        engine::GameObject* object = Make("Player");
         if (!object || !object->GetComponent<Player>()) throw std::runtime_error("no hero");
         object->transform().localPosition = at;
         Player& hero = *object->GetComponent<Player>();
@@ -117,5 +124,5 @@ protected:
     static float Y(const engine::Component& c) { return c.transform().position().y; }
 
     std::unique_ptr<engine::PhysicsWorld> physics;
-    GameScene* scene = nullptr;
+    FakeLevelSession* scene = nullptr;
 };

@@ -36,7 +36,8 @@ public:
     // Builds "Prefabs/LevelObjects/<kind>" at `at` and gives its first T (on it or a child).
     template <typename T>
     T& Place(const std::string& kind, engine::Vec3 at) {
-        engine::GameObject* object = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind);
+        engine::GameObject* object =
+            engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
         EXPECT_NE(object, nullptr) << kind;
         object->transform().SetPosition(at);
         T* component = object->GetComponentInChildren<T>();
@@ -45,7 +46,7 @@ public:
     }
 
     engine::GameObject& Marker(const std::string& name, engine::Vec3 at) {
-        engine::GameObject* marker = runtime->CreateObject(name);
+        engine::GameObject* marker = runtime->CreateObject(name, game->gameObject());
         marker->transform().SetPosition(at);
         return *marker;
     }
@@ -97,7 +98,7 @@ public:
         const auto file =
             std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/bosses" / (name + ".tmj");
         engine::GameObject* level =
-            engine::TiledLevelBuilder::BuildFromFile(file, nullptr, LevelLoader::BuildOptions());
+            engine::TiledLevelBuilder::BuildFromFile(file, &game->transform(), LevelLoader::BuildOptions());
         EXPECT_NE(level, nullptr) << file;
         return *level;
     }

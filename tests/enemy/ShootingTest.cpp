@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/CannonBullet.hpp"
 #include "game/enemy/EnemyCannon.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/enemy/EnemyFlower.hpp"
 #include "game/enemy/EnemyNguoiTuyet.hpp"
 #include "game/enemy/TuyetBullet.hpp"

@@ -5,7 +5,7 @@
 #include "game/enemy/Boss2.hpp"
 #include "game/enemy/EnemyCa.hpp"
 #include "game/enemy/EnemyCaChim.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/enemy/EnemyFly.hpp"
 #include "game/enemy/EnemyFlyCa.hpp"
 #include "game/world/SwimBubble.hpp"

@@ -221,7 +221,7 @@ TEST_F(WalkingKindsTest, TheGhostTurnsIntangibleForFourSecondsAfterThreeToFiveSo
             EXPECT_EQ(contact.velocityY, velocityY) << "no bounce";
         }
     }
-    GameObject* brick = PrefabLoader::Instantiate("Prefabs/LevelObjects/BrickBreak");
+    GameObject* brick = Make("BrickBreak");
     ASSERT_NE(brick, nullptr);
     brick->transform().SetPosition(ghost.transform().position() - Vec3{0, 1, 0});
     ghost.CollisionBrick(*brick->GetComponent<BaseBrick>());

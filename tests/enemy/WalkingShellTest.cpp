@@ -1,5 +1,5 @@
 #include "enemy/EnemyFixture.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/enemy/EnemyRua.hpp"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Button.hpp"
-#include "game/session/BaseButton.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "play/PlayGame.hpp"
 
 // Every shipped scene and every dialog view, opened as the game opens them: each of its buttons

@@ -18,9 +18,9 @@
 #include "game/enemy/Enemy.hpp"
 #include "game/player/HeroFeel.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/BaseButton.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/session/GameScene.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/world/BaseBrick.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "support/GameFixture.hpp"
@@ -42,7 +42,7 @@ inline constexpr float FRAME = 1.0f / 60;
 // A brick that counts the head hits it is told about.
 struct CountingBrick : BaseBrick {
     int headHits = 0;
-    void HandlerPlayerHeadCollision(Player&) override { ++headHits; }
+    void HandlerPlayerHeadCollision(LevelHero&) override { ++headHits; }
 };
 
 // An enemy that writes down what the hero and the bullets tell it.
@@ -58,11 +58,10 @@ protected:
     PlayerFixture() {
         physics = std::make_unique<engine::PhysicsWorld>();
         runtime->AddSystem(physics.get());
-        // The session is held inactive so that only its state, gravity and counters take part.
-        engine::GameObject* session = runtime->CreateObject("GameScene");
-        session->SetActive(false);
-        game = session->AddComponent<GameScene>();
-        GameManager::Get().game = game;
+        // The session is switched off so that only its state, gravity and counters take part; the
+        // yard is built under it, as a level is.
+        game = runtime->CreateObject("GameScene")->AddComponent<GameScene>();
+        game->SetEnabled(false);
         game->state = GameState::PLAY;
         HeroFeel::SetForRun(HeroFeel::Off());
 
@@ -79,7 +78,8 @@ protected:
 
         const auto map =
             std::filesystem::path(BRICKLANDS_SOURCE_DIR) / "tests/fixtures/levels/player/PlayerYard.tmj";
-        level = engine::TiledLevelBuilder::BuildFromFile(map, nullptr, LevelLoader::BuildOptions());
+        level =
+            engine::TiledLevelBuilder::BuildFromFile(map, &game->transform(), LevelLoader::BuildOptions());
         engine::GameObject* hero = runtime->Find("Player");
         player = hero ? hero->GetComponent<Player>() : nullptr;
         heroParent = hero ? hero->transform().parent() : nullptr;
@@ -115,7 +115,7 @@ protected:
     // A box on the solid layer at (x, y), or a trigger when `trigger`.
     engine::GameObject* MakeBox(const std::string& name, const std::string& tag, engine::Vec2 at,
                                 engine::Vec2 size, bool trigger) {
-        engine::GameObject* o = runtime->CreateObject(name);
+        engine::GameObject* o = runtime->CreateObject(name, game->gameObject());
         o->tag = tag;
         o->layer = 9;
         o->transform().localPosition = {at.x, at.y, 0};
@@ -135,7 +135,7 @@ protected:
 
 private:
     BaseButton* MakeButton(const char* name) {
-        engine::GameObject* o = runtime->CreateObject(name);
+        engine::GameObject* o = runtime->CreateObject(name, game->gameObject());
         o->AddComponent<engine::Button>();
         auto* b = o->AddComponent<BaseButton>();
         b->soundButton = ESound::NON;

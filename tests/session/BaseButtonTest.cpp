@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/session/BaseButton.hpp"
 #include "game/session/MoveControl.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/ui/SoundManager.hpp"
 #include "support/UiFixture.hpp"
 

@@ -232,12 +232,12 @@ TEST_F(GameSceneTest, PassingACheckpointKeepsTheFurthestSnapshot) {
     for (const Case c : {Case{3, false}, Case{5, true}, Case{7, true}}) {
         game.passMileStoneValue = held;
         mileStone->id = c.id;
-        game.PlayerPassMileStone(*mileStone);
+        game.PlayerPassMileStone(mileStone->GetMileStoneValue());
         ASSERT_TRUE(game.passMileStoneValue);
         EXPECT_EQ(game.passMileStoneValue->currentGameScore != 777, c.replaced) << "checkpoint " << c.id;
     }
     game.passMileStoneValue.reset();
-    game.PlayerPassMileStone(*mileStone);
+    game.PlayerPassMileStone(mileStone->GetMileStoneValue());
     EXPECT_TRUE(game.passMileStoneValue) << "the first checkpoint is always kept";
 }
 
@@ -296,8 +296,8 @@ TEST_F(GameSceneTest, CountersFollowKillsCoinsAndBricks) {
     auto* counted = Build(R"({"name": "A"})")->AddComponent<SessionTestEnemy>();
     auto* ignored = Build(R"({"name": "B"})")->AddComponent<SessionTestEnemy>();
     ignored->ignoreStar = true;
-    game.KillOneEnemy(*counted);
-    game.KillOneEnemy(*ignored);
+    game.KillOneEnemy(counted->ignoreStar);
+    game.KillOneEnemy(ignored->ignoreStar);
     game.CollectedOneCoin();
     game.BreakOneBrick();
     EXPECT_EQ(game.numKilledEnemy, 2);

@@ -222,7 +222,7 @@ TEST_F(SessionFlowTest, TheLevelCompleteDialogGetsTheRunsScoreBestStarsAndCoins)
     GameScene& game = Play(2);
     game.UpdateScore(400);
     for (int i = 0; i < 4; ++i) game.CollectedOneCoin();  // 4 of 5: a star
-    game.KillOneEnemy(*Named("NearEnemy")->GetComponent<Enemy>());  // 1 of 2: none
+    game.KillOneEnemy(Named("NearEnemy")->GetComponent<Enemy>()->ignoreStar);  // 1 of 2: none
     Win(game);
     auto record = Current<DialogLevelComplete>();
     ASSERT_TRUE(record);
@@ -269,7 +269,7 @@ TEST_F(SessionFlowTest, TheAttemptsCoinsReachTheWalletOnlyAtTheFlagAndOnce) {
 
 TEST_F(SessionFlowTest, TheCountersReachThePlayerRecordAtTheEndOfEachAttempt) {
     GameScene& game = Play(1);
-    game.KillOneEnemy(*Named("NearEnemy")->GetComponent<Enemy>());
+    game.KillOneEnemy(Named("NearEnemy")->GetComponent<Enemy>()->ignoreStar);
     game.BreakOneBrick();
     game.BreakOneBrick();
     game.CollectedOneCoin();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.hpp"
-#include "game/session/BaseButton.hpp"
 #include "game/session/TouchControlsLook.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "support/UiFixture.hpp"
 #include "support/UiTaps.hpp"
 

@@ -14,7 +14,7 @@
 #include "game/services/sdk/StandInAdNetwork.hpp"
 #include "game/services/sdk/StandInAdSettings.hpp"
 #include "game/services/sdk/StandInMediation.hpp"
-#include "game/session/BaseButton.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/ui/SoundManager.hpp"
 #include "game/ui/ToastPrefab.hpp"
 #include "support/UiFixture.hpp"

@@ -4,13 +4,13 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/framework/MySceneManager.hpp"
-#include "game/session/BaseButton.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/ui/DialogService.hpp"
+#include "game/ui/DialogShopPrefab.hpp"
 #include "game/ui/ItemLevel.hpp"
 #include "game/ui/SelectLevelScene.hpp"
 #include "game/ui/ToastPrefab.hpp"
 #include "support/UiFixture.hpp"
-#include "game/ui/DialogShopPrefab.hpp"
 #include "support/UiTaps.hpp"
 
 using engine::Input;

@@ -38,7 +38,7 @@ protected:
         game = engine::GameObject::Create("GameScene")->AddComponent<GameScene>();
         game->SetEnabled(false);
         game->state = GameState::PLAY;
-        engine::GameObject* heroObject = engine::GameObject::Create("Player");
+        engine::GameObject* heroObject = runtime->CreateObject("Player", game->gameObject());
         heroObject->tag = "Player";
         heroObject->transform().localPosition = {0, -50, 0};
         heroObject->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
@@ -51,7 +51,8 @@ protected:
     // A copy of the template "Prefabs/LevelObjects/<kind>" at `at`, not yet started.
     template <typename T>
     T* Place(const std::string& kind, engine::Vec3 at) {
-        engine::GameObject* o = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind);
+        engine::GameObject* o =
+            engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
         if (!o) return nullptr;
         o->transform().localPosition = at;
         return o->GetComponent<T>();
@@ -59,7 +60,7 @@ protected:
 
     // An enemy standing on the brick's top.
     BumpedEnemy* EnemyOn(const BaseBrick& brick) {
-        engine::GameObject* o = engine::GameObject::Create("Enemy");
+        engine::GameObject* o = runtime->CreateObject("Enemy", game->gameObject());
         o->tag = "Enemy";
         o->transform().localPosition = brick.transform().position() + engine::Vec3{0, 1, 0};
         o->AddComponent<engine::BoxCollider2D>();

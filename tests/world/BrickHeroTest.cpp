@@ -25,7 +25,7 @@ protected:
         game = engine::GameObject::Create("GameScene")->AddComponent<GameScene>();
         game->SetEnabled(false);
         game->state = GameState::PLAY;
-        engine::GameObject* floor = engine::GameObject::Create("Ground");
+        engine::GameObject* floor = runtime->CreateObject("Ground", game->gameObject());
         floor->layer = 9;
         floor->transform().localPosition = {5, 1.5f, 0};
         floor->AddComponent<engine::BoxCollider2D>()->size = {20, 1};
@@ -33,7 +33,8 @@ protected:
     ~BrickHeroTest() override { runtime.reset(); }
 
     Player* MakeHero(float x, bool big) {
-        engine::GameObject* o = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/Player");
+        engine::GameObject* o =
+            engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/Player", &game->transform());
         o->transform().localPosition = {x, 2.5f, 0};
         Player* hero = o->GetComponent<Player>();
         hero->isBig = big;
@@ -42,7 +43,8 @@ protected:
         return hero;
     }
     BaseBrick* MakeBrick(const std::string& kind, bool hide) {
-        engine::GameObject* o = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind);
+        engine::GameObject* o =
+            engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
         o->transform().localPosition = {4.5f, 5.5f, 0};
         auto* brick = o->GetComponent<BaseBrick>();
         brick->hide = hide;

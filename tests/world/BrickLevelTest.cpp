@@ -124,8 +124,8 @@ TEST_F(BrickLevelTest, TemplatesBuildCleanly) {
     };
     LogCapture log;
     for (const Template& t : templates) {
-        engine::GameObject* o =
-            engine::PrefabLoader::Instantiate(std::string("Prefabs/LevelObjects/") + t.name);
+        engine::GameObject* o = engine::PrefabLoader::Instantiate(
+            std::string("Prefabs/LevelObjects/") + t.name, &game->transform());
         ASSERT_NE(o, nullptr) << t.name;
         EXPECT_TRUE(t.hasKind(*o)) << t.name;
     }
@@ -138,7 +138,7 @@ TEST_F(BrickLevelTest, BrickMissingItsPartsIsReportedAndStillGivesItsCoins) {
     engine::GameObject* o = engine::PrefabLoader::BuildFromText(
         R"({"name": "Bare", "tag": "Brick", "layer": 9,
             "components": [{"type": "BoxCollider2D"}, {"type": "BrickCoin", "fields": {"numCoin": 2, "hide": true}}]})",
-        "test");
+        "test", &game->transform());
     ASSERT_NE(o, nullptr);
     Frames(1);
     for (const char* part : {"spriteRenderer", "hideSprite", "normalBlock", "disableBlock"}) {

@@ -19,7 +19,7 @@ using engine::Vec3;
 class BrickPiecesTest : public BrickFixture {
 protected:
     BrickPiecesTest() {
-        level = engine::GameObject::Create("Level");
+        level = runtime->CreateObject("Level", game->gameObject());
         level->transform().localPosition = {10, 0, 0};
         hero->isBig = true;
     }

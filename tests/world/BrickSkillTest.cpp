@@ -5,7 +5,7 @@
 #include "engine/physics/CharacterController2D.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 #include "game/world/BrickSkill.hpp"
 #include "game/world/Skill.hpp"
 #include "world/BrickFixture.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/session/BaseButton.hpp"
+#include "game/ui/BaseButton.hpp"
 #include "game/world/Pipe.hpp"
 #include "support/LogCapture.hpp"
 #include "world/FixtureTestWorld.hpp"

@@ -39,7 +39,7 @@ protected:
     // The hero: a 0.8 x 1 box tagged "Player" with its mover, at `at`. It is held: its own
     // steps are off, so it stays where the test puts it; contacts and its operations still work.
     Player* MakeHero(engine::Vec3 at) {
-        engine::GameObject* o = runtime->CreateObject("Player");
+        engine::GameObject* o = runtime->CreateObject("Player", game->gameObject());
         o->tag = "Player";
         o->transform().localPosition = at;
         o->AddComponent<engine::BoxCollider2D>()->size = {0.8f, 1};
@@ -54,7 +54,7 @@ protected:
     // An enemy box tagged "Enemy", 0.9 units square.
     template <typename Kind = Enemy>
     Kind* MakeEnemy(engine::Vec3 at) {
-        engine::GameObject* o = runtime->CreateObject("Enemy");
+        engine::GameObject* o = runtime->CreateObject("Enemy", game->gameObject());
         o->tag = "Enemy";
         o->transform().localPosition = at;
         o->AddComponent<engine::BoxCollider2D>()->size = {0.9f, 0.9f};
@@ -63,7 +63,8 @@ protected:
     }
     // A copy of the shipped template of a level object kind, at `at`.
     engine::GameObject* Place(const std::string& kind, engine::Vec3 at, const std::string& name = "") {
-        engine::GameObject* o = engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind);
+        engine::GameObject* o =
+            engine::PrefabLoader::Instantiate("Prefabs/LevelObjects/" + kind, &game->transform());
         if (!o) throw std::runtime_error("no template " + kind);
         o->transform().localPosition = at;
         if (!name.empty()) o->name = name;
@@ -71,7 +72,7 @@ protected:
     }
     // A marker object (waypoint, height mark) at `at`.
     engine::GameObject* Marker(const std::string& name, engine::Vec3 at) {
-        engine::GameObject* o = runtime->CreateObject(name);
+        engine::GameObject* o = runtime->CreateObject(name, game->gameObject());
         o->transform().localPosition = at;
         return o;
     }

@@ -41,7 +41,7 @@ SRC_DIR = os.path.join(HERE, "src")
 LEVELS_DIR = os.path.join(ROOT, "assets", "levels")
 TILESETS_DIR = os.path.join(ROOT, "assets", "tilesets")
 TEMPLATES_DIR = os.path.join(ROOT, "assets", "prefabs", "LevelObjects")
-ESOUND_HPP = os.path.join(ROOT, "game", "ui", "ESound.hpp")
+ESOUND_HPP = os.path.join(ROOT, "game", "level", "ESound.hpp")
 TABLE_FILE = os.path.join(ROOT, "docs", "LEVELS.md")
 
 TILE = 16

@@ -1,4 +1,4 @@
-#include "game/session/BaseButton.hpp"
+#include "game/ui/BaseButton.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -13,7 +13,8 @@ constexpr float UNSELECTED_ALPHA = 0.48f;
 // "MainCanvas/Controls/ButtonFire": where a faulty button sits in its scene or view.
 std::string PathOf(const engine::Transform& t) {
     std::string path = t.gameObject().name;
-    for (const engine::Transform* up = t.parent(); up; up = up->parent()) path = up->gameObject().name + "/" + path;
+    for (const engine::Transform* up = t.parent(); up; up = up->parent())
+        path = up->gameObject().name + "/" + path;
     return path;
 }
 }  // namespace
@@ -22,7 +23,8 @@ void BaseButton::Awake() {
     button = GetComponent<engine::Button>();
     // Without the interface button a press still raises the flags, but a click never reaches a
     // listener: the pad looks alive and does nothing.
-    if (!button) engine::Log::Error("BaseButton: " + PathOf(transform()) + " has no Button; its clicks are lost");
+    if (!button)
+        engine::Log::Error("BaseButton: " + PathOf(transform()) + " has no Button; its clicks are lost");
     if (auto* image = GetComponent<engine::Image>()) {
         normalColorDic[&transform()] = image->color;
         images.push_back(image);
@@ -78,10 +80,18 @@ void BaseButton::Released() {
     press = false;
 }
 
-void BaseButton::OnPointerDown(const engine::PointerEventData&) { Pressed(); }
-void BaseButton::OnPointerEnter(const engine::PointerEventData&) { Pressed(); }
-void BaseButton::OnPointerUp(const engine::PointerEventData&) { Released(); }
-void BaseButton::OnPointerExit(const engine::PointerEventData&) { Released(); }
+void BaseButton::OnPointerDown(const engine::PointerEventData&) {
+    Pressed();
+}
+void BaseButton::OnPointerEnter(const engine::PointerEventData&) {
+    Pressed();
+}
+void BaseButton::OnPointerUp(const engine::PointerEventData&) {
+    Released();
+}
+void BaseButton::OnPointerExit(const engine::PointerEventData&) {
+    Released();
+}
 
 bool BaseButton::GetKeyDown() {
     if (!down) return false;
@@ -104,11 +114,14 @@ void BaseButton::SetClickListener(std::function<void()> action) {
     engine::Button* b = button.Get();
     if (!b) b = GetComponent<engine::Button>();
     if (!b) {
-        engine::Log::Error("BaseButton: a click listener set on " + PathOf(transform()) + ", which has no Button");
+        engine::Log::Error("BaseButton: a click listener set on " + PathOf(transform()) +
+                           ", which has no Button");
         return;
     }
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener(std::move(action));
 }
 
-void BaseButton::SetSelect(bool enable) { SetAlphas(enable ? 1 : UNSELECTED_ALPHA, false); }
+void BaseButton::SetSelect(bool enable) {
+    SetAlphas(enable ? 1 : UNSELECTED_ALPHA, false);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/framework/BaseBehaviour.hpp"
+#include "game/level/LevelSession.hpp"
 
 // The invisible turn marker: enemies and walking items that reach it turn back.
 class EnemyChangeDirect : public BaseBehaviour {
@@ -12,4 +13,7 @@ public:
     bool Approaching(float x, int direct) const;
     // Asks every enemy and item inside to turn; each turns only while walking towards it.
     void OnTriggerStay2D(engine::Collider2D& other) override;
+
+private:
+    SessionLink session_;
 };

@@ -1,9 +1,9 @@
-#include "game/enemy/EnemyChangeDirect.hpp"
+#include "game/world/EnemyChangeDirect.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/enemy/Enemy.hpp"
+#include "game/world/LevelEnemy.hpp"
 #include "game/world/Skill.hpp"
 
 void EnemyChangeDirect::Start() {
@@ -13,10 +13,10 @@ void EnemyChangeDirect::Start() {
 }
 
 void EnemyChangeDirect::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!Enemy::InPlay()) return;
+    if (!session_.InPlay(*this)) return;
     engine::GameObject* object = other.gameObject();
     if (object->tag == "Enemy") {
-        if (auto* enemy = object->GetComponent<Enemy>()) enemy->ChangeDirect(this);
+        if (auto* enemy = object->GetComponent<LevelEnemy>()) enemy->ChangeDirect(this);
     } else if (object->tag == "Skill") {
         if (auto* skill = object->GetComponent<Skill>()) skill->ChangeDirect(this);
     }
