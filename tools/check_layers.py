@@ -10,9 +10,10 @@ import os
 import re
 import sys
 
-# game/'s folders from the bottom up: what is shared by all, the player's data and the server
-# link, the stand-in services, the level's objects, the level session, then the screens.
-GAME_LAYERS = ["framework", "data", "online", "services", "world", "enemy", "player", "session", "ui"]
+# game/'s folders from the bottom up: what is shared by all, the player's data, the stand-in
+# services, the server link, what a level object sees of its level, the level's objects, the
+# hero, the enemies, the level's camera and controls, then the screens and dialogs.
+GAME_LAYERS = ["framework", "data", "services", "online", "level", "world", "player", "enemy", "session", "ui"]
 TOP = ["engine", "game", "app"]
 INCLUDE = re.compile(r'\s*#\s*include\s+"((engine|game|app)/[^"]+)"')
 
