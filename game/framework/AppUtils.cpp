@@ -12,11 +12,19 @@
 #include "engine/prefs/PreferenceStore.hpp"
 
 namespace {
+// The seed every run's generators start from (--seed, a replay's or a test's); the clock when none
+// was given. It is a setting of the process, like the log level; the generators are the run's.
 std::optional<std::uint64_t> gSeed;
 
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
+
+struct RunRandom {
+    std::mt19937 rnd{static_cast<std::mt19937::result_type>(gSeed ? *gSeed : ClockSeed())};
+    std::mt19937 shared{static_cast<std::mt19937::result_type>(gSeed ? *gSeed + 1 : ClockSeed() + 1)};
+};
+RunRandom& Run() { return engine::Runtime::Current().State<RunRandom>(); }
 }  // namespace
 
 void AppUtils::Log(std::string_view msg) {
@@ -27,18 +35,13 @@ void AppUtils::LogError(std::string_view msg) {
     if (engine::Platform::IsDevelopmentBuild()) engine::Log::Error(msg);
 }
 
-std::mt19937& AppUtils::Rnd() {
-    static std::mt19937 rnd(static_cast<std::mt19937::result_type>(gSeed ? *gSeed : ClockSeed()));
-    return rnd;
-}
+std::mt19937& AppUtils::Rnd() { return Run().rnd; }
 
-std::mt19937& AppUtils::Shared() {
-    static std::mt19937 shared(static_cast<std::mt19937::result_type>(gSeed ? *gSeed + 1 : ClockSeed() + 1));
-    return shared;
-}
+std::mt19937& AppUtils::Shared() { return Run().shared; }
 
 void AppUtils::Seed(std::uint64_t seed) {
     gSeed = seed;
+    if (!engine::Runtime::HasCurrent()) return;  // the run to come starts from it
     Rnd().seed(static_cast<std::mt19937::result_type>(seed));
     Shared().seed(static_cast<std::mt19937::result_type>(seed + 1));
 }

@@ -16,11 +16,13 @@ public:
     static void Log(std::string_view msg);
     static void LogError(std::string_view msg);
 
-    // Uniform integer in [from, to) from the game's generator (seeded from the clock at first use).
+    // Uniform integer in [from, to) from the run's game generator (each run's generators start from
+    // the last Seed, or the clock if none was given).
     static int RandomInt(int from, int to);
     // Uniform float in [from, to], both ends included, from the shared generator.
     static float RandomFloat(float from, float to);
-    // Replays seed both generators so that a run can be repeated.
+    // Replays seed both generators so that a run can be repeated: the current run's at once, and
+    // every later run's from the start.
     static void Seed(std::uint64_t seed);
 
     // "#,##0": group separators, no decimals.

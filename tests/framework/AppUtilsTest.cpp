@@ -28,6 +28,7 @@ TEST(AppUtils, FormatNumber) {
 }
 
 TEST(AppUtils, RandomRanges) {
+    engine::Runtime runtime;  // the generators are the run's
     for (int i = 0; i < 200; ++i) {
         EXPECT_EQ(AppUtils::RandomInt(0, 1), 0);
         const int n = AppUtils::RandomInt(3, 6);
@@ -41,6 +42,9 @@ TEST(AppUtils, RandomRanges) {
     const int first = AppUtils::RandomInt(0, 1000000);
     AppUtils::Seed(42);
     EXPECT_EQ(AppUtils::RandomInt(0, 1000000), first) << "a seed repeats the draws";
+    AppUtils::RandomInt(0, 1000000);
+    engine::Runtime next;  // a new run starts again from the seed, whatever the last run drew
+    EXPECT_EQ(AppUtils::RandomInt(0, 1000000), first);
 }
 
 class AppUtilsPrefs : public GameFixture {};

@@ -17,7 +17,15 @@ class AdsTest : public GameFixture {
 protected:
     AdsTest() {
         AppConfig::CONFIG.reset();
-        StandInAdSettings::Current() = {};
+        UseStandIns();
+    }
+
+    // The SDKs and their settings are the run's: a new runtime needs them again.
+    void NewRun() {
+        runtime = std::make_unique<engine::Runtime>();
+        UseStandIns();
+    }
+    void UseStandIns() {
         StandInAdSettings::Current().loadSeconds = 0.25;
         StandInAdSettings::Current().videoSeconds = 1;
         auto network = std::make_unique<StandInAdNetwork>();
@@ -108,7 +116,7 @@ TEST_F(AdsTest, EachVideoRequestEndsInExactlyOneOutcome) {
                    Case{Constant::ADS_MEDIATION, Viewer::WATCH_TO_END, 1, 0},
                    Case{Constant::ADS_MEDIATION, Viewer::CLOSE_EARLY, 0, 1}}) {
         SCOPED_TRACE(testing::Message() << c.provider << " " << static_cast<int>(c.viewer));
-        runtime = std::make_unique<engine::Runtime>();
+        NewRun();
         successes = failures = 0;
         StandInAdSettings::Current().viewer = c.viewer;
         Start(c.provider);
@@ -128,7 +136,7 @@ TEST_F(AdsTest, NoVideoLoadedFailsAtOnceAndASecondRequestReplacesTheActions) {
     RequestVideo();
     EXPECT_EQ(failures, 1);
 
-    runtime = std::make_unique<engine::Runtime>();
+    NewRun();
     StandInAdSettings::Current().fillRate = 1;
     failures = 0;
     Start(Constant::ADS_NETWORK);

@@ -10,6 +10,7 @@
 #include "game/framework/ShowHiddenBlockEvent.hpp"
 #include "game/services/GameStatsManager.hpp"
 #include "game/services/sdk/SdkEventLog.hpp"
+#include "game/services/sdk/AnalyticsSdks.hpp"
 #include "game/services/sdk/StandInAppAnalytics.hpp"
 #include "game/ui/DialogGameOver.hpp"
 #include "game/ui/DialogGameOverPrefab.hpp"

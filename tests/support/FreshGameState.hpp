@@ -14,8 +14,6 @@
 #include "game/player/HeroFeel.hpp"
 #include "game/services/AnalyticsManager.hpp"
 #include "game/services/AttributionManager.hpp"
-#include "game/services/sdk/AnalyticsSdks.hpp"
-#include "game/services/sdk/SocialSdks.hpp"
 #include "game/session/GameManager.hpp"
 #include "game/ui/HomeScene.hpp"
 #include "game/ui/ProductInfo.hpp"
@@ -31,8 +29,6 @@ inline void ResetGameState() {
     engine::InputSettings::Reset();
     engine::AudioSystem::SetMixVolume(engine::AudioMix::Effects, 1);
     engine::AudioSystem::SetMixVolume(engine::AudioMix::Music, 1);
-    AnalyticsSdks::Reset();
-    SocialSdks::Reset();
     ProductInfo::InitProducts();
     RegisterGameComponents();
 }

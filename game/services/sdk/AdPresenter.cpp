@@ -1,23 +1,23 @@
 #include "game/services/sdk/AdPresenter.hpp"
 
+#include "engine/core/Runtime.hpp"
 #include "game/services/sdk/SdkTimer.hpp"
 #include "game/services/sdk/StandInAdSettings.hpp"
 
 namespace {
-std::unique_ptr<AdPresenter>& Slot() {
-    static std::unique_ptr<AdPresenter> presenter = std::make_unique<AutoAdPresenter>();
-    return presenter;
-}
+// The run's presenter: a new run shows ads unattended until a window sets its own.
+struct RunPresenter {
+    std::unique_ptr<AdPresenter> presenter = std::make_unique<AutoAdPresenter>();
+};
 }  // namespace
 
-StandInAdSettings& StandInAdSettings::Current() {
-    static StandInAdSettings settings;
-    return settings;
+StandInAdSettings& StandInAdSettings::Current() { return engine::Runtime::Current().State<StandInAdSettings>(); }
+
+AdPresenter& AdPresenter::Current() { return *engine::Runtime::Current().State<RunPresenter>().presenter; }
+
+void AdPresenter::Use(std::unique_ptr<AdPresenter> presenter) {
+    engine::Runtime::Current().State<RunPresenter>().presenter = std::move(presenter);
 }
-
-AdPresenter& AdPresenter::Current() { return *Slot(); }
-
-void AdPresenter::Use(std::unique_ptr<AdPresenter> presenter) { Slot() = std::move(presenter); }
 
 void AutoAdPresenter::ShowInterstitial(std::function<void()> closed) {
     SdkTimer::After(StandInAdSettings::Current().interstitialSeconds, alive_, std::move(closed));

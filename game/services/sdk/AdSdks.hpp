@@ -4,7 +4,7 @@
 class AdNetworkSdk;
 class MediationSdk;
 
-// The ad SDKs in use: our stand-ins unless a test or a platform build sets others.
+// The ad SDKs in use in this run: our stand-ins unless a test or a platform build sets others.
 class AdSdks {
 public:
     static AdNetworkSdk& Network();

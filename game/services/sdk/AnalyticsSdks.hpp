@@ -5,8 +5,7 @@ class AppAnalyticsSdk;
 class GameAnalyticsSdk;
 class AttributionSdk;
 
-// The analytics and attribution SDKs in use: our stand-ins unless a test or a platform build
-// sets others.
+// The analytics and attribution SDKs in use in this run: our stand-ins unless a test or a platform build sets others.
 class AnalyticsSdks {
 public:
     static AppAnalyticsSdk& AppAnalytics();
@@ -15,6 +14,4 @@ public:
     static void UseAppAnalytics(std::unique_ptr<AppAnalyticsSdk> sdk);
     static void UseGameAnalytics(std::unique_ptr<GameAnalyticsSdk> sdk);
     static void UseAttribution(std::unique_ptr<AttributionSdk> sdk);
-    // Fresh stand-ins, as at process start.
-    static void Reset();
 };
