@@ -40,6 +40,13 @@ bool PreferenceWriter::Flush() {
 }
 
 bool PreferenceWriter::WriteBatch(const PreferenceBatch& batch, std::string& problem) {
+    // No file yet (a first start): the first batch makes it whole.
+    std::error_code ec;
+    if (!file_->IsOpen() && !std::filesystem::exists(file_->path(), ec) && !ec) {
+        if (file_->Create(batch, problem)) return true;
+        file_->Close();
+        return false;
+    }
     if (!file_->IsOpen() && file_->OpenForWriting(problem) != PreferenceFile::Opened::OK) {
         file_->Close();
         return false;

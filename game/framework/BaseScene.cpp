@@ -32,6 +32,9 @@ void BaseScene::OnApplicationPause(bool isPaused) { AdsManager::ApplicationPause
 void BaseScene::RunStartupChain() {
     if (initAll) return;
     initAll = true;
+    // What the steps store (on a first start the installation's defaults, ids and tokens) is
+    // written in one go.
+    engine::PrefsBatch together;
     if (engine::Platform::IsDevelopmentBuild()) {
         // The development console is the runtime's log at debug level.
         StartupStep("debug console", [] { engine::Log::SetLevel(engine::LogLevel::Debug); });
