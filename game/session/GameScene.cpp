@@ -129,6 +129,7 @@ void GameScene::RestartGame(bool isReviveGame) {
     if (engine::Camera* camera = mainCamera.Get()) {
         const engine::Vec3 at = camera->transform().position();
         camera->transform().SetPosition({0, at.y, at.z});
+        camera->motion().Snap();  // back to the start at once
     }
     ShowBossBar(false);
     if (engine::GameObject* banner = viewReady.Get()) {
