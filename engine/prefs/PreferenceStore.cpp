@@ -23,8 +23,11 @@ void PreferenceStore::Load(const std::filesystem::path& dataDir) {
     file_ = dataDir / "prefs.db";
     const std::string target = file_.string();
     auto file = std::make_unique<PreferenceFile>(file_);
-    // A first start: nothing to read, and the writer makes the file with the first changes.
-    if (!std::filesystem::exists(file_, ec) && !ec && ::access(dataDir.c_str(), W_OK) == 0) {
+    // A first start: nothing to read, and the writer makes the file with the first changes. (A log
+    // left without its file goes the usual way, which looks at it.)
+    const bool firstStart = !std::filesystem::exists(file_, ec) && !ec &&
+                            !std::filesystem::exists(file_.string() + "-wal", ec) && !ec;
+    if (firstStart && ::access(dataDir.c_str(), W_OK) == 0) {
         backed_ = true;
         writer_ = std::make_unique<PreferenceWriter>(std::move(file), listener_);
         return;
