@@ -67,7 +67,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--refresh-rate") {
             if (!number(n, 1)) return std::nullopt;
             if (n > MAX_REFRESH_RATE) {
-                error = "--refresh-rate must be 1 to " + std::to_string(MAX_REFRESH_RATE) + " frames a second, not " + std::to_string(n);
+                error = "--refresh-rate must be 1 to " + std::to_string(MAX_REFRESH_RATE) + " frames a second, not " +
+                        std::to_string(n);
                 return std::nullopt;
             }
             o.refreshRate = static_cast<int>(n);

@@ -8,7 +8,8 @@ namespace engine {
 
 void DrawnMotion::Record(long long frame, Vec3 position) {
     if (frame == frame_) return;
-    const bool continues = !snapped_ && frame_ == frame - 1 && Vec3::Distance(position, current_) <= MAX_STEP_DISTANCE;
+    const bool continues =
+        !snapped_ && frame_ == frame - 1 && Vec3::Distance(position, current_) <= MAX_STEP_DISTANCE;
     previous_ = continues ? current_ : position;
     current_ = position;
     frame_ = frame;

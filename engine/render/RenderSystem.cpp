@@ -66,7 +66,9 @@ void RenderSystem::RecordMotion() {
         d->motion().Record(frame, d->transform().position());
     }
     Runtime* outer = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
-    if (Camera* camera = outer == &runtime_ ? Camera::main() : nullptr) camera->motion().Record(frame, camera->transform().position());
+    if (Camera* camera = outer == &runtime_ ? Camera::main() : nullptr) {
+        camera->motion().Record(frame, camera->transform().position());
+    }
 }
 
 void RenderSystem::Paint(Renderer& renderer, Runtime& runtime, float blend) {

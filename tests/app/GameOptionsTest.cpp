@@ -58,7 +58,8 @@ TEST(GameOptions, SeedsAndAttemptsThatCannotBeReplayedAreRefused) {
 // "--option=value" reads as "--option value" for every option with a value; a flag refuses one.
 TEST(GameOptions, OptionEqualsValueAndTheWindowMode) {
     std::string error;
-    auto o = GameOptions::Parse(Words("--level=7 --data-dir=/tmp/a=b --log-file=run.log --frames=0 --fullscreen --refresh-rate=144"), error);
+    auto o = GameOptions::Parse(
+        Words("--level=7 --data-dir=/tmp/a=b --log-file=run.log --frames=0 --fullscreen --refresh-rate=144"), error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->refreshRate, 144);
     EXPECT_EQ(GameOptions::Parse({}, error)->refreshRate, 0) << "none given: the display's own";

@@ -11,7 +11,9 @@
 // stays the last step's.
 class PlayDrawBetweenSteps : public PlayGame {
 protected:
-    engine::SpriteRenderer* HeroSprite() const { return Hero()->gameObject()->GetComponentInChildren<engine::SpriteRenderer>(); }
+    engine::SpriteRenderer* HeroSprite() const {
+        return Hero()->gameObject()->GetComponentInChildren<engine::SpriteRenderer>();
+    }
 };
 
 TEST_F(PlayDrawBetweenSteps, ARunningHeroAndTheCameraAreDrawnBetweenTheirLastTwoSteps) {

@@ -77,8 +77,10 @@ TEST_F(DrawBetweenStepsTest, TheCameraIsDrawnBetweenStepsToo) {
         const float drawnCamera = blend;  // from 0 to 1
         EXPECT_TRUE(DrawnAt(drawnCamera, drawnCamera, blend)) << "the hero in the middle at blend " << blend;
         const float stillX = CENTRE_X + (3 - drawnCamera) * PX_PER_UNIT;
-        EXPECT_GT(renderer.ReadPixel({stillX, CENTRE_Y + 2 * PX_PER_UNIT}).r, 0.5f) << "the still square at blend " << blend;
-        EXPECT_LT(renderer.ReadPixel({stillX + 36, CENTRE_Y + 2 * PX_PER_UNIT}).r, 0.5f) << "past its edge at blend " << blend;
+        EXPECT_GT(renderer.ReadPixel({stillX, CENTRE_Y + 2 * PX_PER_UNIT}).r, 0.5f)
+            << "the still square at blend " << blend;
+        EXPECT_LT(renderer.ReadPixel({stillX + 36, CENTRE_Y + 2 * PX_PER_UNIT}).r, 0.5f)
+            << "past its edge at blend " << blend;
     }
 }
 
@@ -86,10 +88,10 @@ TEST_F(DrawBetweenStepsTest, TheCameraIsDrawnBetweenStepsToo) {
 TEST_F(DrawBetweenStepsTest, TeleportsAreNotDrawnSliding) {
     struct Case {
         const char* what;
-        float to;          // where the square is after the second step
-        bool snap;         // marked as a teleport (a respawn, a pipe warp)
-        bool madeNew;      // a new object at `to`, made after the first step
-        bool skipRecord;   // a step played while frames were drawn per step
+        float to;         // where the square is after the second step
+        bool snap;        // marked as a teleport (a respawn, a pipe warp)
+        bool madeNew;     // a new object at `to`, made after the first step
+        bool skipRecord;  // a step played while frames were drawn per step
     };
     const Case cases[] = {
         {"a warp marked as such", 1, true, false, false},

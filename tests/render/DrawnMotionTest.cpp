@@ -21,7 +21,11 @@ TEST(DrawnMotion, SlidesOnlyBetweenTwoStepsOfOneStay) {
         {"a snap before the next step", 11, {2, 0, 0}, true, 0},
         {"a step left unrecorded", 12, {2, 0, 0}, false, 0},
         {"a move past the teleport distance", 11, {DrawnMotion::MAX_STEP_DISTANCE + 0.5f, 0, 0}, false, 0},
-        {"a move just inside it", 11, {DrawnMotion::MAX_STEP_DISTANCE, 0, 0}, false, -DrawnMotion::MAX_STEP_DISTANCE * 0.75f},
+        {"a move just inside it",
+         11,
+         {DrawnMotion::MAX_STEP_DISTANCE, 0, 0},
+         false,
+         -DrawnMotion::MAX_STEP_DISTANCE * 0.75f},
     };
     for (const Case& c : cases) {
         DrawnMotion motion;
