@@ -14,6 +14,11 @@ public:
 
     // A step was played at `now`: when the next one is due.
     Clock::time_point Stepped(Clock::time_point now);
+    // How far the clock is from the last step played toward the next one due, 0 to 1: what a
+    // frame drawn between steps shows of the way between the two.
+    float Blend(Clock::time_point now) const;
+    // When the next step is due.
+    Clock::time_point next() const { return next_; }
     // Nothing was stepped (the window is minimised): nothing is owed, the clock starts from now.
     void Held(Clock::time_point now) { next_ = now; }
     // Steps left out after stalls, since the start.

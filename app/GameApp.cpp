@@ -81,6 +81,10 @@ int PlayReplayHeadless(const engine::InputRecording& replay, long long frameCap)
 constexpr long long REPLAY_DIALOG_FRAMES = 2 * 60;
 constexpr long long REPLAY_ENDING_MAX_FRAMES = 20 * 60;
 
+// Displays at up to this rate (a 60 Hz one that reports 61) draw once per step; faster ones
+// draw between the steps.
+constexpr int STEP_RATE_DISPLAY_MAX = 65;
+
 // Keeps the pointer mapping of the event pump in step with the window's letterbox.
 void MapScreen(engine::Renderer& renderer) {
     engine::ScreenMapping::Set([&renderer](engine::Vec2 p) { return renderer.WindowToScreen(p); },
@@ -154,6 +158,7 @@ struct GameApp::Impl {
     int playedLevel = 0;
     std::unique_ptr<DataFolderLock> dataLock;
     long long frames = 0;
+    int drawRate = 0;  // frames drawn a second between steps; 0: one per step
     // How the replayed attempt stood on the frame it was over, and (in a window) the frame its
     // ending has been watched to.
     std::optional<LevelRun::Result> replayResult;
@@ -305,6 +310,12 @@ bool GameApp::Open() {
         m.input = std::make_unique<engine::SdlInputSystem>(*m.runtime, engine::InputSettings::Bindings());
         engine::SdlInputSystem::SetTextHandler([](std::string_view utf8) { engine::InputField::TypeText(utf8); });
         m.ListenToWindow();
+        const int refresh = options.refreshRate > 0 ? options.refreshRate : m.renderer.DisplayRefreshRate();
+        if (refresh > STEP_RATE_DISPLAY_MAX) {
+            m.drawRate = refresh;
+            m.render->DrawBetweenSteps(true);
+            engine::Log::Info("Drawing " + std::to_string(refresh) + " frames a second, between the game's steps");
+        }
     }
     if (m.replay) m.player = std::make_unique<engine::InputPlayer>(*m.runtime, *m.replay);
     if (!options.record.empty()) m.recorder = std::make_unique<engine::InputRecorder>(*m.runtime, m.playedLevel, seed);
@@ -403,22 +414,54 @@ int GameApp::exitCode() const { return impl_->exitCode; }
 engine::Runtime& GameApp::runtime() { return *impl_->runtime; }
 long long GameApp::frames() const { return impl_->frames; }
 bool GameApp::paced() const { return !impl_->options.headless || impl_->options.realtime; }
+int GameApp::drawRate() const { return impl_->drawRate; }
+void GameApp::DrawBetweenSteps(float blend) {
+    if (impl_->render) impl_->render->DrawFrame(blend);
+}
 
 namespace {
+using Clock = FramePacer::Clock;
+
+// A display faster than the steps: the steps keep to the wall clock as in RunScenes, and every
+// refresh draws the scene between the last two of them. With vsync the present waits for the
+// display; without, the wait until the next refresh's start does.
+void PlayDrawingBetweenSteps(GameApp& app, FramePacer& pacer, Clock::duration stepTime) {
+    const auto drawTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / app.drawRate()));
+    for (;;) {
+        const Clock::time_point drawStart = Clock::now();
+        bool minimised = false;
+        while (!minimised && drawStart >= pacer.next()) {
+            if (!app.Step()) return;
+            minimised = !app.stepped();
+            if (!minimised) pacer.Stepped(Clock::now());
+        }
+        if (minimised) {
+            std::this_thread::sleep_for(stepTime);
+            pacer.Held(Clock::now());
+            continue;
+        }
+        app.DrawBetweenSteps(pacer.Blend(Clock::now()));
+        std::this_thread::sleep_until(drawStart + drawTime);
+    }
+}
+
 // The game on its first scene, at 60 frames a second when paced.
 int RunScenes(const GameOptions& options) {
     GameApp app(options);
     if (!app.Open()) return app.exitCode();
-    using Clock = FramePacer::Clock;
     const auto frameTime =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Runtime::FIXED_DELTA));
     FramePacer pacer(Clock::now(), frameTime);
-    while (app.Step()) {
-        if (!app.stepped()) {
-            std::this_thread::sleep_for(frameTime);
-            pacer.Held(Clock::now());
-        } else if (app.paced()) {
-            std::this_thread::sleep_until(pacer.Stepped(Clock::now()));
+    if (app.drawRate() > 0) {
+        PlayDrawingBetweenSteps(app, pacer, frameTime);
+    } else {
+        while (app.Step()) {
+            if (!app.stepped()) {
+                std::this_thread::sleep_for(frameTime);
+                pacer.Held(Clock::now());
+            } else if (app.paced()) {
+                std::this_thread::sleep_until(pacer.Stepped(Clock::now()));
+            }
         }
     }
     if (pacer.dropped() > 0) engine::Log::Info("Pacing: " + std::to_string(pacer.dropped()) + " steps dropped after stalls");

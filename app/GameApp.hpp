@@ -36,6 +36,11 @@ public:
     long long frames() const;
     // Whether frames are held to the wall clock (a window, or --realtime).
     bool paced() const;
+    // Frames drawn a second when the display is faster than the game's steps, each between the
+    // last two steps (DrawBetweenSteps); 0 when every step draws its own frame.
+    int drawRate() const;
+    // Draws a frame `blend` (0..1) of the way from the step before to the last one.
+    void DrawBetweenSteps(float blend);
 
 private:
     struct Impl;

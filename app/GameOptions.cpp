@@ -7,6 +7,9 @@
 #include "game/framework/Constant.hpp"
 
 namespace {
+// Faster than any display; a larger figure is a typing error.
+constexpr long long MAX_REFRESH_RATE = 1000;
+
 template <typename N>
 bool ParseNumber(const std::string& text, N& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -61,6 +64,15 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         else if (a == "--replays") { if (!value(o.replays)) return std::nullopt; }
         else if (a == "--level-overview") { if (!value(o.levelOverview)) return std::nullopt; }
         else if (a == "--frames") { if (!number(o.frames, 0)) return std::nullopt; }
+        else if (a == "--refresh-rate") {
+            if (!number(n, 1)) return std::nullopt;
+            if (n > MAX_REFRESH_RATE) {
+                error = "--refresh-rate must be 1 to " + std::to_string(MAX_REFRESH_RATE) + " frames a second, not " +
+                        std::to_string(n);
+                return std::nullopt;
+            }
+            o.refreshRate = static_cast<int>(n);
+        }
         else if (a == "--level") {
             if (!number(n, 1)) return std::nullopt;
             if (n > Constant::MAX_LEVEL) {
@@ -130,6 +142,9 @@ std::string GameOptions::Help() {
            "  --headless            run without a window, as fast as the CPU allows\n"
            "  --realtime            pace headless frames at 60 per second of wall-clock time\n"
            "  --frames N            stop after N frames\n"
+           "  --refresh-rate HZ     in a window, draw HZ frames a second (default: the display's\n"
+           "                        rate); above 60 the frames between the game's 60 steps a\n"
+           "                        second show things part of the way between two steps\n"
            "  --scene NAME          first scene: SPLASH (default), HOME, SELECTLEVEL or GAME\n"
            "  --level N             the level to play; starts on GAME unless --scene says otherwise\n"
            "  --dialog NAME         open a dialog at start\n"

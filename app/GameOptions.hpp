@@ -15,6 +15,7 @@ struct GameOptions {
     bool verifyFire = false;
     bool offline = false;
     long long frames = -1;  // stop after this many steps; -1: run until quit
+    int refreshRate = 0;  // frames drawn a second in a window; 0: the display's own rate
     std::string scene = "SPLASH";  // GAME when only --level is given
     int level = 0;
     std::optional<std::uint64_t> seed;  // the random generators' seed; a replay brings its own

@@ -1,6 +1,8 @@
 #include "engine/prefs/PreferenceFile.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -101,6 +103,24 @@ bool CutShort(const std::filesystem::path& file, std::string& problem) {
     return false;
 }
 
+// Syncs a file or a folder to the disk; false with the problem when it cannot.
+bool SyncPath(const std::filesystem::path& path, std::string& problem) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        problem = "cannot open " + path.string() + " to sync it";
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced) problem = "cannot sync " + path.string() + " to the disk";
+    return synced;
+}
+
+void RemoveWithLogs(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
+}
+
 // A file that does not even begin as a database is not handed to SQLite for writing, which would
 // reset the log files beside it.
 bool ForeignHeader(const std::filesystem::path& file) {
@@ -156,6 +176,49 @@ PreferenceFile::Opened PreferenceFile::OpenForWriting(std::string& problem) {
         return Opened::DAMAGED;
     }
     return Opened::OK;
+}
+
+bool PreferenceFile::Create(const PreferenceBatch& first, std::string& problem) {
+    Close();
+    const std::filesystem::path made = file_.string() + ".new";
+    RemoveWithLogs(made);  // left by a start that stopped half way
+    PreferenceFile draft(made);
+    if (sqlite3_open_v2(made.c_str(), &draft.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        problem = Problem(draft.db_);
+        draft.Close();
+        RemoveWithLogs(made);
+        return false;
+    }
+    // Nothing of the draft needs keeping until it is whole: SQLite neither syncs nor keeps a log
+    // file for it; the write-ahead log is set last, as the file's own mode for the game's writes.
+    bool ok = true;
+    for (const char* sql : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=MEMORY", TABLE}) {
+        if (ok && sqlite3_exec(draft.db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            problem = Problem(draft.db_);
+            ok = false;
+        }
+    }
+    ok = ok && draft.Write(first, problem);
+    if (ok && sqlite3_exec(draft.db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        problem = Problem(draft.db_);
+        ok = false;
+    }
+    draft.Close();
+    ok = ok && SyncPath(made, problem);
+    std::error_code ec;
+    if (ok) std::filesystem::rename(made, file_, ec);
+    if (ok && ec) {
+        problem = "cannot move the new file into place: " + ec.message();
+        ok = false;
+    }
+    if (!ok) {
+        RemoveWithLogs(made);
+        return false;
+    }
+    // The rename is on the disk with the folder; a failed sync leaves a whole file, said once.
+    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+    if (!SyncPath(folder, problem)) return false;
+    return OpenForWriting(problem) == Opened::OK;
 }
 
 bool PreferenceFile::ReadAll(PreferenceRows& rows, std::string& problem) {

@@ -45,6 +45,12 @@ public:
     // database, a part cut off or a check that failed; UNAVAILABLE: it cannot be opened or written
     // (rights, a full disk, a lock held elsewhere), the file is left alone.
     Opened OpenForWriting(std::string& problem);
+    // Makes the file, which must not exist yet, holding `first`, and opens it for writing: the
+    // whole file is written beside it under a temporary name with no syncs of SQLite's, synced
+    // once, renamed into place and the folder synced. So a first start costs two disk syncs
+    // instead of SQLite's seven for making a file in a write-ahead log, and a crash on the way
+    // leaves either no file or the whole one. False (no file made) with the problem.
+    bool Create(const PreferenceBatch& first, std::string& problem);
     // Every row of the file opened for writing; false with the problem when a row cannot be read.
     bool ReadAll(PreferenceRows& rows, std::string& problem);
     // Writes the batch as one committed transaction; false (nothing written) with the problem.

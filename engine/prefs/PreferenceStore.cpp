@@ -23,6 +23,15 @@ void PreferenceStore::Load(const std::filesystem::path& dataDir) {
     file_ = dataDir / "prefs.db";
     const std::string target = file_.string();
     auto file = std::make_unique<PreferenceFile>(file_);
+    // A first start: nothing to read, and the writer makes the file with the first changes. (A log
+    // left without its file goes the usual way, which looks at it.)
+    const bool firstStart = !std::filesystem::exists(file_, ec) && !ec &&
+                            !std::filesystem::exists(file_.string() + "-wal", ec) && !ec;
+    if (firstStart && ::access(dataDir.c_str(), W_OK) == 0) {
+        backed_ = true;
+        writer_ = std::make_unique<PreferenceWriter>(std::move(file), listener_);
+        return;
+    }
     std::string problem;
     PreferenceFile::Opened opened = file->OpenForWriting(problem);
     if (opened == PreferenceFile::Opened::DAMAGED) {
@@ -63,6 +72,7 @@ void PreferenceStore::Load(const std::filesystem::path& dataDir) {
 }
 
 PreferenceStore::~PreferenceStore() {
+    SendHeld();
     // A forked copy of the process has no writer thread, only the parent's memory of one.
     if (writer_ && !UsesWriter()) static_cast<void>(writer_.release());
 }
@@ -103,7 +113,7 @@ void PreferenceStore::Change(std::string_view key, std::optional<PreferenceValue
     if (UsesWriter()) {
         PreferenceBatch change;
         change.changes.emplace(std::string(key), std::move(value));
-        writer_->Queue(std::move(change));
+        Send(std::move(change));
     } else if (!file_.empty() && !backed_ && !toldUnsaved_) {
         toldUnsaved_ = true;
         if (listener_) listener_("the preferences cannot be saved to " + file_.string());
@@ -115,10 +125,35 @@ void PreferenceStore::DeleteAll() {
     if (!UsesWriter()) return;
     PreferenceBatch everything;
     everything.clearAll = true;
-    writer_->Queue(std::move(everything));
+    Send(std::move(everything));
 }
 
-bool PreferenceStore::Flush() { return UsesWriter() ? writer_->Flush() : !backed_ && file_.empty(); }
+void PreferenceStore::Send(PreferenceBatch&& changes) {
+    if (holds_ > 0) {
+        held_.Merge(std::move(changes));
+        return;
+    }
+    writer_->Queue(std::move(changes));
+    ++batchesSent_;
+}
+
+void PreferenceStore::SendHeld() {
+    if (held_.Empty() || !UsesWriter()) return;
+    writer_->Queue(std::move(held_));
+    held_ = PreferenceBatch{};
+    ++batchesSent_;
+}
+
+void PreferenceStore::ReleaseWrites() {
+    if (holds_ == 0 || --holds_ > 0) return;
+    SendHeld();
+}
+
+bool PreferenceStore::Flush() {
+    if (!UsesWriter()) return !backed_ && file_.empty();
+    SendHeld();
+    return writer_->Flush();
+}
 
 namespace {
 std::unique_ptr<PreferenceStore> gStore;

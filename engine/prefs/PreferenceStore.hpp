@@ -47,11 +47,20 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Waits until every change so far is in the file; false when it cannot be written now.
+    // Waits until every change so far is in the file (held ones too); false when it cannot be
+    // written now.
     bool Flush();
+    // Keeps the changes back from the writer until as many ReleaseWrites, then hands them over as
+    // one batch: one transaction for a chain of changes (reads see each change at once as ever).
+    void HoldWrites() { ++holds_; }
+    void ReleaseWrites();
+    // Batches handed to the writer so far, each written as at most one transaction.
+    long long batchesSent() const { return batchesSent_; }
 
 private:
     void Change(std::string_view key, std::optional<PreferenceValue> value);
+    void Send(PreferenceBatch&& changes);
+    void SendHeld();
     void Load(const std::filesystem::path& dataDir);
     bool UsesWriter() const;
 
@@ -62,6 +71,9 @@ private:
     bool backed_ = false;     // values_ came from the file and changes go to it
     bool toldUnsaved_ = false;  // a store in memory for want of a file said so once
     int ownerPid_ = 0;          // a forked copy of the process leaves the writer alone
+    int holds_ = 0;
+    long long batchesSent_ = 0;
+    PreferenceBatch held_;      // changes kept back while held
 };
 
 // The class-wide store the game reads and writes. Before Open it works in memory and says so once.
@@ -84,6 +96,17 @@ public:
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
+};
+
+// While one lives, the class-wide store's changes go to the file together when it ends: the
+// start-up's chain of defaults, ids and tokens costs one transaction (on a first start, the two
+// disk syncs of making the file) instead of one write each.
+class PrefsBatch {
+public:
+    PrefsBatch() { Prefs::Store().HoldWrites(); }
+    ~PrefsBatch() { Prefs::Store().ReleaseWrites(); }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
 };
 
 }  // namespace engine

@@ -40,6 +40,15 @@ bool PreferenceWriter::Flush() {
 }
 
 bool PreferenceWriter::WriteBatch(const PreferenceBatch& batch, std::string& problem) {
+    // No file yet (a first start): the first batch makes it whole.
+    std::error_code ec;
+    const std::string log = file_->path().string() + "-wal";
+    if (!file_->IsOpen() && !std::filesystem::exists(file_->path(), ec) && !ec && !std::filesystem::exists(log, ec) &&
+        !ec) {
+        if (file_->Create(batch, problem)) return true;
+        file_->Close();
+        return false;
+    }
     if (!file_->IsOpen() && file_->OpenForWriting(problem) != PreferenceFile::Opened::OK) {
         file_->Close();
         return false;

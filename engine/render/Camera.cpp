@@ -44,15 +44,17 @@ float Camera::PixelsPerUnit() const {
     return static_cast<float>(Renderer::REFERENCE_HEIGHT) / (2 * size);
 }
 
+Vec3 Camera::eye() const { return transform().position() + drawnShift_; }
+
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    const Vec3 eye = transform().position();
+    const Vec3 eye = this->eye();
     const float ppu = PixelsPerUnit();
     return {(world.x - eye.x) * ppu + Renderer::REFERENCE_WIDTH / 2.0f, (world.y - eye.y) * ppu + Renderer::REFERENCE_HEIGHT / 2.0f,
             world.z - eye.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    const Vec3 eye = transform().position();
+    const Vec3 eye = this->eye();
     const float ppu = PixelsPerUnit();
     return {eye.x + (screen.x - Renderer::REFERENCE_WIDTH / 2.0f) / ppu, eye.y + (screen.y - Renderer::REFERENCE_HEIGHT / 2.0f) / ppu,
             eye.z + screen.z};

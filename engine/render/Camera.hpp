@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/render/DrawnMotion.hpp"
 
 namespace engine {
 
@@ -29,6 +30,18 @@ public:
     float PixelsPerUnit() const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
+
+    // Where the world is seen from: the camera's position, moved by the drawn shift while a frame
+    // is drawn between two steps (see RenderSystem). The conversions above go through it.
+    Vec3 eye() const;
+    // Set only while a frame is drawn, and cleared after it, so the game's logic never sees it.
+    void SetDrawnShift(Vec3 shift) { drawnShift_ = shift; }
+    // Its position at the last two steps, for drawing between them.
+    DrawnMotion& motion() { return motion_; }
+
+private:
+    Vec3 drawnShift_{};
+    DrawnMotion motion_;
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ void ParallaxLayer::Draw(Renderer& renderer, const Camera& camera) {
     const float w = (f ? static_cast<float>(f->w) / ppu : 1) * std::abs(scale.x);
     const float h = (f ? static_cast<float>(f->h) / ppu : 1) * std::abs(scale.y);
     if (w <= 1e-4f || h <= 1e-4f) return;
-    const Vec3 eye = camera.transform().position();
+    const Vec3 eye = camera.eye();
     const float px = f ? f->pivotX : 0.5f, py = f ? f->pivotY : 0.5f;
     const float left = OffsetX(eye.x, Time::time()) - px * w;  // left edge of the anchored copy
     const float bottom = transform().position().y - py * h;

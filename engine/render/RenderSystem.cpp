@@ -33,14 +33,22 @@ void RenderSystem::RequestScreenshot(std::filesystem::path file, std::function<v
 
 void RenderSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Render || !renderer_.IsOpen()) return;
+    if (betweenSteps_) RecordMotion();
     if (renderer_.IsHeadless() && screenshot_.empty()) return;
+    // Between steps the caller draws, except the picture asked for, which shows the step itself.
+    if (betweenSteps_ && screenshot_.empty()) return;
+    DrawFrame(1);
+}
+
+void RenderSystem::DrawFrame(float blend) {
+    if (!renderer_.IsOpen()) return;
     // A screen that stands still is not drawn again: most of a frame's cost is the drawing.
     if (screenshot_.empty() && renderer_.ScreenStill()) {
         renderer_.BeginRehearsal();
-        Paint(renderer_, runtime_);
+        Paint(renderer_, runtime_, blend);
         if (renderer_.EndRehearsal()) return;
     }
-    Paint(renderer_, runtime_);
+    Paint(renderer_, runtime_, blend);
     ++framesDrawn_;
     if (!screenshot_.empty()) {
         const bool written = renderer_.WritePng(screenshot_);
@@ -50,7 +58,20 @@ void RenderSystem::OnPhase(FramePhase phase) {
     renderer_.EndFrame();
 }
 
-void RenderSystem::Paint(Renderer& renderer, Runtime& runtime) {
+void RenderSystem::RecordMotion() {
+    const long long frame = runtime_.frameCount();
+    for (WorldDrawable* d : WorldDrawable::All()) {
+        GameObject* o = d->gameObject();
+        if (!o || &o->runtime() != &runtime_ || !d->IsAlive() || !d->isActiveAndEnabled()) continue;
+        d->motion().Record(frame, d->transform().position());
+    }
+    Runtime* outer = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
+    if (Camera* camera = outer == &runtime_ ? Camera::main() : nullptr) {
+        camera->motion().Record(frame, camera->transform().position());
+    }
+}
+
+void RenderSystem::Paint(Renderer& renderer, Runtime& runtime, float blend) {
     Runtime* outer = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
     Camera* camera = outer == &runtime ? Camera::main() : nullptr;
     renderer.BeginFrame();
@@ -70,10 +91,21 @@ void RenderSystem::Paint(Renderer& renderer, Runtime& runtime) {
         const Color sky = camera->backgroundColor;
         if (!renderer.BeginWorld(camera->PixelsPerUnit() / SpriteAtlas::Global().pixelsPerUnit(), sky))
             renderer.FillRect({0, 0, Renderer::REFERENCE_WIDTH, Renderer::REFERENCE_HEIGHT}, {sky.r, sky.g, sky.b, 1});
-        for (const Sorted& s : list) s.drawable->Draw(renderer, *camera);
+        // Between steps the camera is moved, for each drawable, by its own drawn offset less the
+        // drawable's, so both show where they were that far between the two steps.
+        const long long frame = runtime.frameCount();
+        const bool between = blend < 1;
+        auto offset = [&](DrawnMotion& motion) { return between && motion.RecordedAt(frame) ? motion.Offset(blend) : Vec3{}; };
+        const Vec3 view = offset(camera->motion());
+        for (const Sorted& s : list) {
+            if (between) camera->SetDrawnShift(view - offset(s.drawable->motion()));
+            s.drawable->Draw(renderer, *camera);
+        }
+        camera->SetDrawnShift(view);
         renderer.EndWorld();
     }
     Canvas::DrawAll(renderer, runtime);
+    if (camera) camera->SetDrawnShift({});
 }
 
 }  // namespace engine

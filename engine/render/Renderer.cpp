@@ -294,6 +294,14 @@ Vec2 Renderer::NormalizedToScreen(Vec2 normalized) const {
     return {(px - impl_->offsetX) / impl_->scale, REFERENCE_HEIGHT - (py - impl_->offsetY) / impl_->scale};
 }
 
+int Renderer::DisplayRefreshRate() const {
+    if (!impl_->window) return 0;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 void Renderer::SetFullscreen(bool fullscreen) {
     if (impl_->window) SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

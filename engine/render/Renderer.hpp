@@ -59,6 +59,9 @@ public:
     Vec2 OutputSize() const;  // pixels drawn to
     Vec2 WindowToScreen(Vec2 windowPoint) const;
     Vec2 NormalizedToScreen(Vec2 normalized) const;
+    // The refresh rate of the display the window is on, in frames a second; 0 when SDL cannot
+    // tell (or headless).
+    int DisplayRefreshRate() const;
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }

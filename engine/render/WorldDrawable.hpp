@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/render/DrawnMotion.hpp"
 
 namespace engine {
 
@@ -20,12 +21,15 @@ public:
 
     virtual void Draw(Renderer& renderer, const Camera& camera) = 0;
     unsigned long long creationIndex() const { return creationIndex_; }
+    // Its position at the last two steps, for drawing between them.
+    DrawnMotion& motion() { return motion_; }
 
     // Every drawable alive in the process (all runtimes), in creation order.
     static const std::vector<WorldDrawable*>& All();
 
 private:
     unsigned long long creationIndex_ = 0;
+    DrawnMotion motion_;
 };
 
 }  // namespace engine

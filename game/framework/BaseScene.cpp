@@ -36,6 +36,9 @@ void BaseScene::RunStartupChain() {
     bool& initAll = Run().initAll;
     if (initAll) return;
     initAll = true;
+    // What the steps store (on a first start the installation's defaults, ids and tokens) is
+    // written in one go.
+    engine::PrefsBatch together;
     if (engine::Platform::IsDevelopmentBuild()) {
         // The development console is the runtime's log at debug level.
         StartupStep("debug console", [] { engine::Log::SetLevel(engine::LogLevel::Debug); });

@@ -130,6 +130,7 @@ void GameScene::RestartGame(bool isReviveGame) {
     if (engine::Camera* camera = mainCamera.Get()) {
         const engine::Vec3 at = camera->transform().position();
         camera->transform().SetPosition({0, at.y, at.z});
+        camera->motion().Snap();  // back to the start at once
     }
     ShowBossBar(false);
     if (engine::GameObject* banner = viewReady.Get()) {
@@ -246,6 +247,7 @@ void GameScene::ResumeAtMileStone() {
         if (Player* hero = player.Get()) {
             const float z = hero->transform().position().z;
             hero->transform().SetPosition({value.pos.x + REVIVE_OFFSET.x, value.pos.y + REVIVE_OFFSET.y, z});
+            engine::DrawnMotion::SnapObject(*hero->gameObject());
         }
         timeMax = value.currentGameTime;
         score = value.currentGameScore;
@@ -473,6 +475,7 @@ void GameScene::MoveCamera() {
     if (std::abs(cx - px) > CAMERA_JUMP_DISTANCE) {
         const engine::Vec3 at = view.position();
         view.SetPosition({px, at.y, at.z});
+        camera->motion().Snap();  // a jump is drawn as one, not as a glide between two frames
         return;
     }
     const float fraction = engine::Clamp01(engine::Time::deltaTime() * CAMERA_FOLLOW_RATE);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/DrawnMotion.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/level/ControlButton.hpp"
 #include "game/world/FixtureContact.hpp"
@@ -75,6 +76,7 @@ void Pipe::PlayerOut(std::int32_t playerOrderValue) {
     engine::Vec3 at = transform().position();
     at.z = heroTransform.position().z;
     heroTransform.SetPosition(at);
+    engine::DrawnMotion::SnapObject(*hero->gameObject());  // out of the exit at once, not slid across the level
 
     switch (outType) {
         case OutType::UP: {

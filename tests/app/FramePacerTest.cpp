@@ -35,3 +35,22 @@ TEST(FramePacer, MakesUpShortHitchesAndDropsTheStepsOfAStall) {
     stalled.Held(now + milliseconds(5000));
     EXPECT_EQ(stalled.Stepped(now + milliseconds(5000)), now + milliseconds(5000) + STEP);
 }
+
+// A frame drawn between steps shows how far the clock has gone from the last step played toward
+// the next due: nothing just after a step, half way at half a step, never past the next step
+// (a late step is still owed) nor before the last.
+TEST(FramePacer, BlendIsTheShareOfTheStepSinceTheLastOnePlayed) {
+    const Clock::time_point t0{};
+    FramePacer pacer(t0, STEP);
+    pacer.Stepped(t0);  // the step due at t0, played on time; the next is due at t0 + 16 ms
+    EXPECT_FLOAT_EQ(pacer.Blend(t0), 0);
+    EXPECT_FLOAT_EQ(pacer.Blend(t0 + milliseconds(4)), 0.25f);
+    EXPECT_FLOAT_EQ(pacer.Blend(t0 + milliseconds(8)), 0.5f);
+    EXPECT_FLOAT_EQ(pacer.Blend(t0 + milliseconds(40)), 1);
+    EXPECT_FLOAT_EQ(pacer.Blend(t0 - milliseconds(3)), 0);
+    // After a stall the steps start again from now: the blend too.
+    const Clock::time_point late = t0 + milliseconds(1000);
+    pacer.Stepped(late);
+    pacer.Stepped(late);
+    EXPECT_FLOAT_EQ(pacer.Blend(late + milliseconds(12)), 0.75f);
+}

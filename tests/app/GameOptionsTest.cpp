@@ -46,7 +46,9 @@ TEST(GameOptions, SeedsAndAttemptsThatCannotBeReplayedAreRefused) {
                           Case{"--record a.replay --level 2 --scene HOME", "--record plays the GAME scene"},
                           Case{"--replay a.replay --scene SPLASH", "--replay plays the GAME scene"},
                           Case{"--replay a.replay --record b.replay --level 1", "cannot be used together"},
-                          Case{"--level 0", "--level needs a whole number of at least 1"}}) {
+                          Case{"--level 0", "--level needs a whole number of at least 1"},
+                          Case{"--refresh-rate 0", "--refresh-rate needs a whole number of at least 1"},
+                          Case{"--refresh-rate 1440000", "--refresh-rate must be 1 to 1000"}}) {
         error.clear();
         EXPECT_FALSE(GameOptions::Parse(Words(c.args), error)) << c.args;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.args << ": " << error;
@@ -56,8 +58,11 @@ TEST(GameOptions, SeedsAndAttemptsThatCannotBeReplayedAreRefused) {
 // "--option=value" reads as "--option value" for every option with a value; a flag refuses one.
 TEST(GameOptions, OptionEqualsValueAndTheWindowMode) {
     std::string error;
-    auto o = GameOptions::Parse(Words("--level=7 --data-dir=/tmp/a=b --log-file=run.log --frames=0 --fullscreen"), error);
+    auto o = GameOptions::Parse(
+        Words("--level=7 --data-dir=/tmp/a=b --log-file=run.log --frames=0 --fullscreen --refresh-rate=144"), error);
     ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->refreshRate, 144);
+    EXPECT_EQ(GameOptions::Parse({}, error)->refreshRate, 0) << "none given: the display's own";
     EXPECT_EQ(o->level, 7);
     EXPECT_EQ(o->scene, "GAME");
     EXPECT_EQ(o->dataDir, "/tmp/a=b") << "only the first '=' splits";

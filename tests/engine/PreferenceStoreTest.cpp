@@ -281,3 +281,58 @@ TEST(PreferenceStore, ASaveThatFailedForAFullDiskIsWrittenLater) {
     EXPECT_EQ(again.GetString("pref_me").size(), 256u * 1024);
     EXPECT_EQ(again.GetInt("pref_coin"), 2);
 }
+
+namespace {
+std::string JournalMode(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string mode;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return mode;
+}
+}  // namespace
+
+// A first start: no file until something is saved; the changes held together (the start-up's
+// chain) go to the writer as one batch, which makes the file whole, in its write-ahead mode, in
+// place of a half-made one a stopped start left; later saves go on in the same file.
+TEST(PreferenceStore, AFirstStartMakesTheFileWholeFromTheChangesHeldTogether) {
+    TempDir dir;
+    std::ofstream(dir.path() / "prefs.db.new", std::ios::binary) << "a start stopped half way";
+    {
+        PreferenceStore store(dir.path());
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.db")) << "nothing saved yet";
+        store.HoldWrites();
+        store.HoldWrites();  // holds nest
+        store.SetInt("pref_time_install", 1700000000);
+        store.SetString("pref_device_id", "d-1");
+        store.SetInt("pref_coin", 5);
+        store.DeleteKey("pref_coin");
+        store.ReleaseWrites();
+        EXPECT_EQ(store.batchesSent(), 0) << "still held by the outer hold";
+        EXPECT_EQ(store.GetString("pref_device_id"), "d-1") << "reads see held changes at once";
+        store.ReleaseWrites();
+        EXPECT_EQ(store.batchesSent(), 1);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.db"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.db.new"));
+        EXPECT_EQ(JournalMode(dir.path() / "prefs.db"), "wal");
+        store.SetInt("pref_last_level_play", 2);
+        // Flush also writes what is held.
+        store.HoldWrites();
+        store.SetString("pref_user", "{}");
+        EXPECT_TRUE(store.Flush());
+        store.ReleaseWrites();
+        EXPECT_EQ(store.batchesSent(), 3);
+    }
+    PreferenceStore again(dir.path());
+    EXPECT_EQ(again.GetInt("pref_time_install"), 1700000000);
+    EXPECT_EQ(again.GetString("pref_device_id"), "d-1");
+    EXPECT_FALSE(again.HasKey("pref_coin"));
+    EXPECT_EQ(again.GetInt("pref_last_level_play"), 2);
+    EXPECT_EQ(again.GetString("pref_user"), "{}");
+}

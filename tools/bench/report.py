@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Turns Google Benchmark JSON results into the game's performance table.
 
-    report.py [--doc docs/PERFORMANCE.md] [--rss-mb N] [--update] [--cores N] [--date D] RESULT.json...
+    report.py [--doc docs/PERFORMANCE.md] [--rss-mb N] [--first-start-syncs N] [--update] [--cores N]
+              [--date D] RESULT.json...
 
 Every benchmark is mapped to a table row by its name (ROWS below); a benchmark that no row names
 still gets a row of its own, so nothing measured is dropped. The figures kept in the document are
 read back as the previous ones and compared; --update writes the new table into the document
 between its two marker lines.
+
+With repetitions, a figure is the median of its runs and the table also shows the minimum, the run
+least disturbed by other work on a shared machine; a ratio between two rows (the stress level
+against the largest level) is judged on their minima.
 """
 
 import argparse
@@ -50,13 +55,15 @@ ROWS = [
     Row("simulation_fps", None, "Simulation frames per second, largest level", "frames/s",
         (">=", 20000.0), "≥ 20,000", order=11, higher_is_better=True),
     Row("stress", r"^SimulateStressLevel(/.*)?$", "Simulation, stress level (ten times as full)", "µs",
-        ("<=", 10.0), "≤ 10× the largest level", order=12, relative_to="simulation"),
+        ("<=", 8.0), "≤ 8× the largest level (minima)", order=12, relative_to="simulation"),
     Row("level_load", r"^LoadLevel(/(?P<level>\d+))?$", "Level load{level_suffix}", "ms",
         ("<", 10.0), "< 10 ms", order=20),
     Row("level_parse", r"^ParseLevel(/(?P<level>\d+))?$", "Level file read into a map{level_suffix}", "ms",
         order=21),
     Row("startup", r"^StartupToFirstHomeFrame$", "Start-up to the first HOME frame, headless", "ms",
-        ("<", 300.0), "< 300 ms", order=30),
+        ("<", 5.0), "< 5 ms", order=30),
+    Row("first_start_syncs", None, "Disk syncs of a first start to HOME (a second of HOME and the close included)",
+        "syncs", ("<=", 3.0), "≤ 3", order=31),
     Row("render", r"^RenderFrame(Software)?(/(?P<n>\d+))?$", "Rendered frame at 1280×720, software renderer{sprites}",
         "ms", ("<", 4.0), "< 4 ms", order=40),
     Row("peak_rss", None, "Peak memory (RSS) of a headless run", "MB", ("<", 150.0), "< 150 MB", order=50),
@@ -81,9 +88,11 @@ OTHER_ORDER = 90
 
 
 class Figure:
-    def __init__(self, label, value, unit, row=None, size=0, error=None):
+    def __init__(self, label, value, unit, row=None, size=0, error=None, minimum=None):
         self.label = label
         self.value = value
+        self.minimum = minimum  # the least of the repetitions, when there were several
+        self.ratio = None  # of a relative row, to its base: what its target judges
         self.unit = unit
         self.row = row
         self.size = size
@@ -119,35 +128,42 @@ def base_name(name):
 
 def pick_entries(results):
     """One entry per benchmark name: the median when repetitions were run (a busy machine makes
-    single runs stray), else the mean, else the single run."""
+    single runs stray), else the mean, else the single run; with the real times of the single runs
+    (the repetitions), from which the minimum comes."""
     chosen = {}
     rank = {}
+    runs = {}
     for entry in results.get("benchmarks", []):
         name = base_name(entry.get("run_name") or entry.get("name", ""))
         if entry.get("run_type") == "aggregate":
             level = {"median": 3, "mean": 2}.get(entry.get("aggregate_name"), 0)
         else:
             level = 1
+            if not entry.get("error_occurred"):
+                runs.setdefault(name, []).append(entry)
         if level > rank.get(name, 0):
             chosen[name] = entry
             rank[name] = level
-    return chosen
+    return {name: (entry, runs.get(name, [])) for name, entry in chosen.items()}
 
 
-def figures_from_results(result_docs, rss_mb=None):
+def figures_from_results(result_docs, rss_mb=None, first_start_syncs=None):
     figures = {}
     for results in result_docs:
-        for name, entry in pick_entries(results).items():
+        for name, (entry, runs) in pick_entries(results).items():
             row, match = next(((r, r.pattern.match(name)) for r in ROWS if r.pattern and r.pattern.match(name)),
                               (None, None))
             error = entry.get("error_message") if entry.get("error_occurred") else None
             unit = row.unit if row else "µs"
             value = None
+            minimum = None
             if not error:
                 value = convert_time(float(entry["real_time"]), entry.get("time_unit", "ns"), unit)
+                if len(runs) > 1:
+                    minimum = min(convert_time(float(r["real_time"]), r.get("time_unit", "ns"), unit) for r in runs)
             label = group_label(row, match) if row else name
             size = int(match.group("n")) if match and "n" in match.groupdict() and match.group("n") else 0
-            figures[label] = Figure(label, value, unit, row, size, error)
+            figures[label] = Figure(label, value, unit, row, size, error, minimum)
     by_key = {f.row.key: f for f in figures.values() if f.row}
     simulation = by_key.get("simulation")
     if simulation and simulation.value:
@@ -156,6 +172,9 @@ def figures_from_results(result_docs, rss_mb=None):
     if rss_mb is not None:
         rss = ROW_BY_KEY["peak_rss"]
         figures[rss.label] = Figure(rss.label, float(rss_mb), rss.unit, rss)
+    if first_start_syncs is not None:
+        syncs = ROW_BY_KEY["first_start_syncs"]
+        figures[syncs.label] = Figure(syncs.label, float(first_start_syncs), syncs.unit, syncs)
     for figure in figures.values():
         judge(figure, by_key)
     return sorted(figures.values(), key=Figure.sort_key)
@@ -174,10 +193,16 @@ def judge(figure, by_key):
         if not base or not base.value:
             figure.status = "no base figure"
             return
-        value = figure.value / base.value
+        # The least disturbed runs of both, when there were repetitions.
+        if figure.minimum and base.minimum:
+            value = figure.minimum / base.minimum
+        else:
+            value = figure.value / base.value
     op, limit = row.target
     met = {"<": value < limit, "<=": value <= limit, ">=": value >= limit}[op]
     figure.status = "met" if met else "missed"
+    if row.relative_to:
+        figure.ratio = value
 
 
 def format_number(value):
@@ -251,12 +276,14 @@ def compare(figure, previous):
 
 
 def render_table(figures, previous, cores, date):
-    lines = [f"Measured on {cores} cores, {date}.", "",
-             "| Figure | Value | Target | Status | Previous | Change |",
-             "| --- | --- | --- | --- | --- | --- |"]
+    lines = [f"Measured on {cores} cores, {date}; Value is the median of the repetitions, Minimum the least.", "",
+             "| Figure | Value | Minimum | Target | Status | Previous | Change |",
+             "| --- | --- | --- | --- | --- | --- | --- |"]
     for f in figures:
         shown, note = compare(f, previous)
-        lines.append(f"| {f.label} | {format_value(f)} | {f.target_text} | {f.status} | {shown} | {note} |")
+        least = f"{format_number(f.minimum)} {f.unit}" if f.minimum is not None else "-"
+        status = f"{f.status} ({f.ratio:.1f}×)" if f.ratio is not None else f.status
+        lines.append(f"| {f.label} | {format_value(f)} | {least} | {f.target_text} | {status} | {shown} | {note} |")
     return "\n".join(lines)
 
 
@@ -274,6 +301,7 @@ def main(argv=None):
     parser.add_argument("results", nargs="*", help="Google Benchmark JSON files")
     parser.add_argument("--doc", default="docs/PERFORMANCE.md")
     parser.add_argument("--rss-mb", type=float)
+    parser.add_argument("--first-start-syncs", type=int, help="disk syncs counted on a first start")
     parser.add_argument("--update", action="store_true", help="write the table into the document")
     parser.add_argument("--cores", type=int, default=os.cpu_count())
     parser.add_argument("--date", default=datetime.date.today().isoformat())
@@ -291,7 +319,7 @@ def main(argv=None):
         with open(args.doc, encoding="utf-8") as f:
             doc_text = f.read()
     previous, old_cores = read_previous(doc_text)
-    figures = figures_from_results(docs, args.rss_mb)
+    figures = figures_from_results(docs, args.rss_mb, args.first_start_syncs)
     table = render_table(figures, previous, args.cores, args.date)
     print(table)
     if old_cores and old_cores != args.cores:

@@ -39,17 +39,17 @@ class MappingTest(unittest.TestCase):
             run("SimulateLargestLevel", 40000, "ns"),
             run("SimulateStressLevel", 900, "us"),
             run("LoadLevel/80", 12.5, "ms"),
-            run("StartupToFirstHomeFrame", 0.120, "s"),
+            run("StartupToFirstHomeFrame", 0.0042, "s"),
             run("RenderFrame", 3.9, "ms"),
         ]}], rss_mb=151))
         self.assertEqual(figures["Simulation, largest shipped level"].status, "met")
         fps = figures["Simulation frames per second, largest level"]
         self.assertAlmostEqual(fps.value, 25000)
         self.assertEqual(fps.status, "met")
-        # 900 µs against 40 µs is 22.5 times: over the allowed ten times.
+        # 900 µs against 40 µs is 22.5 times: over the allowed eight times.
         self.assertEqual(figures["Simulation, stress level (ten times as full)"].status, "missed")
         self.assertEqual(figures["Level load, level 80"].status, "missed")
-        self.assertAlmostEqual(figures["Start-up to the first HOME frame, headless"].value, 120)
+        self.assertAlmostEqual(figures["Start-up to the first HOME frame, headless"].value, 4.2)
         self.assertEqual(figures["Start-up to the first HOME frame, headless"].status, "met")
         self.assertEqual(figures["Rendered frame at 1280×720, software renderer"].status, "met")
         self.assertEqual(figures["Peak memory (RSS) of a headless run"].status, "missed")
@@ -134,6 +134,27 @@ class MappingTest(unittest.TestCase):
                                200)
 
 
+    def test_the_minimum_of_repetitions_is_shown_and_judges_the_stress_ratio(self):
+        def reps(name, times):
+            return [run(name, t, "us", repetition_index=i) for i, t in enumerate(times)] + [
+                run(name + "_median", sorted(times)[len(times) // 2], "us", run_name=name, run_type="aggregate",
+                    aggregate_name="median")]
+        # Medians 20 and 170 (8.5x, one busy run pulling the stress level up); minima 19 and 150 (7.9x).
+        figures = by_label(report.figures_from_results([{"benchmarks": reps("SimulateLargestLevel", [21, 19, 20, 20, 22])
+                                                         + reps("SimulateStressLevel", [150, 170, 180, 165, 175])}]))
+        stress = figures["Simulation, stress level (ten times as full)"]
+        self.assertAlmostEqual(stress.value, 170)
+        self.assertAlmostEqual(stress.minimum, 150)
+        self.assertEqual(stress.status, "met")
+        self.assertAlmostEqual(stress.ratio, 150 / 19)
+        table = report.render_table(list(figures.values()), {}, 2, "2026-01-02")
+        self.assertIn("| 170 µs | 150 µs | ≤ 8× the largest level (minima) | met (7.9×) |", table)
+        # Over eight times on the minima too: missed.
+        slow = by_label(report.figures_from_results([{"benchmarks": reps("SimulateLargestLevel", [21, 19, 20])
+                                                      + reps("SimulateStressLevel", [160, 170, 180])}]))
+        self.assertEqual(slow["Simulation, stress level (ten times as full)"].status, "missed")
+
+
 class DocumentTest(unittest.TestCase):
     def table(self, benchmarks, previous=None, cores=2):
         figures = report.figures_from_results([{"benchmarks": benchmarks}])
@@ -183,18 +204,21 @@ class CommandTest(unittest.TestCase):
             results = os.path.join(tmp, "r.json")
             doc = os.path.join(tmp, "PERFORMANCE.md")
             with open(results, "w", encoding="utf-8") as f:
-                json.dump({"benchmarks": [run("StartupToFirstHomeFrame", 42, "ms")]}, f)
+                json.dump({"benchmarks": [run("StartupToFirstHomeFrame", 4.2, "ms")]}, f)
             with open(doc, "w", encoding="utf-8") as f:
                 f.write("# Performance\n")
             script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report.py")
             out = subprocess.run([sys.executable, script, "--doc", doc, "--update", "--cores", "3", "--date",
-                                  "2026-12-23", "--rss-mb", "80.5", results], capture_output=True, text=True,
-                                 check=True).stdout
-            self.assertIn("| Start-up to the first HOME frame, headless | 42.0 ms | < 300 ms | met |", out)
+                                  "2026-12-23", "--rss-mb", "80.5", "--first-start-syncs", "4", results],
+                                 capture_output=True, text=True, check=True).stdout
+            self.assertIn("| Start-up to the first HOME frame, headless | 4.20 ms | - | < 5 ms | met |", out)
+            self.assertIn("| Disk syncs of a first start to HOME (a second of HOME and the close included) | 4.00 syncs "
+                          "| - | ≤ 3 | missed |", out)
+            self.assertIn("Missed or failed: Disk syncs of a first start", out)
             with open(doc, encoding="utf-8") as f:
                 text = f.read()
-            self.assertIn("Measured on 3 cores, 2026-12-23.", text)
-            self.assertIn("| Peak memory (RSS) of a headless run | 80.5 MB | < 150 MB | met |", text)
+            self.assertIn("Measured on 3 cores, 2026-12-23;", text)
+            self.assertIn("| Peak memory (RSS) of a headless run | 80.5 MB | - | < 150 MB | met |", text)
 
 
 if __name__ == "__main__":
