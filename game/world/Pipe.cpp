@@ -76,7 +76,7 @@ void Pipe::PlayerOut(std::int32_t playerOrderValue) {
     engine::Vec3 at = transform().position();
     at.z = heroTransform.position().z;
     heroTransform.SetPosition(at);
-    engine::DrawnMotion::SnapObject(*hero->gameObject());  // out of the exit at once, not slid across the level
+    engine::DrawnMotion::SnapObject(*hero->HeroObject());  // out of the exit at once, not slid across the level
 
     switch (outType) {
         case OutType::UP: {
