@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 
@@ -78,6 +80,36 @@ TEST_F(RuntimeTest, OwnStepsRunEveryFrameBesideBaseOnes) {
     const std::vector<std::string> expected = {"Update", "LateUpdate", "Update", "LateUpdate", "Update",
                                                "LateUpdate", "LateUpdate", "Update", "LateUpdate"};
     EXPECT_EQ(calls, expected);
+}
+
+// An override that chains to a base class without a step of its own runs every frame, whether
+// the behaviour was added by type or made by the registry from its name.
+TEST_F(RuntimeTest, ChainedStepsThroughBasesWithoutOwnStepsRunEveryFrame) {
+    struct Plain : Behaviour {};
+    struct Middle : Plain {
+        void Update() override {
+            Plain::Update();
+            Note("Middle.Update");
+        }
+        void LateUpdate() override {
+            Plain::LateUpdate();
+            Note("Middle.LateUpdate");
+        }
+    };
+    struct Leaf : Middle {
+        void Update() override { Middle::Update(); }
+    };
+    ComponentRegistry registry;
+    registry.Register<Leaf>("Leaf");
+    GameObject* byType = GameObject::Create("ByType");
+    byType->AddComponent<Leaf>();
+    runtime.Step();
+    GameObject* byName = GameObject::Create("ByName");
+    byName->AddComponent(registry.Find("Leaf")->make());
+    for (int i = 0; i < 5; ++i) runtime.Step();
+    const auto count = [&](const std::string& call) { return std::count(calls.begin(), calls.end(), call); };
+    EXPECT_EQ(count("Middle.Update"), 6 + 5);
+    EXPECT_EQ(count("Middle.LateUpdate"), 6 + 5);
 }
 
 TEST_F(RuntimeTest, InactiveObjectWakesWhenActivated) {
