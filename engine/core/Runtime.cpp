@@ -158,10 +158,12 @@ void Runtime::Destroy(GameObject* object) {
 
 void Runtime::MarkDestroyed(GameObject& o) {
     o.destroyRequested_ = true;
+    *o.life_ = false;
     for (auto& c : o.components_) {
         if (c->ownerGoing_) continue;
         const bool wasAlive = c->IsAlive();
         c->ownerGoing_ = true;
+        *c->life_ = false;
         if (wasAlive) c->OnDestroyRequested();
     }
 }
@@ -170,6 +172,7 @@ void Runtime::Destroy(Component* component) {
     if (!component || component->destroyRequested_) return;
     const bool wasAlive = component->IsAlive();
     component->destroyRequested_ = true;
+    *component->life_ = false;
     if (wasAlive) component->OnDestroyRequested();
     componentDestroyQueue_.push_back(component);
 }

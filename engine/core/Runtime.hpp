@@ -73,7 +73,7 @@ public:
     // Objects.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Destroy takes effect at the end of the frame: the object (with its children) stops being
-    // found and updated at once, handles to it read empty once it is removed.
+    // found and updated, and handles to it read empty, at once; it is freed at the frame's end.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // Destroys now; only for the scene change and the runtime's end.

@@ -128,12 +128,24 @@ TEST_F(RuntimeTest, DestroyIsDeferredAndHandlesExpire) {
     GameObject* parent = GameObject::Create("Parent");
     GameObject* child = runtime.CreateObject("Child", parent);
     Weak<GameObject> weakChild = child;
+    Weak<Behaviour> weakBehaviour = child->AddComponent<Behaviour>();
     runtime.Destroy(parent);
-    EXPECT_EQ(weakChild.Get(), child) << "still there until the end of the frame";
-    EXPECT_EQ(GameObject::Find("Child"), nullptr) << "but no longer found";
+    EXPECT_EQ(weakChild.Get(), nullptr) << "gone for handles at once";
+    EXPECT_EQ(weakBehaviour.Get(), nullptr) << "and so are its components";
+    EXPECT_EQ(GameObject::Find("Child"), nullptr) << "and for finding";
+    EXPECT_EQ(runtime.ObjectCount(), 2) << "but freed only at the end of the frame";
     runtime.Step();
     EXPECT_EQ(weakChild.Get(), nullptr);
     EXPECT_EQ(runtime.ObjectCount(), 0);
+
+    GameObject* kept = GameObject::Create("Kept");
+    Weak<Behaviour> component = kept->AddComponent<Behaviour>();
+    runtime.Destroy(component.Get());
+    EXPECT_EQ(component.Get(), nullptr) << "a component destroyed alone reads gone at once too";
+    Weak<GameObject> weakKept = kept;
+    runtime.Destroy(kept);
+    EXPECT_EQ(Weak<Behaviour>(kept->AddComponent<Behaviour>()).Get(), nullptr) << "added to a dying object";
+    EXPECT_EQ(Weak<GameObject>(weakKept).Get(), nullptr) << "a copy of a gone handle";
 }
 
 TEST_F(RuntimeTest, BehaviourDestroyedByAnotherDuringUpdateIsNotUpdated) {
