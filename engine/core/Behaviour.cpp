@@ -59,6 +59,12 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
+void Behaviour::SetAsleep(bool asleep) {
+    if (asleep_ == asleep) return;
+    asleep_ = asleep;
+    if (GameObject* o = gameObject()) o->runtime().OnSleepChanged(*this);
+}
+
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }

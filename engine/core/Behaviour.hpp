@@ -49,10 +49,11 @@ public:
     // Resumes every routine whose wait is over; called by the runtime once per frame.
     void StepRoutines();
 
-    // An asleep behaviour is passed over by Update and LateUpdate (its routines still run):
-    // what is out of play, such as an enemy's animator before the camera wakes the enemy, costs
-    // the pass one flag.
-    void SetAsleep(bool asleep) { asleep_ = asleep; }
+    // An asleep behaviour is left out of the Update and LateUpdate passes (its routines still
+    // run): what is out of play, such as an enemy and its animator before the camera wakes the
+    // enemy, costs the passes nothing. Woken, it takes its place in creation order again, in the
+    // pass that is running if that has not come to it yet.
+    void SetAsleep(bool asleep);
     bool asleep() const { return asleep_; }
 
     // Tells the behaviour which of Update, LateUpdate and OnTriggerStay2D its class T (or a
@@ -99,6 +100,9 @@ private:
     bool lateUpdates_ = true;        // false: the class has the base LateUpdate
     bool hearsTriggerStays_ = true;  // false: the class has the base OnTriggerStay2D
     bool asleep_ = false;
+    bool inUpdaters_ = false;      // in the runtime's Update list (asleep ones leave it lazily)
+    bool inLateUpdaters_ = false;  // in the runtime's LateUpdate list
+    unsigned long long order_ = 0;  // creation order among the behaviours with frame steps
 };
 
 }  // namespace engine

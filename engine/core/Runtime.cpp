@@ -90,12 +90,69 @@ void Runtime::OnComponentAdded(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
     (b->frameSteps_ ? behaviours_ : quietBehaviours_).push_back(b);
-    if (b->frameSteps_) unstarted_.push_back(b);
+    if (b->frameSteps_) {
+        unstarted_.push_back(b);
+        b->order_ = ++nextOrder_;
+        if (!b->asleep_) {
+            if (b->updates_) Rejoin(updaters_, &Behaviour::inUpdaters_, *b);
+            if (b->lateUpdates_) Rejoin(lateUpdaters_, &Behaviour::inLateUpdaters_, *b);
+        }
+    }
     if (awakeSuspended_ > 0) {
         pendingAwake_.push_back(b);
     } else if (b->gameObject()->activeInHierarchy()) {
         AwakeBehaviour(*b);
     }
+}
+
+void Runtime::OnSleepChanged(Behaviour& b) {
+    if (!b.frameSteps_ || !b.IsAlive()) return;
+    if (b.asleep_) {
+        sleepersInLists_ = true;  // it leaves the lists before the next pass
+        return;
+    }
+    if (b.updates_ && !b.inUpdaters_) Rejoin(updaters_, &Behaviour::inUpdaters_, b);
+    if (b.lateUpdates_ && !b.inLateUpdaters_) Rejoin(lateUpdaters_, &Behaviour::inLateUpdaters_, b);
+}
+
+void Runtime::Rejoin(std::vector<Behaviour*>& list, bool Behaviour::*member, Behaviour& b) {
+    b.*member = true;
+    if (list.empty() || list.back()->order_ < b.order_) {
+        list.push_back(&b);
+        return;
+    }
+    const auto at = std::upper_bound(list.begin(), list.end(), b.order_,
+                                     [](unsigned long long order, const Behaviour* other) { return order < other->order_; });
+    const size_t index = static_cast<size_t>(at - list.begin());
+    list.insert(at, &b);
+    // Before the walk's place: it is passed already this frame; keep the walk on its behaviour.
+    if (walking_ == &list && index <= walkCursor_) ++walkCursor_;
+}
+
+void Runtime::DropSleepers() {
+    if (!sleepersInLists_) return;
+    sleepersInLists_ = false;
+    const auto drop = [](std::vector<Behaviour*>& list, bool Behaviour::*member) {
+        std::erase_if(list, [member](Behaviour* b) {
+            if (!b->asleep_) return false;
+            b->*member = false;
+            return true;
+        });
+    };
+    drop(updaters_, &Behaviour::inUpdaters_);
+    drop(lateUpdaters_, &Behaviour::inLateUpdaters_);
+}
+
+template <typename F>
+void Runtime::Walk(std::vector<Behaviour*>& list, F&& fn) {
+    DropSleepers();
+    walking_ = &list;
+    for (walkCursor_ = 0; walkCursor_ < list.size(); ++walkCursor_) {
+        Behaviour* b = list[walkCursor_];
+        // Made during the walk: not started, so it waits a frame.
+        if (b->started_ && b->enabled_ && !b->asleep_ && b->IsAlive()) fn(*b);
+    }
+    walking_ = nullptr;
 }
 
 void Runtime::AwakeBehaviour(Behaviour& b) {
@@ -203,6 +260,8 @@ void Runtime::FlushDestroyed() {
                 }
                 if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                if (b->inUpdaters_) std::erase(updaters_, b);
+                if (b->inLateUpdaters_) std::erase(lateUpdaters_, b);
                 std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
                 std::erase(quietBehaviours_, b);
                 std::erase(pendingAwake_, b);
@@ -261,6 +320,8 @@ void Runtime::FlushDestroyed() {
         std::erase_if(destroyQueue_, going);
         std::erase_if(componentDestroyQueue_, [&](Component* c) { return going(c->gameObject()); });
         std::erase_if(behaviours_, [&](Behaviour* b) { return b && going(b->gameObject()); });
+        std::erase_if(updaters_, [&](Behaviour* b) { return going(b->gameObject()); });
+        std::erase_if(lateUpdaters_, [&](Behaviour* b) { return going(b->gameObject()); });
         std::erase_if(unstarted_, [&](Behaviour* b) { return b && going(b->gameObject()); });
         std::erase_if(quietBehaviours_, [&](Behaviour* b) { return going(b->gameObject()); });
         std::erase_if(pendingAwake_, [&](Behaviour* b) { return going(b->gameObject()); });
@@ -342,15 +403,6 @@ void Runtime::Step() {
     scenes_->ApplyPending();
     RunPhase(FramePhase::Input);
 
-    // Each pass first asks the behaviour alone whether it has anything to do, and only then its
-    // object: in a full level most have nothing, and their objects lie all over memory.
-    auto each = [this](auto&& wanted, auto&& fn) {
-        const size_t count = behaviours_.size();  // behaviours made during the pass wait a frame
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && wanted(*b) && b->IsAlive()) fn(*b);
-        }
-    };
     // Start walks only the behaviours not started yet (those made during it wait a frame).
     const size_t waiting = unstarted_.size();
     for (size_t i = 0; i < waiting; ++i) {
@@ -362,19 +414,20 @@ void Runtime::Step() {
     }
     std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
     RunPhase(FramePhase::Physics);
-    each([](const Behaviour& b) { return b.started_ && b.updates_ && b.enabled_ && !b.asleep_; },
-         [this](Behaviour& b) {
-             if (b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
-         });
-    each([](const Behaviour& b) { return !b.routines_.empty(); },
-         [](Behaviour& b) {
-             if (b.gameObject()->activeInHierarchy()) b.StepRoutines();
-         });
+    Walk(updaters_, [this](Behaviour& b) {
+        if (b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
+    });
+    // The routines pass asks the behaviour alone first, then its object: in a full level most have
+    // no routine, and their objects lie all over memory.
+    const size_t count = behaviours_.size();  // behaviours made during the pass wait a frame
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->routines_.empty() && b->IsAlive() && b->gameObject()->activeInHierarchy()) b->StepRoutines();
+    }
     tweens_->Step(frameCount_ == 0 ? 0 : FIXED_DELTA * timeScale_, frameCount_ == 0 ? 0 : FIXED_DELTA);
-    each([](const Behaviour& b) { return b.started_ && b.lateUpdates_ && b.enabled_ && !b.asleep_; },
-         [this](Behaviour& b) {
-             if (b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
-         });
+    Walk(lateUpdaters_, [this](Behaviour& b) {
+        if (b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
+    });
     FlushDestroyed();
     RunPhase(FramePhase::Render);
 

@@ -36,7 +36,7 @@ public:
 //   5. Start of behaviours that have not started yet and are enabled on active objects;
 //   6. Physics systems (trigger contacts call OnTriggerEnter2D/Stay/Exit);
 //   7. Update of every started, enabled behaviour on an active object that is not asleep, in
-//      creation order;
+//      creation order (a behaviour whose class has no Update of its own is not walked);
 //   8. routines whose waits are over resume;
 //   9. tweens advance;
 //  10. LateUpdate (as Update);
@@ -132,6 +132,13 @@ private:
     void OnComponentAdded(Component& component);
     void AwakeBehaviour(Behaviour& behaviour);
     void OnActivationChanged(GameObject& root);
+    void OnSleepChanged(Behaviour& behaviour);
+    // Puts an awake behaviour back into a step's list at its creation-order place.
+    void Rejoin(std::vector<Behaviour*>& list, bool Behaviour::*member, Behaviour& behaviour);
+    // Leaves the asleep behaviours out of the step lists; only between passes.
+    void DropSleepers();
+    template <typename F>
+    void Walk(std::vector<Behaviour*>& list, F&& fn);
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
     void RunPhase(FramePhase phase);
@@ -147,6 +154,16 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted after destroys
     std::vector<Behaviour*> quietBehaviours_;  // those without frame steps (colliders)
+    // Of behaviours_, those whose class has Update (LateUpdate) and that are awake, creation order;
+    // one that falls asleep leaves at the start of the next pass.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> lateUpdaters_;
+    bool sleepersInLists_ = false;
+    unsigned long long nextOrder_ = 0;
+    // The step list being walked and the walk's place in it, so that a behaviour woken during the
+    // walk is met later in it or not at all, as its place says.
+    std::vector<Behaviour*>* walking_ = nullptr;
+    size_t walkCursor_ = 0;
     std::vector<Behaviour*> unstarted_;        // of behaviours_, those not started yet, creation order
     std::vector<Behaviour*> pendingAwake_;
     int awakeSuspended_ = 0;

@@ -46,6 +46,7 @@ void Boss::BossHit() {
     if (game) game->KillBoss(bossId);
     tween.Kill();
     runEffectDie = true;
+    SetAsleep(false);  // the drop plays out in its step
     StopAllRoutines();
     if (game) game->UpdateScore(WORN_DOWN_SCORE);
 }

@@ -112,6 +112,47 @@ TEST_F(RuntimeTest, ChainedStepsThroughBasesWithoutOwnStepsRunEveryFrame) {
     EXPECT_EQ(count("Middle.LateUpdate"), 6 + 5);
 }
 
+// Asleep behaviours are left out of Update and LateUpdate; one woken during a pass is met in it
+// when its place in creation order is still to come, and from the next frame when it has passed.
+TEST_F(RuntimeTest, AsleepBehavioursSkipTheirStepsAndWokenOnesKeepCreationOrder) {
+    struct Waker : Behaviour {
+        std::vector<Behaviour*> wake, sleep;
+        int frame = 0;
+        void Update() override {
+            if (++frame != 3) return;
+            for (Behaviour* b : wake) b->SetAsleep(false);
+            for (Behaviour* b : sleep) b->SetAsleep(true);
+        }
+    };
+    GameObject* o = GameObject::Create("O");
+    gNextLabel = "before";
+    auto* before = o->AddComponent<Recorder>();
+    auto* waker = o->AddComponent<Waker>();
+    gNextLabel = "after";
+    auto* after = o->AddComponent<Recorder>();
+    gNextLabel = "dozer";
+    auto* dozer = o->AddComponent<Recorder>();
+    before->SetAsleep(true);
+    after->SetAsleep(true);
+    waker->wake = {before, after};
+    waker->sleep = {dozer};
+    runtime.Step();
+    calls.clear();
+    for (int i = 0; i < 3; ++i) runtime.Step();  // the waker acts in the second of these
+    const std::vector<std::string> expected = {"dozer.Update", "dozer.LateUpdate",  // frame 2
+                                               "after.Update", "before.LateUpdate", "after.LateUpdate",
+                                               "before.Update", "after.Update", "before.LateUpdate",
+                                               "after.LateUpdate"};
+    EXPECT_EQ(calls, expected);
+    calls.clear();
+    dozer->SetAsleep(false);
+    after->SetAsleep(true);
+    after->SetAsleep(false);  // asleep and awake again between two frames: met once
+    runtime.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"before.Update", "after.Update", "dozer.Update", "before.LateUpdate",
+                                               "after.LateUpdate", "dozer.LateUpdate"}));
+}
+
 TEST_F(RuntimeTest, InactiveObjectWakesWhenActivated) {
     GameObject* o = GameObject::Create("O");
     o->SetActive(false);
