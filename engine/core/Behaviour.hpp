@@ -102,6 +102,7 @@ private:
     bool asleep_ = false;
     bool inUpdaters_ = false;      // in the runtime's Update list (asleep ones leave it lazily)
     bool inLateUpdaters_ = false;  // in the runtime's LateUpdate list
+    bool inRoutiners_ = false;     // in the runtime's list of behaviours with routines
     unsigned long long order_ = 0;  // creation order among the behaviours with frame steps
 };
 

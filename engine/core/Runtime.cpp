@@ -115,6 +115,8 @@ void Runtime::OnSleepChanged(Behaviour& b) {
     if (b.lateUpdates_ && !b.inLateUpdaters_) Rejoin(lateUpdaters_, &Behaviour::inLateUpdaters_, b);
 }
 
+void Runtime::OnRoutineStarted(Behaviour& b) { Rejoin(routiners_, &Behaviour::inRoutiners_, b); }
+
 void Runtime::Rejoin(std::vector<Behaviour*>& list, bool Behaviour::*member, Behaviour& b) {
     b.*member = true;
     if (list.empty() || list.back()->order_ < b.order_) {
@@ -262,6 +264,7 @@ void Runtime::FlushDestroyed() {
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
                 if (b->inUpdaters_) std::erase(updaters_, b);
                 if (b->inLateUpdaters_) std::erase(lateUpdaters_, b);
+                if (b->inRoutiners_) std::erase(routiners_, b);
                 std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
                 std::erase(quietBehaviours_, b);
                 std::erase(pendingAwake_, b);
@@ -322,6 +325,7 @@ void Runtime::FlushDestroyed() {
         std::erase_if(behaviours_, [&](Behaviour* b) { return b && going(b->gameObject()); });
         std::erase_if(updaters_, [&](Behaviour* b) { return going(b->gameObject()); });
         std::erase_if(lateUpdaters_, [&](Behaviour* b) { return going(b->gameObject()); });
+        std::erase_if(routiners_, [&](Behaviour* b) { return going(b->gameObject()); });
         std::erase_if(unstarted_, [&](Behaviour* b) { return b && going(b->gameObject()); });
         std::erase_if(quietBehaviours_, [&](Behaviour* b) { return going(b->gameObject()); });
         std::erase_if(pendingAwake_, [&](Behaviour* b) { return going(b->gameObject()); });
@@ -417,12 +421,21 @@ void Runtime::Step() {
     Walk(updaters_, [this](Behaviour& b) {
         if (b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
     });
-    // The routines pass asks the behaviour alone first, then its object: in a full level most have
-    // no routine, and their objects lie all over memory.
-    const size_t count = behaviours_.size();  // behaviours made during the pass wait a frame
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->routines_.empty() && b->IsAlive() && b->gameObject()->activeInHierarchy()) b->StepRoutines();
+    // A routine started during the pass has run to its first wait already: meeting it again in
+    // the walk leaves it waiting, as its wait began this frame.
+    walking_ = &routiners_;
+    for (walkCursor_ = 0; walkCursor_ < routiners_.size(); ++walkCursor_) {
+        Behaviour* b = routiners_[walkCursor_];
+        if (!b->routines_.empty() && b->IsAlive() && b->gameObject()->activeInHierarchy()) b->StepRoutines();
+    }
+    walking_ = nullptr;
+    if (routinersIdle_) {
+        routinersIdle_ = false;
+        std::erase_if(routiners_, [](Behaviour* b) {
+            if (!b->routines_.empty()) return false;
+            b->inRoutiners_ = false;
+            return true;
+        });
     }
     tweens_->Step(frameCount_ == 0 ? 0 : FIXED_DELTA * timeScale_, frameCount_ == 0 ? 0 : FIXED_DELTA);
     Walk(lateUpdaters_, [this](Behaviour& b) {

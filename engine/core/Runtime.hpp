@@ -37,7 +37,7 @@ public:
 //   6. Physics systems (trigger contacts call OnTriggerEnter2D/Stay/Exit);
 //   7. Update of every started, enabled behaviour on an active object that is not asleep, in
 //      creation order (a behaviour whose class has no Update of its own is not walked);
-//   8. routines whose waits are over resume;
+//   8. routines whose waits are over resume (behaviours in creation order; asleep ones too);
 //   9. tweens advance;
 //  10. LateUpdate (as Update);
 //  11. objects and components destroyed during the frame are removed (OnDestroy runs here);
@@ -133,6 +133,7 @@ private:
     void AwakeBehaviour(Behaviour& behaviour);
     void OnActivationChanged(GameObject& root);
     void OnSleepChanged(Behaviour& behaviour);
+    void OnRoutineStarted(Behaviour& behaviour);
     // Puts an awake behaviour back into a step's list at its creation-order place.
     void Rejoin(std::vector<Behaviour*>& list, bool Behaviour::*member, Behaviour& behaviour);
     // Leaves the asleep behaviours out of the step lists; only between passes.
@@ -158,6 +159,10 @@ private:
     // one that falls asleep leaves at the start of the next pass.
     std::vector<Behaviour*> updaters_;
     std::vector<Behaviour*> lateUpdaters_;
+    // Of behaviours_, those running routines, creation order; one whose last routine ended
+    // leaves after the routines pass.
+    std::vector<Behaviour*> routiners_;
+    bool routinersIdle_ = false;
     bool sleepersInLists_ = false;
     unsigned long long nextOrder_ = 0;
     // The step list being walked and the walk's place in it, so that a behaviour woken during the
