@@ -40,7 +40,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnHierarchyChanged() {
-    runtime_.hierarchyChanged_ = true;
+    runtime_.reparented_.push_back(this);
     runtime_.OnActivationChanged(*this);
 }
 

@@ -300,11 +300,12 @@ void Runtime::FlushDestroyed() {
         };
         for (GameObject* root : roots) endTree(*root);
         // Re-parenting may have moved objects out of a dying tree (they still go) or into one (they
-        // go with their new parent); then sweep until nothing is left over.
-        for (bool more = hierarchyChanged_; more;) {
+        // go with their new parent): only the objects given a new parent this frame need a look,
+        // again until nothing is left over (a destroy step may re-parent too).
+        for (bool more = true; more;) {
             more = false;
-            for (size_t i = 0; i < objects_.size(); ++i) {
-                GameObject* o = objects_[i].get();
+            for (size_t i = 0; i < reparented_.size(); ++i) {
+                GameObject* o = reparented_[i];
                 if (o->ending_) continue;
                 const Transform* parent = o->transform().parent();
                 if (o->destroyRequested_ || (parent && parent->gameObject().ending_)) {
@@ -313,7 +314,6 @@ void Runtime::FlushDestroyed() {
                 }
             }
         }
-        hierarchyChanged_ = false;
         for (GameObject* o : doomed) {
             const Transform* parent = o->transform().parent();
             if (parent && !parent->gameObject().ending_) o->transform().DetachFromParent();
@@ -329,9 +329,12 @@ void Runtime::FlushDestroyed() {
         std::erase_if(unstarted_, [&](Behaviour* b) { return b && going(b->gameObject()); });
         std::erase_if(quietBehaviours_, [&](Behaviour* b) { return going(b->gameObject()); });
         std::erase_if(pendingAwake_, [&](Behaviour* b) { return going(b->gameObject()); });
+        std::erase_if(reparented_, going);
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->ending_; });
     }
     std::erase(behaviours_, nullptr);
+    // Re-parenting matters only between a Destroy and its removal, which are in one frame.
+    reparented_.clear();
 }
 
 GameObject* Runtime::Find(std::string_view name, bool includeInactive) const {

@@ -174,7 +174,7 @@ private:
     int awakeSuspended_ = 0;
     bool applicationPaused_ = false;
     std::vector<GameObject*> destroyQueue_;
-    bool hierarchyChanged_ = false;  // a parent changed since the last destroys were done
+    std::vector<GameObject*> reparented_;  // given a new parent since the last removal
     std::vector<Component*> componentDestroyQueue_;
     std::vector<RuntimeSystem*> systems_;
     MainThreadDispatcher dispatcher_;
