@@ -59,6 +59,12 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
+void Behaviour::SetAsleep(bool asleep) {
+    if (asleep_ == asleep) return;
+    asleep_ = asleep;
+    if (GameObject* o = gameObject()) o->runtime().OnSleepChanged(*this);
+}
+
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }
@@ -69,6 +75,7 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
     const RoutineId id = ++nextId;
     Routine::Handle root = routine.handle();
     routines_.push_back({id, std::move(routine)});
+    if (!inRoutiners_ && frameSteps_) gameObject()->runtime().OnRoutineStarted(*this);
     const bool wasStepping = steppingRoutines_;
     steppingRoutines_ = true;
     const bool running = Advance(root);
@@ -104,6 +111,7 @@ void Behaviour::StepRoutinesCleanup() {
     std::erase_if(routines_, [&](const RunningRoutine& r) {
         return std::find(stops.begin(), stops.end(), r.id) != stops.end();
     });
+    if (routines_.empty() && inRoutiners_ && gameObject()) gameObject()->runtime().routinersIdle_ = true;
 }
 
 bool Behaviour::WaitIsOver(const Routine::promise_type& p) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -28,15 +29,15 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The base steps do nothing; the first call marks the behaviour, so that the frame's pass
-    // goes by it from then on without looking at its object.
-    virtual void Update() { updates_ = false; }
-    virtual void LateUpdate() { lateUpdates_ = false; }
+    // The base steps do nothing. A behaviour whose class does not override one is left out of
+    // that step's pass (see LearnFrameSteps), so an override may call a base that has none.
+    virtual void Update() {}
+    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
-    virtual void OnTriggerStay2D(Collider2D& /*other*/) { hearsTriggerStays_ = false; }  // as Update
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}  // as Update
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
     // Runs the routine at once up to its first wait and keeps it until it ends or is stopped.
@@ -48,11 +49,25 @@ public:
     // Resumes every routine whose wait is over; called by the runtime once per frame.
     void StepRoutines();
 
-    // An asleep behaviour is passed over by Update and LateUpdate (its routines still run):
-    // what is out of play, such as an enemy's animator before the camera wakes the enemy, costs
-    // the pass one flag.
-    void SetAsleep(bool asleep) { asleep_ = asleep; }
+    // An asleep behaviour is left out of the Update and LateUpdate passes (its routines still
+    // run): what is out of play, such as an enemy and its animator before the camera wakes the
+    // enemy, costs the passes nothing. Woken, it takes its place in creation order again, in the
+    // pass that is running if that has not come to it yet.
+    void SetAsleep(bool asleep);
     bool asleep() const { return asleep_; }
+
+    // Tells the behaviour which of Update, LateUpdate and OnTriggerStay2D its class T (or a
+    // class between T and Behaviour) overrides; the others are never called on it. Done when a
+    // component is made by type (GameObject::AddComponent<T>, the component registry); a
+    // behaviour added otherwise keeps every step, which costs time but never changes play.
+    template <typename T>
+    static void LearnFrameSteps(T& behaviour) {
+        static_assert(std::is_base_of_v<Behaviour, T>);
+        Behaviour& b = behaviour;
+        b.updates_ = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+        b.lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+        b.hearsTriggerStays_ = !std::is_same_v<decltype(&T::OnTriggerStay2D), void (Behaviour::*)(Collider2D&)>;
+    }
 
 protected:
     // For behaviours with no Start, Update or LateUpdate and no routines (colliders, markers):
@@ -81,10 +96,14 @@ private:
     bool enabledCalled_ = false;  // OnEnable was the last of OnEnable/OnDisable called
     bool steppingRoutines_ = false;
     bool frameSteps_ = true;
-    bool updates_ = true;      // false: Update is the base one
-    bool lateUpdates_ = true;  // false: LateUpdate is the base one
-    bool hearsTriggerStays_ = true;  // false: OnTriggerStay2D is the base one
+    bool updates_ = true;            // false: the class has the base Update
+    bool lateUpdates_ = true;        // false: the class has the base LateUpdate
+    bool hearsTriggerStays_ = true;  // false: the class has the base OnTriggerStay2D
     bool asleep_ = false;
+    bool inUpdaters_ = false;      // in the runtime's Update list (asleep ones leave it lazily)
+    bool inLateUpdaters_ = false;  // in the runtime's LateUpdate list
+    bool inRoutiners_ = false;     // in the runtime's list of behaviours with routines
+    unsigned long long order_ = 0;  // creation order among the behaviours with frame steps
 };
 
 }  // namespace engine

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Behaviour;
+
 // Turns a reference written in a stored tree or level file ({"ref": id}, or a level object id)
 // into the object it names, within the tree being built. Logs and gives nullptr when missing.
 class ObjectLinker {
@@ -256,7 +258,11 @@ public:
 
     template <typename T>
     Builder<T> Register(const std::string& name) {
-        TypeInfo& info = Add(name, typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        TypeInfo& info = Add(name, typeid(T), [] {
+            auto made = std::make_unique<T>();
+            if constexpr (std::is_base_of_v<Behaviour, T>) T::LearnFrameSteps(*made);
+            return std::unique_ptr<Component>(std::move(made));
+        });
         return Builder<T>(info, *this);
     }
 

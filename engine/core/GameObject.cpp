@@ -40,7 +40,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnHierarchyChanged() {
-    runtime_.hierarchyChanged_ = true;
+    runtime_.reparented_.push_back(this);
     runtime_.OnActivationChanged(*this);
 }
 
@@ -48,6 +48,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     raw->ownerGoing_ = destroyRequested_;
+    if (destroyRequested_) *raw->life_ = false;
     components_.push_back(std::move(component));
     ++componentsVersion_;
     runtime_.OnComponentAdded(*raw);

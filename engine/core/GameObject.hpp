@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Runtime;
 
 // A named thing in a scene: a transform, a tag, a collision layer, an active flag and components.
@@ -59,6 +60,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) T::LearnFrameSteps(*raw);
         Attach(std::move(component));
         return raw;
     }

@@ -87,12 +87,71 @@ void Runtime::OnComponentAdded(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
     (b->frameSteps_ ? behaviours_ : quietBehaviours_).push_back(b);
-    if (b->frameSteps_) unstarted_.push_back(b);
+    if (b->frameSteps_) {
+        unstarted_.push_back(b);
+        b->order_ = ++nextOrder_;
+        if (!b->asleep_) {
+            if (b->updates_) Rejoin(updaters_, &Behaviour::inUpdaters_, *b);
+            if (b->lateUpdates_) Rejoin(lateUpdaters_, &Behaviour::inLateUpdaters_, *b);
+        }
+    }
     if (awakeSuspended_ > 0) {
         pendingAwake_.push_back(b);
     } else if (b->gameObject()->activeInHierarchy()) {
         AwakeBehaviour(*b);
     }
+}
+
+void Runtime::OnSleepChanged(Behaviour& b) {
+    if (!b.frameSteps_ || !b.IsAlive()) return;
+    if (b.asleep_) {
+        sleepersInLists_ = true;  // it leaves the lists before the next pass
+        return;
+    }
+    if (b.updates_ && !b.inUpdaters_) Rejoin(updaters_, &Behaviour::inUpdaters_, b);
+    if (b.lateUpdates_ && !b.inLateUpdaters_) Rejoin(lateUpdaters_, &Behaviour::inLateUpdaters_, b);
+}
+
+void Runtime::OnRoutineStarted(Behaviour& b) { Rejoin(routiners_, &Behaviour::inRoutiners_, b); }
+
+void Runtime::Rejoin(std::vector<Behaviour*>& list, bool Behaviour::*member, Behaviour& b) {
+    b.*member = true;
+    if (list.empty() || list.back()->order_ < b.order_) {
+        list.push_back(&b);
+        return;
+    }
+    const auto at = std::upper_bound(list.begin(), list.end(), b.order_,
+                                     [](unsigned long long order, const Behaviour* other) { return order < other->order_; });
+    const size_t index = static_cast<size_t>(at - list.begin());
+    list.insert(at, &b);
+    // Before the walk's place: it is passed already this frame; keep the walk on its behaviour.
+    if (walking_ == &list && index <= walkCursor_) ++walkCursor_;
+}
+
+void Runtime::DropSleepers() {
+    if (!sleepersInLists_) return;
+    sleepersInLists_ = false;
+    const auto drop = [](std::vector<Behaviour*>& list, bool Behaviour::*member) {
+        std::erase_if(list, [member](Behaviour* b) {
+            if (!b->asleep_) return false;
+            b->*member = false;
+            return true;
+        });
+    };
+    drop(updaters_, &Behaviour::inUpdaters_);
+    drop(lateUpdaters_, &Behaviour::inLateUpdaters_);
+}
+
+template <typename F>
+void Runtime::Walk(std::vector<Behaviour*>& list, F&& fn) {
+    DropSleepers();
+    walking_ = &list;
+    for (walkCursor_ = 0; walkCursor_ < list.size(); ++walkCursor_) {
+        Behaviour* b = list[walkCursor_];
+        // Made during the walk: not started, so it waits a frame.
+        if (b->started_ && b->enabled_ && !b->asleep_ && b->IsAlive()) fn(*b);
+    }
+    walking_ = nullptr;
 }
 
 void Runtime::AwakeBehaviour(Behaviour& b) {
@@ -155,10 +214,12 @@ void Runtime::Destroy(GameObject* object) {
 
 void Runtime::MarkDestroyed(GameObject& o) {
     o.destroyRequested_ = true;
+    *o.life_ = false;
     for (auto& c : o.components_) {
         if (c->ownerGoing_) continue;
         const bool wasAlive = c->IsAlive();
         c->ownerGoing_ = true;
+        *c->life_ = false;
         if (wasAlive) c->OnDestroyRequested();
     }
 }
@@ -167,6 +228,7 @@ void Runtime::Destroy(Component* component) {
     if (!component || component->destroyRequested_) return;
     const bool wasAlive = component->IsAlive();
     component->destroyRequested_ = true;
+    *component->life_ = false;
     if (wasAlive) component->OnDestroyRequested();
     componentDestroyQueue_.push_back(component);
 }
@@ -197,6 +259,9 @@ void Runtime::FlushDestroyed() {
                 }
                 if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                if (b->inUpdaters_) std::erase(updaters_, b);
+                if (b->inLateUpdaters_) std::erase(lateUpdaters_, b);
+                if (b->inRoutiners_) std::erase(routiners_, b);
                 std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
                 std::erase(quietBehaviours_, b);
                 std::erase(pendingAwake_, b);
@@ -232,11 +297,12 @@ void Runtime::FlushDestroyed() {
         };
         for (GameObject* root : roots) endTree(*root);
         // Re-parenting may have moved objects out of a dying tree (they still go) or into one (they
-        // go with their new parent); then sweep until nothing is left over.
-        for (bool more = hierarchyChanged_; more;) {
+        // go with their new parent): only the objects given a new parent this frame need a look,
+        // again until nothing is left over (a destroy step may re-parent too).
+        for (bool more = true; more;) {
             more = false;
-            for (size_t i = 0; i < objects_.size(); ++i) {
-                GameObject* o = objects_[i].get();
+            for (size_t i = 0; i < reparented_.size(); ++i) {
+                GameObject* o = reparented_[i];
                 if (o->ending_) continue;
                 const Transform* parent = o->transform().parent();
                 if (o->destroyRequested_ || (parent && parent->gameObject().ending_)) {
@@ -245,7 +311,6 @@ void Runtime::FlushDestroyed() {
                 }
             }
         }
-        hierarchyChanged_ = false;
         for (GameObject* o : doomed) {
             const Transform* parent = o->transform().parent();
             if (parent && !parent->gameObject().ending_) o->transform().DetachFromParent();
@@ -255,12 +320,18 @@ void Runtime::FlushDestroyed() {
         std::erase_if(destroyQueue_, going);
         std::erase_if(componentDestroyQueue_, [&](Component* c) { return going(c->gameObject()); });
         std::erase_if(behaviours_, [&](Behaviour* b) { return b && going(b->gameObject()); });
+        std::erase_if(updaters_, [&](Behaviour* b) { return going(b->gameObject()); });
+        std::erase_if(lateUpdaters_, [&](Behaviour* b) { return going(b->gameObject()); });
+        std::erase_if(routiners_, [&](Behaviour* b) { return going(b->gameObject()); });
         std::erase_if(unstarted_, [&](Behaviour* b) { return b && going(b->gameObject()); });
         std::erase_if(quietBehaviours_, [&](Behaviour* b) { return going(b->gameObject()); });
         std::erase_if(pendingAwake_, [&](Behaviour* b) { return going(b->gameObject()); });
+        std::erase_if(reparented_, going);
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->ending_; });
     }
     std::erase(behaviours_, nullptr);
+    // Re-parenting matters only between a Destroy and its removal, which are in one frame.
+    reparented_.clear();
 }
 
 GameObject* Runtime::Find(std::string_view name, bool includeInactive) const {
@@ -336,15 +407,6 @@ void Runtime::Step() {
     scenes_->ApplyPending();
     RunPhase(FramePhase::Input);
 
-    // Each pass first asks the behaviour alone whether it has anything to do, and only then its
-    // object: in a full level most have nothing, and their objects lie all over memory.
-    auto each = [this](auto&& wanted, auto&& fn) {
-        const size_t count = behaviours_.size();  // behaviours made during the pass wait a frame
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && wanted(*b) && b->IsAlive()) fn(*b);
-        }
-    };
     // Start walks only the behaviours not started yet (those made during it wait a frame).
     const size_t waiting = unstarted_.size();
     for (size_t i = 0; i < waiting; ++i) {
@@ -356,19 +418,29 @@ void Runtime::Step() {
     }
     std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
     RunPhase(FramePhase::Physics);
-    each([](const Behaviour& b) { return b.started_ && b.updates_ && b.enabled_ && !b.asleep_; },
-         [this](Behaviour& b) {
-             if (b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
-         });
-    each([](const Behaviour& b) { return !b.routines_.empty(); },
-         [](Behaviour& b) {
-             if (b.gameObject()->activeInHierarchy()) b.StepRoutines();
-         });
+    Walk(updaters_, [this](Behaviour& b) {
+        if (b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
+    });
+    // A routine started during the pass has run to its first wait already: meeting it again in
+    // the walk leaves it waiting, as its wait began this frame.
+    walking_ = &routiners_;
+    for (walkCursor_ = 0; walkCursor_ < routiners_.size(); ++walkCursor_) {
+        Behaviour* b = routiners_[walkCursor_];
+        if (!b->routines_.empty() && b->IsAlive() && b->gameObject()->activeInHierarchy()) b->StepRoutines();
+    }
+    walking_ = nullptr;
+    if (routinersIdle_) {
+        routinersIdle_ = false;
+        std::erase_if(routiners_, [](Behaviour* b) {
+            if (!b->routines_.empty()) return false;
+            b->inRoutiners_ = false;
+            return true;
+        });
+    }
     tweens_->Step(frameCount_ == 0 ? 0 : FIXED_DELTA * timeScale_, frameCount_ == 0 ? 0 : FIXED_DELTA);
-    each([](const Behaviour& b) { return b.started_ && b.lateUpdates_ && b.enabled_ && !b.asleep_; },
-         [this](Behaviour& b) {
-             if (b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
-         });
+    Walk(lateUpdaters_, [this](Behaviour& b) {
+        if (b.isActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b.LateUpdate(); });
+    });
     FlushDestroyed();
     RunPhase(FramePhase::Render);
 

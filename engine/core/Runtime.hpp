@@ -36,8 +36,8 @@ public:
 //   5. Start of behaviours that have not started yet and are enabled on active objects;
 //   6. Physics systems (trigger contacts call OnTriggerEnter2D/Stay/Exit);
 //   7. Update of every started, enabled behaviour on an active object that is not asleep, in
-//      creation order;
-//   8. routines whose waits are over resume;
+//      creation order (a behaviour whose class has no Update of its own is not walked);
+//   8. routines whose waits are over resume (behaviours in creation order; asleep ones too);
 //   9. tweens advance;
 //  10. LateUpdate (as Update);
 //  11. objects and components destroyed during the frame are removed (OnDestroy runs here);
@@ -70,7 +70,7 @@ public:
     // Objects.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Destroy takes effect at the end of the frame: the object (with its children) stops being
-    // found and updated at once, handles to it read empty once it is removed.
+    // found and updated, and handles to it read empty, at once; it is freed at the frame's end.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     // Destroys now; only for the scene change and the runtime's end.
@@ -129,6 +129,14 @@ private:
     void OnComponentAdded(Component& component);
     void AwakeBehaviour(Behaviour& behaviour);
     void OnActivationChanged(GameObject& root);
+    void OnSleepChanged(Behaviour& behaviour);
+    void OnRoutineStarted(Behaviour& behaviour);
+    // Puts an awake behaviour back into a step's list at its creation-order place.
+    void Rejoin(std::vector<Behaviour*>& list, bool Behaviour::*member, Behaviour& behaviour);
+    // Leaves the asleep behaviours out of the step lists; only between passes.
+    void DropSleepers();
+    template <typename F>
+    void Walk(std::vector<Behaviour*>& list, F&& fn);
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
     void RunPhase(FramePhase phase);
@@ -144,12 +152,26 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted after destroys
     std::vector<Behaviour*> quietBehaviours_;  // those without frame steps (colliders)
+    // Of behaviours_, those whose class has Update (LateUpdate) and that are awake, creation order;
+    // one that falls asleep leaves at the start of the next pass.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> lateUpdaters_;
+    // Of behaviours_, those running routines, creation order; one whose last routine ended
+    // leaves after the routines pass.
+    std::vector<Behaviour*> routiners_;
+    bool routinersIdle_ = false;
+    bool sleepersInLists_ = false;
+    unsigned long long nextOrder_ = 0;
+    // The step list being walked and the walk's place in it, so that a behaviour woken during the
+    // walk is met later in it or not at all, as its place says.
+    std::vector<Behaviour*>* walking_ = nullptr;
+    size_t walkCursor_ = 0;
     std::vector<Behaviour*> unstarted_;        // of behaviours_, those not started yet, creation order
     std::vector<Behaviour*> pendingAwake_;
     int awakeSuspended_ = 0;
     bool applicationPaused_ = false;
     std::vector<GameObject*> destroyQueue_;
-    bool hierarchyChanged_ = false;  // a parent changed since the last destroys were done
+    std::vector<GameObject*> reparented_;  // given a new parent since the last removal
     std::vector<Component*> componentDestroyQueue_;
     std::vector<RuntimeSystem*> systems_;
     MainThreadDispatcher dispatcher_;

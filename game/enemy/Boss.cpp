@@ -44,6 +44,7 @@ void Boss::BossHit() {
     if (session) session->KillBoss(bossId);
     tween.Kill();
     runEffectDie = true;
+    SetAsleep(false);  // the drop plays out in its step
     StopAllRoutines();
     if (session) session->UpdateScore(WORN_DOWN_SCORE);
 }

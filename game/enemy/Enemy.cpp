@@ -28,9 +28,11 @@ void Enemy::Start() {
     direct = -1;
     ApplyFacing();
     Walk();
-    // Until the camera wakes it, nobody sees it: its animation starts when it runs.
+    // Until the camera wakes it, nobody sees it: its animation starts when it runs, and a kind
+    // whose step does nothing before then is left out of the frame's passes too.
     if (!running && !died) {
         if (auto* anim = animator.Get()) anim->Sleep();
+        if (!ActsBeforeWoken()) SetAsleep(true);
     }
 }
 
@@ -50,6 +52,7 @@ void Enemy::OnTriggerEnter2D(engine::Collider2D& other) {
 void Enemy::Run() {
     if (died || running) return;
     running = true;
+    SetAsleep(false);
     if (auto* anim = animator.Get()) anim->Wake();
     // A follower already running ends the chain there: its own Run returns at once.
     for (const engine::Weak<Enemy>& follower : followEnemyList) {
@@ -167,6 +170,7 @@ void Enemy::LandedOnBy(Player& player) {
 }
 
 void Enemy::KillOneEnemy() {
+    SetAsleep(false);  // its death plays out in its own step
     if (LevelSession* session = Session()) {
         session->KillOneEnemy(ignoreStar);
         session->UpdateScore(KILL_SCORE);

@@ -66,6 +66,7 @@ public:
     virtual void Move();
     void PlayerCollision(Player& player) override;
 
+    // Counts the kill with the session; also wakes the enemy, whose death plays out in its step.
     void KillOneEnemy();
     // Half fades the enemy, then removes it after SQUASH_STAY.
     engine::Routine AnimDieComplete();
@@ -80,6 +81,10 @@ public:
     bool IsResuming(const GamePauseEvent& evt) const;
 
 protected:
+    // Whether the kind's Update acts before the enemy is woken (runs) or dies. The base step
+    // does not, so until then the enemy sleeps (out of the frame's passes); a kind that watches
+    // the hero from afar says true.
+    virtual bool ActsBeforeWoken() const { return false; }
     // Walk with the kind's walking state: the state plays and the walking velocity is set.
     void WalkWith(std::string_view walkState);
     // The base motion under the given gravity (units/s²), held at the session's minVelocityY.

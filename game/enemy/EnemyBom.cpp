@@ -11,10 +11,8 @@ void EnemyBom::DeclareEventHandlers(HandlerDeclarations& declarations) {
     declarations.On(EventConst::GAME_PAUSE, this, &EnemyBom::EventGamePause);
 }
 
-void EnemyBom::Update() {
-    // The base step marks the bomb, so the frame's passes go by it from now on.
-    engine::Behaviour::Update();
-}
+// The float tween is all its motion: the walking step of the base must not run.
+void EnemyBom::Update() {}
 
 void EnemyBom::Walk() {
     if (died) return;

@@ -12,7 +12,7 @@ public:
 
     engine::Tween sequence;  // the endless float
 
-    // Its own step does nothing (the float tween is all its motion) and says so to the passes.
+    // Does nothing: the float tween is all its motion.
     void Update() override;
     void Walk() override;
     bool EnemyDie(int directDie) override;

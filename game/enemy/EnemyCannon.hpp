@@ -35,4 +35,8 @@ public:
 private:
     bool HeroInStretch(const LevelHero& hero) const;
     engine::Routine Fire();
+
+protected:
+    // It watches its stretch for the hero in every state.
+    bool ActsBeforeWoken() const override { return true; }
 };

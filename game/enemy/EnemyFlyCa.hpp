@@ -32,6 +32,8 @@ public:
     bool EnemyDie(int directDie) override;
 
 protected:
+    // The dart waits for the hero, not for the fish to be woken.
+    bool ActsBeforeWoken() const override { return true; }
     void DeclareEventHandlers(HandlerDeclarations& declarations) override;
 
 private:

@@ -25,4 +25,8 @@ public:
 
 private:
     engine::Routine Throw();
+
+protected:
+    // It turns to face the hero before it is woken.
+    bool ActsBeforeWoken() const override { return true; }
 };

@@ -37,11 +37,28 @@ TEST_F(EnemyBaseTest, AnEnemyNeverActivatedNeitherMovesNorFallsNorCounts) {
     EXPECT_EQ(scene->numKilledEnemy, 0);
     EXPECT_EQ(scene->score, 0);
 
+    EXPECT_TRUE(idle.asleep()) << "out of the frame's passes until woken";
+
     // Outside PLAY even a running enemy stands still.
     idle.Run();
+    EXPECT_FALSE(idle.asleep());
     scene->state = GameState::PAUSE;
     Seconds(1);
     EXPECT_EQ(idle.transform().position(), placed);
+}
+
+// An enemy killed before it was ever woken (a bumped brick, a bullet) still plays its death: it
+// wakes for it.
+TEST_F(EnemyBaseTest, AnEnemyKilledAsleepPlaysItsFlipAndFall) {
+    AddCamera({24, 5.625f, -10});
+    Enemy& idle = Get("Idle");
+    ASSERT_TRUE(idle.asleep());
+    const Vec3 placed = idle.transform().position();
+    ASSERT_TRUE(idle.EnemyDie(1));
+    EXPECT_FALSE(idle.asleep());
+    Frames(10);
+    EXPECT_GT(idle.transform().position().y, placed.y) << "thrown up";
+    EXPECT_GT(idle.transform().position().x, placed.x) << "away from its killer";
 }
 
 // A running enemy that falls below the bottom edge of the screen goes at once and scores; one

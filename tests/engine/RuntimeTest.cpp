@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 
@@ -80,6 +82,77 @@ TEST_F(RuntimeTest, OwnStepsRunEveryFrameBesideBaseOnes) {
     EXPECT_EQ(calls, expected);
 }
 
+// An override that chains to a base class without a step of its own runs every frame, whether
+// the behaviour was added by type or made by the registry from its name.
+TEST_F(RuntimeTest, ChainedStepsThroughBasesWithoutOwnStepsRunEveryFrame) {
+    struct Plain : Behaviour {};
+    struct Middle : Plain {
+        void Update() override {
+            Plain::Update();
+            Note("Middle.Update");
+        }
+        void LateUpdate() override {
+            Plain::LateUpdate();
+            Note("Middle.LateUpdate");
+        }
+    };
+    struct Leaf : Middle {
+        void Update() override { Middle::Update(); }
+    };
+    ComponentRegistry registry;
+    registry.Register<Leaf>("Leaf");
+    GameObject* byType = GameObject::Create("ByType");
+    byType->AddComponent<Leaf>();
+    runtime.Step();
+    GameObject* byName = GameObject::Create("ByName");
+    byName->AddComponent(registry.Find("Leaf")->make());
+    for (int i = 0; i < 5; ++i) runtime.Step();
+    const auto count = [&](const std::string& call) { return std::count(calls.begin(), calls.end(), call); };
+    EXPECT_EQ(count("Middle.Update"), 6 + 5);
+    EXPECT_EQ(count("Middle.LateUpdate"), 6 + 5);
+}
+
+// Asleep behaviours are left out of Update and LateUpdate; one woken during a pass is met in it
+// when its place in creation order is still to come, and from the next frame when it has passed.
+TEST_F(RuntimeTest, AsleepBehavioursSkipTheirStepsAndWokenOnesKeepCreationOrder) {
+    struct Waker : Behaviour {
+        std::vector<Behaviour*> wake, sleep;
+        int frame = 0;
+        void Update() override {
+            if (++frame != 3) return;
+            for (Behaviour* b : wake) b->SetAsleep(false);
+            for (Behaviour* b : sleep) b->SetAsleep(true);
+        }
+    };
+    GameObject* o = GameObject::Create("O");
+    gNextLabel = "before";
+    auto* before = o->AddComponent<Recorder>();
+    auto* waker = o->AddComponent<Waker>();
+    gNextLabel = "after";
+    auto* after = o->AddComponent<Recorder>();
+    gNextLabel = "dozer";
+    auto* dozer = o->AddComponent<Recorder>();
+    before->SetAsleep(true);
+    after->SetAsleep(true);
+    waker->wake = {before, after};
+    waker->sleep = {dozer};
+    runtime.Step();
+    calls.clear();
+    for (int i = 0; i < 3; ++i) runtime.Step();  // the waker acts in the second of these
+    const std::vector<std::string> expected = {"dozer.Update", "dozer.LateUpdate",  // frame 2
+                                               "after.Update", "before.LateUpdate", "after.LateUpdate",
+                                               "before.Update", "after.Update", "before.LateUpdate",
+                                               "after.LateUpdate"};
+    EXPECT_EQ(calls, expected);
+    calls.clear();
+    dozer->SetAsleep(false);
+    after->SetAsleep(true);
+    after->SetAsleep(false);  // asleep and awake again between two frames: met once
+    runtime.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"before.Update", "after.Update", "dozer.Update", "before.LateUpdate",
+                                               "after.LateUpdate", "dozer.LateUpdate"}));
+}
+
 TEST_F(RuntimeTest, InactiveObjectWakesWhenActivated) {
     GameObject* o = GameObject::Create("O");
     o->SetActive(false);
@@ -96,12 +169,24 @@ TEST_F(RuntimeTest, DestroyIsDeferredAndHandlesExpire) {
     GameObject* parent = GameObject::Create("Parent");
     GameObject* child = runtime.CreateObject("Child", parent);
     Weak<GameObject> weakChild = child;
+    Weak<Behaviour> weakBehaviour = child->AddComponent<Behaviour>();
     runtime.Destroy(parent);
-    EXPECT_EQ(weakChild.Get(), child) << "still there until the end of the frame";
-    EXPECT_EQ(GameObject::Find("Child"), nullptr) << "but no longer found";
+    EXPECT_EQ(weakChild.Get(), nullptr) << "gone for handles at once";
+    EXPECT_EQ(weakBehaviour.Get(), nullptr) << "and so are its components";
+    EXPECT_EQ(GameObject::Find("Child"), nullptr) << "and for finding";
+    EXPECT_EQ(runtime.ObjectCount(), 2) << "but freed only at the end of the frame";
     runtime.Step();
     EXPECT_EQ(weakChild.Get(), nullptr);
     EXPECT_EQ(runtime.ObjectCount(), 0);
+
+    GameObject* kept = GameObject::Create("Kept");
+    Weak<Behaviour> component = kept->AddComponent<Behaviour>();
+    runtime.Destroy(component.Get());
+    EXPECT_EQ(component.Get(), nullptr) << "a component destroyed alone reads gone at once too";
+    Weak<GameObject> weakKept = kept;
+    runtime.Destroy(kept);
+    EXPECT_EQ(Weak<Behaviour>(kept->AddComponent<Behaviour>()).Get(), nullptr) << "added to a dying object";
+    EXPECT_EQ(Weak<GameObject>(weakKept).Get(), nullptr) << "a copy of a gone handle";
 }
 
 TEST_F(RuntimeTest, BehaviourDestroyedByAnotherDuringUpdateIsNotUpdated) {

@@ -154,6 +154,21 @@ TEST_F(PhysicsTest, StaysKeepComingToOwnStayStepsBesideBehavioursWithout) {
     EXPECT_EQ(log.Count("Hero.Stay(Area)"), 3) << "the hero's new recorder hears the contact held since before it";
 }
 
+// A stay step that chains to a base without one of its own hears every frame of the contact.
+TEST_F(PhysicsTest, AChainedStayStepHearsEveryFrame) {
+    struct Chained : Walker {
+        void OnTriggerStay2D(Collider2D& other) override {
+            Walker::OnTriggerStay2D(other);
+            CurrentLog()->Add(gameObject()->name + ".ChainedStay");
+        }
+    };
+    GameObject* area = Box("Area", 0, 0, {4, 4}, false, true);
+    Box("Hero", 0, 0, {1, 1}, true, false);
+    area->AddComponent<Chained>();
+    Steps(6);
+    EXPECT_EQ(log.Count("Area.ChainedStay"), 5);
+}
+
 // A contact held between two objects that have no stay step is passed by, until one of them gets
 // a behaviour that has: it hears the stays from the next frame on.
 TEST_F(PhysicsTest, AContactNeitherSideHearsIsPassedByUntilOneSideGetsAListener) {
