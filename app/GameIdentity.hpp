@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/AppIdentity.hpp"
+#include "engine/core/AppIdentity.hpp"
 
 // The game's names, as every program of the game tells the engine: the folders its saves have
 // always lived in and the header its stored replays begin with, so neither may change.

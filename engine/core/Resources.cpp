@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/AppIdentity.hpp"
 
 namespace engine {
 namespace {
@@ -19,7 +20,8 @@ std::filesystem::path ExecutableDir() {
 }
 
 std::filesystem::path FindRoot() {
-    if (const char* env = std::getenv("BRICKLANDS_ASSETS")) return env;
+    const std::string& variable = AppIdentity::Get().assetsVariable;
+    if (const char* env = variable.empty() ? nullptr : std::getenv(variable.c_str())) return env;
     const std::filesystem::path exe = ExecutableDir();
     // The build tree keeps assets/ beside the game (and its tests and benchmarks one folder down);
     // an installed game finds them where the build put them, relative to its own folder.

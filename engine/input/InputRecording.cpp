@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Resources.hpp"
-#include "engine/platform/AppIdentity.hpp"
+#include "engine/core/AppIdentity.hpp"
 
 namespace engine {
 namespace {

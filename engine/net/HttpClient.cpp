@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/AppIdentity.hpp"
+#include "engine/core/AppIdentity.hpp"
 
 namespace engine::net {
 namespace {

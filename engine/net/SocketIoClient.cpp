@@ -25,7 +25,7 @@
 #include <utility>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/AppIdentity.hpp"
+#include "engine/core/AppIdentity.hpp"
 #include "engine/net/ReconnectBackoff.hpp"
 #include "engine/net/SocketIoCodec.hpp"
 #include "engine/net/SocketIoEndpoint.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/AppIdentity.hpp"
+#include "engine/core/AppIdentity.hpp"
 
 namespace engine {
 namespace {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/Resources.hpp"
 #include "engine/platform/UserFolders.hpp"
 #include "support/LogCapture.hpp"
 #include "support/ScopedIdentity.hpp"
@@ -86,6 +87,18 @@ TEST(UserFolders, FollowTheProgramsName) {
     folders = UserFolders::Find("");
     EXPECT_EQ(folders.data, "/env/other");
     EXPECT_EQ(folders.config, "/env/other");
+}
+
+TEST(UserFolders, TheAssetsFollowTheProgramsVariable) {
+    const std::filesystem::path shipped = engine::Resources::Root();
+    {
+        ScopedIdentity other("othergame");
+        ScopedEnv game("BRICKLANDS_ASSETS", "/env/game-assets");
+        ScopedEnv own("OTHER_GAME_ASSETS", "/env/other-assets");
+        engine::Resources::SetRoot({});  // looked for again
+        EXPECT_EQ(engine::Resources::Root(), "/env/other-assets");
+    }
+    engine::Resources::SetRoot(shipped);
 }
 
 // The key bindings once lived with the saves: the old file moves over once, and never replaces

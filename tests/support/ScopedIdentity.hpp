@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/platform/AppIdentity.hpp"
+#include "engine/core/AppIdentity.hpp"
 
 // Another program's names for the life of the object; the game's come back after it.
 class ScopedIdentity {
@@ -10,6 +10,7 @@ public:
         engine::AppIdentity other;
         other.name = name;
         other.dataDirVariable = "OTHER_GAME_DATA";
+        other.assetsVariable = "OTHER_GAME_ASSETS";
         other.replayHeader = name + "-recording";
         engine::AppIdentity::Set(other);
     }

@@ -12,6 +12,9 @@ struct AppIdentity {
     std::string name = "app";
     // An environment variable that names one folder for all its files; empty: none.
     std::string dataDirVariable;
+    // An environment variable that names its assets folder (before the folders beside the
+    // program are looked at); empty: none.
+    std::string assetsVariable;
     // The first word of its replay files.
     std::string replayHeader = "app-replay";
 

@@ -1,4 +1,4 @@
-#include "engine/platform/AppIdentity.hpp"
+#include "engine/core/AppIdentity.hpp"
 
 #include <utility>
 
