@@ -67,7 +67,9 @@ void SelectLevelScene::LoadGridLevel(int page) {
     const int first = (page - 1) * numLevelEachPage + 1;
     const int last = std::min(page * numLevelEachPage, numPage * numLevelEachPage);
     const int lastPlayed = GameManager::GetLastLevelPlay();
-    engine::GameObject* firstFocus = nullptr;  // the level played last, or the page's first
+    // The level played last, or the page's first: never a locked one (a level started from the
+    // command line is played last without being unlocked).
+    engine::GameObject* firstFocus = nullptr;
     engine::Weak<SelectLevelScene> self(this);
     for (int level = first; level <= last; ++level) {
         engine::GameObject* button = engine::PrefabLoader::Instantiate(item, &container->transform());
@@ -76,8 +78,8 @@ void SelectLevelScene::LoadGridLevel(int page) {
             return;
         }
         button->transform().localScale = {1, 1, 1};
-        if (level == first || level == lastPlayed) firstFocus = button;
         const bool open = level <= unlocked;
+        if (level == first || (level == lastPlayed && open)) firstFocus = button;
         if (auto* itemLevel = button->GetComponent<ItemLevel>()) itemLevel->Display(level, open, GameManager::GetNumStar(level));
         if (auto* click = button->GetComponent<engine::Button>()) {
             click->onClick.AddListener([self, level, open] {

@@ -170,3 +170,22 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogKeys{"DialogAchievement", "ButtonClose", {SDLK_RETURN}},
                       DialogKeys{"DialogSettings", "SliderMusic", {SDLK_ESCAPE}, false}),
     [](const ::testing::TestParamInfo<DialogKeys>& row) { return std::string(row.param.dialog); });
+
+// A level started from the command line is played last without being unlocked: back on the level
+// select the focus is on a level that opens (the page's first), so Return plays it.
+TEST_F(PlayMenus, TheLevelSelectNeverFocusesALockedLevelPlayedLast) {
+    Start({"--scene", "GAME", "--level", "3"});
+    ASSERT_TRUE(FramesUntil([&] { return InState(Game(), GameState::PLAY); }, 600));
+    Key(SDLK_p);
+    ASSERT_TRUE(FramesUntilLogged("Dialog opened: DialogGamePause", 5));
+    Frames(OPENED);
+    Key(SDLK_LEFT);
+    Key(SDLK_LEFT);
+    ASSERT_EQ(Focused(), "ButtonSelectLevel");
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(FramesUntilLogged("Scene loaded: SELECTLEVEL", 30));
+    Frames(5);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(FramesUntil([&] { return InState(Game(), GameState::PLAY); }, 600));
+    EXPECT_EQ(Game()->level, 1);
+}
