@@ -18,10 +18,7 @@ class DrawBetweenStepsTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        GameObject* cam = runtime.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        camera = cam->AddComponent<Camera>();
-        camera->backgroundColor = {0, 0, 0, 1};
+        camera = MakeMainCamera();
         render = std::make_unique<RenderSystem>(runtime, renderer);
         render->DrawBetweenSteps(true);
     }

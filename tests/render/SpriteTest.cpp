@@ -25,10 +25,7 @@ class SpriteTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        GameObject* cam = runtime.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        camera = cam->AddComponent<Camera>();
-        camera->backgroundColor = {0, 0, 0, 1};
+        camera = MakeMainCamera();
     }
     SpriteRenderer* MakeSprite(const char* picture, Vec3 at, int order = 0) {
         GameObject* o = runtime.CreateObject(picture);

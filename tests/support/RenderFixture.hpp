@@ -6,6 +6,7 @@
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/BitmapFont.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpriteAtlas.hpp"
@@ -40,6 +41,14 @@ protected:
     }
     void Frame() {
         Frame([] {});
+    }
+    // The main camera over a black background, at the world's origin.
+    engine::Camera* MakeMainCamera() {
+        engine::GameObject* eye = runtime.CreateObject("Main Camera");
+        eye->tag = "MainCamera";
+        engine::Camera* camera = eye->AddComponent<engine::Camera>();
+        camera->backgroundColor = {0, 0, 0, 1};
+        return camera;
     }
 
     engine::Runtime runtime;

@@ -16,9 +16,7 @@ class FixtureLabelTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        GameObject* eye = runtime.CreateObject("Main Camera");
-        eye->tag = "MainCamera";
-        eye->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+        MakeMainCamera();
     }
     // Whether anything bright was drawn in the 64 x 64 pixels around a screen point.
     bool LitAround(Vec2 centre) {
