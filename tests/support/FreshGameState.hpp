@@ -8,7 +8,7 @@
 #include "engine/input/InputSettings.hpp"
 #include "engine/platform/Platform.hpp"
 #include "game/GameComponents.hpp"
-#include "game/framework/BaseScene.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/EventManager.hpp"
 #include "game/online/ConnectionManager.hpp"
 #include "game/player/HeroFeel.hpp"
@@ -16,7 +16,7 @@
 #include "game/services/AttributionManager.hpp"
 #include "game/services/sdk/AnalyticsSdks.hpp"
 #include "game/services/sdk/SocialSdks.hpp"
-#include "game/session/GameManager.hpp"
+#include "game/ui/BaseScene.hpp"
 #include "game/ui/HomeScene.hpp"
 #include "game/ui/ProductInfo.hpp"
 
