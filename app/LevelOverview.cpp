@@ -15,8 +15,8 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/tilemap/TiledMap.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/data/GameManager.hpp"
+#include "game/ui/GameScene.hpp"
 
 namespace {
 

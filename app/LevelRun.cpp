@@ -6,10 +6,10 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/GameComponents.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "game/ui/TimeCountDown.hpp"
 
 LevelRun::LevelRun(int level, std::uint64_t seed, const HeroFeel& feel) : LevelRun(level, seed, nullptr, feel) {}

@@ -12,10 +12,10 @@
 
 #include "app/LevelRun.hpp"
 #include "engine/input/Input.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 
 namespace {
 

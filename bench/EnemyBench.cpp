@@ -19,8 +19,8 @@
 #include "engine/render/Camera.hpp"
 #include "game/GameComponents.hpp"
 #include "game/enemy/Enemy.hpp"
-#include "game/framework/BaseScene.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/BaseScene.hpp"
+#include "game/ui/GameScene.hpp"
 
 using namespace engine;
 

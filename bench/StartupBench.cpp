@@ -13,9 +13,9 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/GameComponents.hpp"
-#include "game/framework/BaseScene.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/EventManager.hpp"
-#include "game/session/GameManager.hpp"
+#include "game/ui/BaseScene.hpp"
 
 namespace {
 // A first start of the game: an empty data folder, a new runtime, the HOME scene built and its

@@ -8,16 +8,17 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/enemy/EnemyComponents.hpp"
-#include "game/framework/SplashScene.hpp"
 #include "game/player/PlayerComponents.hpp"
 #include "game/session/MoveControl.hpp"
 #include "game/session/SessionComponents.hpp"
 #include "game/session/TouchControlsLook.hpp"
 #include "game/ui/BaseButton.hpp"
+#include "game/ui/GameSceneComponents.hpp"
 #include "game/ui/GameSoundPrefab.hpp"
 #include "game/ui/HomeComponents.hpp"
 #include "game/ui/ImageAnimCanvas.hpp"
 #include "game/ui/SelectComponents.hpp"
+#include "game/ui/SplashScene.hpp"
 #include "game/ui/TextLoading.hpp"
 #include "game/ui/TimeCountDown.hpp"
 #include "game/ui/ToastPrefab.hpp"
@@ -72,6 +73,7 @@ void RegisterGameComponents() {
     RegisterSoundComponents(registry);
     registry.Register<SplashScene>("SplashScene").Field("splashSound", &SplashScene::splashSound);
     RegisterHomeComponents(registry);
+    RegisterGameSceneComponents(registry);
     RegisterSessionComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterBrickComponents(registry);

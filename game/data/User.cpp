@@ -6,17 +6,12 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/platform/Platform.hpp"
 #include "game/data/AntiCheatPref.hpp"
 #include "game/data/JsonReader.hpp"
 #include "game/data/JsonWriter.hpp"
-#include "game/framework/Constant.hpp"
 #include "game/framework/EventManager.hpp"
 #include "game/framework/UpdateBuyEvent.hpp"
 #include "game/framework/UpdateCoinEvent.hpp"
-#include "game/online/CSSavePlayerInfo.hpp"
-#include "game/online/ConnectionManager.hpp"
-#include "game/session/GameManager.hpp"
 
 namespace {
 // Counters and the balance stop at their limits instead of wrapping round.
@@ -178,33 +173,11 @@ int User::AppVersionNumber(std::string_view version) {
     return 0;
 }
 
-CSSavePlayerInfo User::MakeSaveMessage() const {
-    CSSavePlayerInfo message;
-    message.playerId = playerId;
-    message.name = name;
-    message.appVersion = AppVersionNumber(engine::Platform::AppVersion());
-    message.platform = Constant::PLATFORM;
-    message.collectedCoin = numCollectedCoin;
-    message.destroyedBlock = numBreakedBrick;
-    message.killedEnemy = numKilledEnemy;
-    message.buyPower = buyPower;
-    message.buyBullet = buyBullet;
-    message.buyShowHiddenBlock = buyShowHiddenBlock;
-    message.coin = coin;
-    // The server keeps a signed 32-bit total.
-    message.totalScore = static_cast<std::int32_t>(
-        std::min<std::int64_t>(GameManager::GetTotalScore(), std::numeric_limits<std::int32_t>::max()));
-    // A development build unlocks more levels than exist; the server takes only real ones.
-    message.lastLevelUnlock = std::min(GameManager::GetLastLevelUnlock(), Constant::MAX_LEVEL);
-    return message;
-}
-
 void User::SaveToRemote() const {
-    const CSSavePlayerInfo message = MakeSaveMessage();
     if (const auto remoteSender = Run().remoteSender) {
-        remoteSender(message);
+        remoteSender(*this);
     } else {
-        ConnectionManager::SendMessage(message);
+        engine::Log::Warning("User: no link to the server yet, remote save not sent");
     }
 }
 

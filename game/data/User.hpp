@@ -4,10 +4,8 @@
 #include <string>
 #include <string_view>
 
-class CSSavePlayerInfo;
 class JsonReader;
 class JsonWriter;
-class MessageOut;
 
 // The player's record: coin balance, booster stock and lifetime counters. Every counted change
 // is stored at once and, on every fourth change since the start of the application, mirrored to
@@ -39,8 +37,9 @@ public:
     struct RunState {
         // Counted changes since the last remote save.
         int numUpdate = 0;
-        // Where remote saves go; nullptr sends them to the connection manager. Tests put a recorder here.
-        void (*remoteSender)(const MessageOut& messageOut) = nullptr;
+        // Where remote saves go: the server link puts its sender here when it starts (tests put a
+        // recorder); with none, a save is logged and not sent.
+        void (*remoteSender)(const User& user) = nullptr;
     };
     static RunState& Run();
 
@@ -64,7 +63,6 @@ public:
     static void SetNeedUpdateRemote(bool need);
     static bool GetNeedUpdateRemote();
     void SaveToRemote() const;
-    CSSavePlayerInfo MakeSaveMessage() const;
     // The second number of a version text ("1.12.3" gives 12); 0, logged, when there is none.
     static int AppVersionNumber(std::string_view version);
 

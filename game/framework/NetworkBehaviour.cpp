@@ -1,13 +1,10 @@
 #include "game/framework/NetworkBehaviour.hpp"
 
 #include "engine/core/Weak.hpp"
-#include "game/online/ConnectionManager.hpp"
 
 void NetworkBehaviour::Start() { LoadMessageEvents(); }
 
 void NetworkBehaviour::OnDestroy() { ClearMessageEvents(); }
-
-void NetworkBehaviour::SendMessage(const MessageOut& messageOut) { ConnectionManager::SendMessage(messageOut); }
 
 EventManager::Owner NetworkBehaviour::BusOwner() {
     engine::Weak<engine::Behaviour> self(static_cast<engine::Behaviour*>(this));

@@ -5,8 +5,6 @@
 #include "engine/core/Behaviour.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
 
-class MessageOut;
-
 // Base of the game's behaviours that may handle server messages by name: binds the message
 // handlers its class declares when it starts and unbinds them when it is destroyed.
 class NetworkBehaviour : public engine::Behaviour {
@@ -14,8 +12,6 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Hands the message to the connection manager's send operation.
-    void SendMessage(const MessageOut& messageOut);
     void LoadMessageEvents();
     void ClearMessageEvents();
 

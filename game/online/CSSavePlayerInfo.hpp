@@ -6,11 +6,15 @@
 #include "game/online/MessageConst.hpp"
 #include "game/online/MessageOut.hpp"
 
+class User;
+
 // The player's whole record, mirrored to the server.
 class CSSavePlayerInfo : public MessageOut {
 public:
     static inline const MessageAttribute DECLARATION{MessageConst::CS_SAVE_PLAYER_INFO, true};
     CSSavePlayerInfo() : MessageOut(DECLARATION) {}
+    // The save of `user`'s record with the stored progress (total score, last unlocked level).
+    static CSSavePlayerInfo Of(const User& user);
 
     // Null until the server has assigned one.
     std::optional<std::string> playerId;

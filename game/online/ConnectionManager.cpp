@@ -9,9 +9,11 @@
 #include "engine/core/TypeName.hpp"
 #include "engine/net/SocketIoClient.hpp"
 #include "engine/platform/Platform.hpp"
+#include "game/data/User.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/online/CSInitSession.hpp"
+#include "game/online/CSSavePlayerInfo.hpp"
 #include "game/online/MessageCatalog.hpp"
 #include "game/online/MessageData.hpp"
 #include "game/online/MessageIn.hpp"
@@ -41,6 +43,10 @@ bool ConnectionManager::IsConnected() {
 
 void ConnectionManager::InitConnection() {
     AppUtils::Log("ConnectionManager: InitConnection");
+    // The player's record is saved through this link from now on (unless a test records saves).
+    if (!User::Run().remoteSender) {
+        User::Run().remoteSender = [](const User& user) { SendMessage(CSSavePlayerInfo::Of(user)); };
+    }
     try {
         if (!Instance()) return;
         LoadAllMessage();

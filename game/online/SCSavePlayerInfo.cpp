@@ -1,10 +1,10 @@
 #include "game/online/SCSavePlayerInfo.hpp"
 
 #include "engine/core/Log.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/data/JsonReader.hpp"
 #include "game/data/JsonWriter.hpp"
 #include "game/data/User.hpp"
-#include "game/session/GameManager.hpp"
 
 void SCSavePlayerInfo::Execute() {
     if (!IsSuccess()) {

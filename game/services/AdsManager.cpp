@@ -3,13 +3,13 @@
 #include "engine/core/Runtime.hpp"
 
 #include "game/data/AppConfig.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/services/MediationManager.hpp"
 #include "game/services/NetworkAdsManager.hpp"
 #include "game/services/sdk/AdSdks.hpp"
 #include "game/services/sdk/MediationSdk.hpp"
-#include "game/session/GameManager.hpp"
 
 namespace {
 // Banners and interstitials wait until the player has unlocked a few levels.

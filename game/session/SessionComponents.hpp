@@ -4,5 +4,5 @@ namespace engine {
 class ComponentRegistry;
 }
 
-// Registers the level session, its camera pieces and the in-level controls.
+// Registers the level camera's pieces: its sizing and the trigger that wakes enemies.
 void RegisterSessionComponents(engine::ComponentRegistry& registry);

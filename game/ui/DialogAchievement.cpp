@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/ui/Text.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/services/AdsManager.hpp"
-#include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
 #include "game/ui/BaseButton.hpp"
 #include "game/ui/ButtonClick.hpp"

@@ -2,9 +2,9 @@
 
 #include "engine/i18n/Localization.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
-#include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
 #include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogActions.hpp"

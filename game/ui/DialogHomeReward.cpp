@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/i18n/Localization.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
-#include "game/session/GameManager.hpp"
 #include "game/ui/BackKey.hpp"
 #include "game/ui/BaseButton.hpp"
 #include "game/ui/ButtonClick.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Routine.hpp"
 #include "engine/core/Weak.hpp"
-#include "game/framework/BaseScene.hpp"
+#include "game/ui/BaseScene.hpp"
 
 namespace engine {
 class Text;

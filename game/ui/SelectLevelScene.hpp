@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Weak.hpp"
-#include "game/framework/BaseScene.hpp"
+#include "game/ui/BaseScene.hpp"
 
 namespace engine {
 class GameObject;

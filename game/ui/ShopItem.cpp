@@ -8,10 +8,10 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
-#include "game/session/GameManager.hpp"
 #include "game/ui/BaseButton.hpp"
 #include "game/ui/Toast.hpp"
 

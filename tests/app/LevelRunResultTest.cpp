@@ -2,7 +2,7 @@
 
 #include "app/LevelRun.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "game/ui/TimeCountDown.hpp"
 #include "support/GameFixture.hpp"
 

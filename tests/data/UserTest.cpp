@@ -10,11 +10,11 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/data/AntiCheatPref.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/data/JsonReader.hpp"
 #include "game/data/User.hpp"
 #include "game/framework/EventConst.hpp"
 #include "game/online/SCSavePlayerInfo.hpp"
-#include "game/session/GameManager.hpp"
 #include "support/FreshPlayerData.hpp"
 #include "support/LogCapture.hpp"
 

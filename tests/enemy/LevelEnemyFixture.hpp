@@ -16,7 +16,7 @@
 #include "game/framework/EventManager.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "game/world/LevelLoader.hpp"
 #include "support/GameFixture.hpp"
 

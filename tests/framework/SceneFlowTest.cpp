@@ -3,8 +3,8 @@
 #include "engine/core/SceneManager.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/framework/MySceneManager.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/online/ConnectionManager.hpp"
+#include "game/ui/GameScene.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 

@@ -84,7 +84,7 @@ protected:
 
 TEST_F(ConnectionManagerTest, SendingBeforeTheConnectionExistsLogsAndReturns) {
     LogCapture log;
-    ConnectionManager::SendMessage(GameManager::Get().me.MakeSaveMessage());
+    ConnectionManager::SendMessage(CSSavePlayerInfo::Of(GameManager::Get().me));
     EXPECT_TRUE(log.Contains("ConnectionManager: Send message failed"));
 }
 
@@ -92,7 +92,7 @@ TEST_F(ConnectionManagerTest, APlayForcedOfflineSendsNothingAndLogsNoError) {
     engine::Platform::SetForceOffline(true);
     LogCapture log;
     ConnectionManager::MakeConnection();
-    ConnectionManager::SendMessage(GameManager::Get().me.MakeSaveMessage());
+    ConnectionManager::SendMessage(CSSavePlayerInfo::Of(GameManager::Get().me));
     engine::Platform::SetForceOffline(false);
     EXPECT_FALSE(log.Contains("failed")) << log.lines().front();
     EXPECT_FALSE(ConnectionManager::IsConnected());

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "play/PlayGame.hpp"
 
 // The boss arena of the shipped level 10, walked into with the arrow key as a player does.

@@ -3,7 +3,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "play/PlayGame.hpp"
 
 // The first shipped level on a display faster than the steps: the hero running right, with the

@@ -6,7 +6,7 @@
 #include "game/enemy/Enemy.hpp"
 #include "game/player/Bullet.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "play/PlayGame.hpp"
 
 // Shooting in a shipped level, with the keyboard and with the on-screen fire pad. The shipped

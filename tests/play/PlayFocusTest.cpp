@@ -4,7 +4,7 @@
 #include "play/PlayGame.hpp"
 
 #include "engine/ui/FocusNavigator.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 
 // The screens, the dialogs and the pause through the keys and a gamepad alone, as a player without
 // a mouse or a touch screen has the shipped game.

@@ -7,10 +7,10 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/player/Player.hpp"
 #include "engine/ui/FocusNavigator.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "support/FreshGameState.hpp"
 #include "support/UiTaps.hpp"
 

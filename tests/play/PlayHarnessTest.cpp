@@ -1,7 +1,7 @@
 #include "play/PlayGame.hpp"
 
 #include "engine/input/Input.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 
 // The harness itself: what it pushes reaches the game's input as a player's input does.
 using PlayHarness = PlayGame;

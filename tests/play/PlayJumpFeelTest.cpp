@@ -7,7 +7,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/player/HeroFeel.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "play/PlayGame.hpp"
 
 // Ledge grace and the jump buffer in the first shipped level, with the keys through SDL's queue:

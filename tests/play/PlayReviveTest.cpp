@@ -4,7 +4,7 @@
 #include "engine/core/Weak.hpp"
 #include "engine/platform/Platform.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "play/PlayGame.hpp"
 
 namespace {

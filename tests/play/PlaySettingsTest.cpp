@@ -17,8 +17,8 @@
 #include "game/data/GameSettings.hpp"
 #include "game/player/HeroFeel.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
 #include "game/ui/DialogSettingsPrefab.hpp"
+#include "game/ui/GameScene.hpp"
 #include "game/ui/SoundManager.hpp"
 
 // The settings dialog as a player has it: opened from the pause dialog and from HOME, worked by

@@ -10,13 +10,13 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/enemy/Enemy.hpp"
-#include "game/framework/BaseScene.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/BaseScene.hpp"
 #include "game/ui/DialogService.hpp"
+#include "game/ui/GameScene.hpp"
 #include "game/ui/TextLoading.hpp"
 #include "game/ui/TimeCountDown.hpp"
 #include "game/ui/DialogGamePausePrefab.hpp"
@@ -62,7 +62,7 @@ protected:
         runtime->AddSystem(physics.get());
         RegisterKinds();
         BaseScene::Run().initAll = true;  // the start-up chain is the framework's business
-        User::Run().remoteSender = [](const MessageOut&) {};  // no server here
+        User::Run().remoteSender = [](const User&) {};  // no server here
         engine::PrefabLoader::AddSource("Prefabs/SessionObjects/", [](std::string_view path, engine::Transform* parent) {
             const std::string name(path.substr(std::string_view("Prefabs/SessionObjects/").size()));
             auto text = engine::Resources::ReadText(Folder() / "objects" / (name + ".json"));

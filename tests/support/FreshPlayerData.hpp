@@ -8,11 +8,11 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/data/AppConfig.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/data/User.hpp"
 #include "game/framework/EventManager.hpp"
-#include "game/online/MessageOut.hpp"
+#include "game/online/CSSavePlayerInfo.hpp"
 #include "game/services/AdsManager.hpp"
-#include "game/session/GameManager.hpp"
 #include "support/TempDir.hpp"
 
 // A new installation: an empty preference store of its own, no configuration, and a new run (its
@@ -24,7 +24,7 @@ protected:
         engine::Prefs::Open(dir.path());
         AppConfig::Reset();
         sent().clear();
-        User::Run().remoteSender = [](const MessageOut& message) { sent().push_back(message.ToJson()); };
+        User::Run().remoteSender = [](const User& user) { sent().push_back(CSSavePlayerInfo::Of(user).ToJson()); };
     }
     void TearDown() override {
         AppConfig::Reset();

@@ -6,8 +6,8 @@
 
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/AppUtils.hpp"
-#include "game/session/GameManager.hpp"
 #include "game/ui/DialogHomeReward.hpp"
 #include "game/ui/DialogHomeRewardPrefab.hpp"
 #include "game/ui/HomeRewardItem.hpp"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/EventConst.hpp"
 #include "game/framework/EventManager.hpp"
-#include "game/session/GameManager.hpp"
 #include "support/HomeUiFixture.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/session/GameManager.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/ui/DialogConfirmPrefab.hpp"
 #include "game/ui/DialogShop.hpp"
 #include "game/ui/DialogShopPrefab.hpp"

@@ -14,7 +14,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/session/GameManager.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/ui/AbstractDialogData.hpp"
 #include "game/ui/Toast.hpp"
 #include "support/GameFixture.hpp"

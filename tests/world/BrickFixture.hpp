@@ -9,10 +9,10 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/enemy/Enemy.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameManager.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "game/world/BaseBrick.hpp"
 #include "support/GameFixture.hpp"
 

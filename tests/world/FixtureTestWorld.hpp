@@ -13,9 +13,9 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/enemy/Enemy.hpp"
-#include "game/framework/BaseScene.hpp"
 #include "game/player/Player.hpp"
-#include "game/session/GameScene.hpp"
+#include "game/ui/BaseScene.hpp"
+#include "game/ui/GameScene.hpp"
 #include "support/GameFixture.hpp"
 
 class FixtureTestWorld : public GameFixture {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Routine.hpp"
 #include "engine/core/Weak.hpp"
-#include "game/framework/BaseScene.hpp"
 #include "game/level/LevelSession.hpp"
+#include "game/ui/BaseScene.hpp"
 
 namespace engine {
 class Camera;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/session/GameManager.hpp"
+#include "game/data/GameManager.hpp"
 #include "support/GameFixture.hpp"
 
 class GameManagerTest : public GameFixture {};

@@ -1,4 +1,4 @@
-#include "game/framework/SplashScene.hpp"
+#include "game/ui/SplashScene.hpp"
 
 #include "game/framework/MySceneManager.hpp"
 #include "game/ui/SoundManager.hpp"

@@ -1,4 +1,4 @@
-#include "game/session/GameScene.hpp"
+#include "game/ui/GameScene.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/data/GameSettings.hpp"
 #include "game/enemy/Boss.hpp"
 #include "game/enemy/Enemy.hpp"
@@ -27,7 +28,7 @@
 #include "game/player/Player.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
-#include "game/session/GameManager.hpp"
+#include "game/session/CameraCollider.hpp"
 #include "game/ui/BackKey.hpp"
 #include "game/ui/ButtonClick.hpp"
 #include "game/ui/DialogGameOver.hpp"
@@ -77,6 +78,9 @@ void SetText(const engine::Weak<engine::Text>& text, const std::string& value) {
 void GameScene::Awake() {
     BaseScene::Awake();
     GameManager::Get().game = this;
+    if (engine::Camera* camera = mainCamera.Get()) {
+        if (auto* trigger = camera->gameObject()->GetComponentInChildren<CameraCollider>()) trigger->session = this;
+    }
     state = GameState::READY;
     AdsManager::HideBanner();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Routine.hpp"
-#include "game/framework/BaseScene.hpp"
 #include "game/level/ESound.hpp"
+#include "game/ui/BaseScene.hpp"
 
 // Shows the logo with its jingle (`splashSound`, set on the scene), then moves on to the home
 // screen after 3 s.

@@ -1,4 +1,4 @@
-#include "game/framework/BaseScene.hpp"
+#include "game/ui/BaseScene.hpp"
 
 #include <exception>
 
@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/data/AppConfig.hpp"
+#include "game/data/GameManager.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/online/ConnectionManager.hpp"
@@ -15,7 +16,6 @@
 #include "game/services/AttributionManager.hpp"
 #include "game/services/GameStatsManager.hpp"
 #include "game/services/SocialManager.hpp"
-#include "game/session/GameManager.hpp"
 #include "game/ui/SoundManager.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/session/GameManager.hpp"
+#include "game/data/GameManager.hpp"
 
 #include <algorithm>
 #include <exception>
