@@ -1,8 +1,20 @@
 #include "game/framework/NetworkBehaviour.hpp"
 
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Weak.hpp"
 
 void NetworkBehaviour::Start() { LoadMessageEvents(); }
+
+NetworkBehaviour::RunState& NetworkBehaviour::Run() { return engine::Runtime::Current().State<RunState>(); }
+
+void NetworkBehaviour::SendMessage(const MessageOut& messageOut) {
+    if (auto sender = Run().messageSender) {
+        sender(messageOut);
+        return;
+    }
+    engine::Log::Warning("NetworkBehaviour: the server link has not started; a message was not sent");
+}
 
 void NetworkBehaviour::OnDestroy() { ClearMessageEvents(); }
 

@@ -10,6 +10,7 @@
 #include "engine/net/SocketIoClient.hpp"
 #include "engine/platform/Platform.hpp"
 #include "game/data/User.hpp"
+#include "game/framework/NetworkBehaviour.hpp"
 #include "game/framework/AppUtils.hpp"
 #include "game/framework/Constant.hpp"
 #include "game/online/CSInitSession.hpp"
@@ -47,6 +48,7 @@ void ConnectionManager::InitConnection() {
     if (!User::Run().remoteSender) {
         User::Run().remoteSender = [](const User& user) { SendMessage(CSSavePlayerInfo::Of(user)); };
     }
+    NetworkBehaviour::Run().messageSender = &ConnectionManager::SendMessage;
     try {
         if (!Instance()) return;
         LoadAllMessage();

@@ -6,6 +6,9 @@
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/framework/ShowHiddenBlockEvent.hpp"
 #include "game/framework/UpdateCoinEvent.hpp"
+#include "game/online/CSGetLeaderBoard.hpp"
+#include "game/online/ConnectionManager.hpp"
+#include "support/LogCapture.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -123,6 +126,30 @@ TEST_F(EventManagerTest, MessageAndEventBindingsAreKeptApartAndBothUnboundOnDest
     Frames(1);
     EXPECT_EQ(EventManager::HandlerCount("SC_TEST"), 0) << "the message handler is unbound";
     EXPECT_EQ(EventManager::HandlerCount(EventConst::GAME_PAUSE), 0) << "the event handler is unbound";
+}
+
+namespace {
+std::vector<const MessageOut*>* gSent = nullptr;
+void RecordSent(const MessageOut& message) { gSent->push_back(&message); }
+}  // namespace
+
+// A behaviour sends through whatever link the run has: none before the server link starts (logged
+// and dropped), the connection manager's once it has, or a test's recorder.
+TEST_F(EventManagerTest, ABehavioursMessageGoesToTheRunsServerLink) {
+    auto* m = Make<MessageListener>("M");
+    CSGetLeaderBoard board;
+    LogCapture log;
+    m->SendMessage(board);
+    EXPECT_TRUE(log.Contains("the server link has not started"));
+
+    ConnectionManager::InitConnection();
+    EXPECT_EQ(NetworkBehaviour::Run().messageSender, &ConnectionManager::SendMessage);
+    std::vector<const MessageOut*> sent;
+    gSent = &sent;
+    NetworkBehaviour::Run().messageSender = &RecordSent;
+    m->SendMessage(board);
+    EXPECT_EQ(sent, (std::vector<const MessageOut*>{&board}));
+    gSent = nullptr;
 }
 
 TEST_F(EventManagerTest, DuplicateBindingRaisesKeepsTheFirstAndLeavesStart) {
