@@ -69,7 +69,8 @@ TiledProject::Property PropertyOf(const std::string& name, const engine::Compone
 
 engine::Component* FindOfType(engine::GameObject& object, const std::type_info& type) {
     for (const auto& c : object.components()) {
-        if (typeid(*c) == type) return c.get();
+        const engine::Component& component = *c;
+        if (typeid(component) == type) return c.get();
     }
     for (engine::Transform* child : object.transform().children()) {
         if (engine::Component* found = FindOfType(child->gameObject(), type)) return found;
