@@ -32,7 +32,7 @@ struct RaycastHit2D {
 // SyncCollider) after moving one, or give anything that moves a Rigidbody2D. As a safety net each
 // step also reads 16 static colliders again, round the table: one found moved is refiled (late)
 // and a warning is logged once for it. Per step the work is proportional to the colliders with a
-// body plus the contacts, not to the static colliders. Removing a collider (a disable, a
+// body that do not rest (SetResting) plus the contacts not parked, not to the static colliders. Removing a collider (a disable, a
 // deactivation, a destroy's removal) costs the contacts it has, not the world's.
 //
 // Contact rules (once per frame, in the physics phase):
