@@ -70,11 +70,14 @@ struct PhysicsWorld::Impl {
         std::uint32_t registration = 0;
         GameObject* object = nullptr;
         const Rigidbody2D* bodyId = nullptr;  // identity of the body, for "same body" only
-        int dynIndex = -1;                    // index in dynamic, -1 for a static collider
+        int dynIndex = -1;                    // index in dynamic, -1 for a static or resting one
         int layer = 0;
         bool pending = true;  // bounds not read yet, not in the grid
         bool query = false;   // in queryList
         bool warnedMoved = false;
+        // Its object stands still (SetResting): a body that the step does not read again, whose
+        // contacts with other still colliders are parked.
+        bool resting = false;
         // Destroy was called on the collider (or its object); it leaves at the frame's end. The
         // passes and queries go by this alone, without a look at the collider.
         bool going = false;
@@ -91,6 +94,7 @@ struct PhysicsWorld::Impl {
         std::uint32_t ra = 0, rb = 0;             // the slots' registrations it was made with
         Collider2D *ca = nullptr, *cb = nullptr;  // in memory for the whole step
         bool toldA = false, toldB = false;
+        bool out = false;  // in parked: taken back into contacts, a stale line
     };
     static bool Less(const Contact& x, const Contact& y) {
         return x.sa < y.sa || (x.sa == y.sa && x.sb < y.sb);
@@ -120,6 +124,12 @@ struct PhysicsWorld::Impl {
     // step's look at the held contacts drops them.
     std::vector<Contact> contacts;
     int staleContacts = 0;
+    // Held contacts between two still colliders (static or resting) that neither side hears
+    // stays of: nothing can end them until one side moves, wakes or goes, so the step does not
+    // look at them. Sorted by (sa, sb); lines of colliders that left, or taken back, are stale.
+    std::vector<Contact> parked;
+    int staleParked = 0;
+    std::vector<Contact> toPark;
     std::vector<Contact> found, kept, merged, exits, enters, stays;
     std::vector<Weak<Rigidbody2D>> newBodies;
     std::vector<const Rigidbody2D*> removedBodies;  // freed: only their addresses are compared
@@ -149,7 +159,7 @@ struct PhysicsWorld::Impl {
 
     // The collider's bounds now: bodies move at any time, static colliders are where last read.
     Bounds CurrentBounds(const Entry& e) const {
-        return (e.pending || e.dynIndex >= 0) ? e.collider->bounds()
+        return (e.pending || e.bodyId) ? e.collider->bounds()
                                               : boxes[static_cast<size_t>(&e - entries.data())];
     }
 
@@ -175,10 +185,18 @@ struct PhysicsWorld::Impl {
         }
         e.bodyId = body;
         if (body) bodySlots.emplace(body, slot);
-        if (body && e.dynIndex < 0) {
+        FileMoving(slot);
+    }
+
+    // Puts the slot in dynamic, the list the step reads again, while it has a body that is not
+    // resting; takes it out otherwise.
+    void FileMoving(int slot) {
+        Entry& e = At(slot);
+        const bool moving = e.bodyId && !e.resting;
+        if (moving && e.dynIndex < 0) {
             e.dynIndex = static_cast<int>(dynamic.size());
             dynamic.push_back(slot);
-        } else if (!body && e.dynIndex >= 0) {
+        } else if (!moving && e.dynIndex >= 0) {
             const int last = dynamic.back();
             dynamic[static_cast<size_t>(e.dynIndex)] = last;
             At(last).dynIndex = e.dynIndex;
@@ -190,14 +208,14 @@ struct PhysicsWorld::Impl {
     // Looks up the collider's body again from the hierarchy.
     void ResolveBody(int slot) {
         Entry& e = At(slot);
-        const bool was = e.dynIndex >= 0;
+        const bool was = e.bodyId != nullptr;
         SetBody(slot, e.collider->attachedRigidbody());
-        if (was != (e.dynIndex >= 0) && !e.pending) grid.Update(slot, GridBox(slot));
+        if (was != (e.bodyId != nullptr) && !e.pending) grid.Update(slot, GridBox(slot));
     }
 
     // The box a collider occupies in the grid: its bounds, grown for a body.
     Bounds GridBox(int slot) const {
-        return At(slot).dynIndex >= 0 ? Grown(BoxOf(slot), BODY_MARGIN) : BoxOf(slot);
+        return At(slot).bodyId ? Grown(BoxOf(slot), BODY_MARGIN) : BoxOf(slot);
     }
 
     // Reads the bounds again and moves the grid entry when they changed; true when they changed.
@@ -214,7 +232,7 @@ struct PhysicsWorld::Impl {
     // they are still alive.
     bool PairAllowed(const Entry& a, const Entry& b) const {
         if (a.object == b.object) return false;
-        const bool bodyA = a.dynIndex >= 0, bodyB = b.dynIndex >= 0;
+        const bool bodyA = a.bodyId != nullptr, bodyB = b.bodyId != nullptr;
         if (!bodyA && !bodyB) return false;
         if (bodyA && bodyB && a.bodyId == b.bodyId) return false;
         return LayersCollide(LayerOf(a), LayerOf(b));
@@ -247,7 +265,50 @@ struct PhysicsWorld::Impl {
             // Without stale contacts (none left since the last step) the pair's one is live.
             if (staleContacts == 0 || IsLive(*it)) return &*it;
         }
+        return FindParked(sa, sb);
+    }
+    Contact* FindParked(Serial sa, Serial sb) {
+        if (parked.empty()) return nullptr;
+        Contact key;
+        key.sa = sa;
+        key.sb = sb;
+        auto it = std::lower_bound(parked.begin(), parked.end(), key, Less);
+        for (; it != parked.end() && Same(*it, key); ++it) {
+            if (!it->out && IsLive(*it)) return &*it;
+        }
         return nullptr;
+    }
+    bool IsParked(const Contact* c) const {
+        return !parked.empty() && c >= parked.data() && c < parked.data() + parked.size();
+    }
+
+    static bool Still(const Entry& e) { return !e.bodyId || e.resting; }
+
+    // The slot's parked contacts go back among the held ones, which the next step looks at
+    // (the slot moved, woke or changed).
+    void Unpark(int slot) {
+        if (parked.empty()) return;
+        for (const Partner& p : partners[static_cast<size_t>(slot)]) {
+            Contact* c = ContactWith(slot, p);
+            if (!c || !IsParked(c)) continue;
+            c->out = true;
+            ++staleParked;
+            Contact back = *c;
+            back.out = false;
+            contacts.insert(std::upper_bound(contacts.begin(), contacts.end(), back, Less), back);
+        }
+    }
+    void UnparkAll() {
+        if (parked.empty()) return;
+        merged.clear();
+        for (const Contact& c : parked) {
+            if (!c.out && IsLive(c)) merged.push_back(c);
+        }
+        parked.clear();
+        staleParked = 0;
+        kept.clear();
+        std::merge(contacts.begin(), contacts.end(), merged.begin(), merged.end(), std::back_inserter(kept), Less);
+        contacts.swap(kept);
     }
     const Contact* FindContact(Serial sa, Serial sb) const {
         return const_cast<Impl*>(this)->FindContact(sa, sb);
@@ -366,6 +427,13 @@ struct PhysicsWorld::Impl {
             Entry& e = At(slot);
             if (!e.collider || e.pending || e.dynIndex >= 0 || !Refresh(slot)) continue;
             MarkQuery(slot);
+            Unpark(slot);
+            if (e.resting) {
+                // Moved after all: read at every step again.
+                e.resting = false;
+                FileMoving(slot);
+                continue;
+            }
             if (!e.warnedMoved) {
                 e.warnedMoved = true;
                 Log::Warning("Physics: the collider on \"" + e.object->name +
@@ -413,19 +481,39 @@ struct PhysicsWorld::Impl {
             if (a.going || b.going) {
                 kept.push_back(c);
             } else if (Near(BoxOf(c.a), BoxOf(c.b), CONTACT_GAP) && PairAllowed(a, b)) {
+                const bool deaf = DeafToStays(a) && DeafToStays(b);
+                if (deaf && Still(a) && Still(b)) {
+                    toPark.push_back(c);
+                    continue;
+                }
                 kept.push_back(c);
-                if (!DeafToStays(a) || !DeafToStays(b)) stays.push_back(c);
+                if (!deaf) stays.push_back(c);
             } else {
                 exits.push_back(c);
                 DropPartners(c);
             }
         }
         staleContacts = 0;
+        ParkHeld();
         enters.swap(found);
         merged.clear();
         std::merge(kept.begin(), kept.end(), enters.begin(), enters.end(), std::back_inserter(merged), Less);
         contacts.swap(merged);
         for (const Contact& c : enters) AddPartners(c);
+    }
+
+    // The held contacts found still on both sides join parked; its stale lines are swept out
+    // once they are the greater part.
+    void ParkHeld() {
+        if (2 * staleParked > static_cast<int>(parked.size()) + 64) {
+            std::erase_if(parked, [&](const Contact& c) { return c.out || !IsLive(c); });
+            staleParked = 0;
+        }
+        if (toPark.empty()) return;
+        merged.clear();
+        std::merge(parked.begin(), parked.end(), toPark.begin(), toPark.end(), std::back_inserter(merged), Less);
+        parked.swap(merged);
+        toPark.clear();
     }
 
     // Whether a contact of this step still holds while its callbacks run: nothing ended contacts
@@ -602,9 +690,14 @@ void PhysicsWorld::Forget(Collider2D& collider) {
     m.SetBody(slot, nullptr);
     // Its contacts go stale here; the sorted table drops them at the next step.
     const std::vector<Impl::Contact> ending = m.ContactsOf(slot);
-    for (const Impl::Contact& c : ending) m.DropPartners(c);
+    int parkedEnding = 0;
+    for (const Impl::Contact& c : ending) {
+        m.DropPartners(c);
+        if (m.IsParked(m.FindParked(c.sa, c.sb))) ++parkedEnding;
+    }
     if (!ending.empty()) {
-        m.staleContacts += static_cast<int>(ending.size());
+        m.staleContacts += static_cast<int>(ending.size()) - parkedEnding;
+        m.staleParked += parkedEnding;
         ++m.contactsVersion;
     }
     m.partners[static_cast<size_t>(slot)].clear();
@@ -660,7 +753,9 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         m.collide[layerA] |= LayerBit(layerB);
         m.collide[layerB] |= LayerBit(layerA);
     }
-    // Pairs that may touch again are found by their next look around.
+    // Pairs that may touch again are found by their next look around; parked ones that may no
+    // longer touch are looked at by the next step.
+    m.UnparkAll();
     for (int slot : m.dynamic) m.MarkQuery(slot);
 }
 
@@ -775,7 +870,7 @@ void PhysicsWorld::CollectSolids(const Bounds& region, LayerMask layerMask, cons
         const Impl::Entry& e = m.At(slot);
         if (e.object == exclude) return;
         // Cheap tests first: a static collider's box is at hand, a body's must be computed.
-        const bool moving = e.pending || e.dynIndex >= 0;
+        const bool moving = e.pending || e.bodyId;
         if (!moving && !OverlapsOrTouches(m.boxes[static_cast<size_t>(slot)], region)) return;
         if (e.collider->isTrigger || !MaskHasLayer(layerMask, Impl::LayerOf(e)) || e.going)
             return;
@@ -788,6 +883,7 @@ void PhysicsWorld::CollectSolids(const Bounds& region, LayerMask layerMask, cons
 
 void PhysicsWorld::SyncTransforms() {
     Impl& m = *impl_;
+    m.UnparkAll();
     for (size_t slot = 0; slot < m.entries.size(); ++slot) {
         Impl::Entry& e = m.entries[slot];
         if (!e.collider || e.pending) continue;
@@ -802,8 +898,19 @@ void PhysicsWorld::SyncCollider(Collider2D& collider) {
     Impl& m = *impl_;
     if (collider.world_ != this || collider.slot_ < 0) return;
     Impl::Entry& e = m.At(collider.slot_);
-    if (e.pending) return;
-    if (m.Refresh(collider.slot_)) m.MarkQuery(collider.slot_);
+    if (e.pending || !m.Refresh(collider.slot_)) return;
+    m.MarkQuery(collider.slot_);
+    if (e.resting) SetResting(collider, false);
+}
+
+void PhysicsWorld::SetResting(Collider2D& collider, bool resting) {
+    Impl& m = *impl_;
+    if (collider.world_ != this || collider.slot_ < 0) return;
+    Impl::Entry& e = m.At(collider.slot_);
+    if (e.resting == resting) return;
+    e.resting = resting;
+    m.FileMoving(collider.slot_);
+    if (!resting) m.Unpark(collider.slot_);
 }
 
 bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
@@ -817,7 +924,8 @@ int PhysicsWorld::ColliderCount() const {
 }
 
 int PhysicsWorld::ContactCount() const {
-    return static_cast<int>(impl_->contacts.size()) - impl_->staleContacts;
+    const Impl& m = *impl_;
+    return static_cast<int>(m.contacts.size()) - m.staleContacts + static_cast<int>(m.parked.size()) - m.staleParked;
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ struct RaycastHit2D {
 // SyncCollider) after moving one, or give anything that moves a Rigidbody2D. As a safety net each
 // step also reads 16 static colliders again, round the table: one found moved is refiled (late)
 // and a warning is logged once for it. Per step the work is proportional to the colliders with a
-// body plus the contacts, not to the static colliders. Removing a collider (a disable, a
+// body that do not rest (SetResting) plus the contacts not parked, not to the static colliders. Removing a collider (a disable, a
 // deactivation, a destroy's removal) costs the contacts it has, not the world's.
 //
 // Contact rules (once per frame, in the physics phase):
@@ -100,8 +100,16 @@ public:
     // (call after moving or re-parenting colliders without a body, or changing their layer; the
     // physics step only looks at colliders with a body).
     void SyncTransforms();
-    // Reads one collider's bounds again now (the character mover calls it after each move).
+    // Reads one collider's bounds again now (the character mover calls it after each move); a
+    // resting one found moved is read at every step again.
     void SyncCollider(Collider2D& collider);
+    // A collider with a body whose object stands still from now on (an enemy asleep until the
+    // camera wakes it) rests: the step no longer reads its bounds, and its contacts with other
+    // still colliders (static or resting) that neither side hears stays of are parked, out of
+    // the step's work, until one side wakes, moves or goes. Awake movers still meet it (their
+    // queries and looks around see it where it stands). Call it again with false before it
+    // moves; one moved all the same is caught late by the round of static colliders.
+    void SetResting(Collider2D& collider, bool resting);
 
     // Whether the two colliders are in contact as of the last step.
     bool IsTouching(const Collider2D& a, const Collider2D& b) const;

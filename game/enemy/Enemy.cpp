@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/CharacterController2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -33,6 +34,7 @@ void Enemy::Start() {
     if (!running && !died) {
         if (auto* anim = animator.Get()) anim->Sleep();
         if (!ActsBeforeWoken()) SetAsleep(true);
+        if (asleep() && StandsStillAsleep()) RestBody(true);
     }
 }
 
@@ -53,6 +55,7 @@ void Enemy::Run() {
     if (died || running) return;
     running = true;
     SetAsleep(false);
+    RestBody(false);
     if (auto* anim = animator.Get()) anim->Wake();
     // A follower already running ends the chain there: its own Run returns at once.
     for (const engine::Weak<Enemy>& follower : followEnemyList) {
@@ -171,6 +174,7 @@ void Enemy::LandedOnBy(Player& player) {
 
 void Enemy::KillOneEnemy() {
     SetAsleep(false);  // its death plays out in its own step
+    RestBody(false);
     if (LevelSession* session = Session()) {
         session->KillOneEnemy(ignoreStar);
         session->UpdateScore(KILL_SCORE);
@@ -237,6 +241,12 @@ void Enemy::ApplyFacing() {
     engine::Vec3& scale = transform().localScale;
     scale.x = static_cast<float>(direct) * normalScale.x;
     scale.y = normalScale.y;
+}
+
+void Enemy::RestBody(bool resting) {
+    engine::BoxCollider2D* box = GetCollider2D();
+    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    if (box && world) world->SetResting(*box, resting);
 }
 
 void Enemy::SwitchOffBody() {

@@ -85,6 +85,10 @@ protected:
     // does not, so until then the enemy sleeps (out of the frame's passes); a kind that watches
     // the hero from afar says true.
     virtual bool ActsBeforeWoken() const { return false; }
+    // Whether nothing moves the kind while it sleeps (its motion is its Update's): its body then
+    // rests, out of the physics step's work, until it runs or dies. A kind moved by a tween or a
+    // routine before it is woken says false.
+    virtual bool StandsStillAsleep() const { return false; }
     // Walk with the kind's walking state: the state plays and the walking velocity is set.
     void WalkWith(std::string_view walkState);
     // The base motion under the given gravity (units/s²), held at the session's minVelocityY.
@@ -105,6 +109,8 @@ protected:
     void ApplyFacing();
     // Switches the box collider and the mover off, those the kind has.
     void SwitchOffBody();
+    // Tells the physics world whether the box collider's body stands still (see StandsStillAsleep).
+    void RestBody(bool resting);
     // Plays an animation state when the kind has an animator.
     void PlayState(std::string_view state);
     // Removes the enemy's object at the end of the frame.

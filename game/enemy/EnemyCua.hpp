@@ -15,6 +15,10 @@ public:
     void PlayerJumpOnTop(Player& player) override;
     void Move() override;
 
+protected:
+    // Its bubbles rise on their own; the crab stays put.
+    bool StandsStillAsleep() const override { return true; }
+
 private:
     engine::RoutineId bubbles = 0;
 };

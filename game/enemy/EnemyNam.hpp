@@ -5,4 +5,7 @@
 class EnemyNam : public Enemy {
 public:
     void PlayerJumpOnTop(Player& player) override;
+
+protected:
+    bool StandsStillAsleep() const override { return true; }
 };

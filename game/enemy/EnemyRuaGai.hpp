@@ -7,4 +7,7 @@ class EnemyRuaGai : public Enemy {
 public:
     void Walk() override;
     void PlayerJumpOnTop(Player& player) override;
+
+protected:
+    bool StandsStillAsleep() const override { return true; }
 };
