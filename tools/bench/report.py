@@ -10,8 +10,8 @@ read back as the previous ones and compared; --update writes the new table into 
 between its two marker lines.
 
 With repetitions, a figure is the median of its runs and the table also shows the minimum, the run
-least disturbed by other work on a shared machine; a ratio between two rows (the stress level
-against the largest level) is judged on their minima.
+least disturbed by other work on a shared machine, which is what a target is judged on (a ratio
+between two rows, the stress level against the largest level, on their minima).
 """
 
 import argparse
@@ -68,8 +68,19 @@ ROWS = [
         "ms", ("<", 4.0), "< 4 ms", order=40),
     Row("peak_rss", None, "Peak memory (RSS) of a headless run", "MB", ("<", 150.0), "< 150 MB", order=50),
     Row("per_enemy", r"^FrameWithEnemies/(?P<n>\d+)$", "Frame step with {n} walking enemies", "µs", order=60),
+    # What sleeps and what stands far away should cost next to nothing: the largest sizes are
+    # judged against the smallest.
+    Row("sleeping_none", r"^FrameWithSleepingEnemies/(?P<n>0)$", "Frame step with 30 awake and {n} sleeping enemies",
+        "µs", order=61),
+    Row("sleeping_most", r"^FrameWithSleepingEnemies/(?P<n>10000)$",
+        "Frame step with 30 awake and {n} sleeping enemies", "µs", ("<=", 1.5), "≤ 1.5× none asleep (minima)",
+        order=61, relative_to="sleeping_none"),
     Row("sleeping", r"^FrameWithSleepingEnemies/(?P<n>\d+)$", "Frame step with 30 awake and {n} sleeping enemies",
         "µs", order=61),
+    Row("colliders_few", r"^FrameWithColliders/(?P<n>100)$", "Frame step with {n} static colliders and 20 walkers",
+        "µs", order=70),
+    Row("colliders_most", r"^FrameWithColliders/(?P<n>10000)$", "Frame step with {n} static colliders and 20 walkers",
+        "µs", ("<=", 1.2), "≤ 1.2× 100 colliders (minima)", order=70, relative_to="colliders_few"),
     Row("per_collider", r"^FrameWithColliders/(?P<n>\d+)$", "Frame step with {n} static colliders and 20 walkers",
         "µs", order=70),
     Row("trigger_pass", r"^TriggerPass/static:(?P<s>\d+)/moving:(?P<n>\d+)$",
@@ -187,13 +198,13 @@ def judge(figure, by_key):
         return
     if not row or not row.target or figure.value is None:
         return
-    value = figure.value
+    # The least disturbed run, when there were repetitions.
+    value = figure.minimum if figure.minimum is not None else figure.value
     if row.relative_to:
         base = by_key.get(row.relative_to)
         if not base or not base.value:
             figure.status = "no base figure"
             return
-        # The least disturbed runs of both, when there were repetitions.
         if figure.minimum and base.minimum:
             value = figure.minimum / base.minimum
         else:

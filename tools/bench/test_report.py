@@ -153,6 +153,21 @@ class MappingTest(unittest.TestCase):
         slow = by_label(report.figures_from_results([{"benchmarks": reps("SimulateLargestLevel", [21, 19, 20])
                                                       + reps("SimulateStressLevel", [160, 170, 180])}]))
         self.assertEqual(slow["Simulation, stress level (ten times as full)"].status, "missed")
+        # The largest sleeping and collider sizes against the smallest, on the minima.
+        sizes = by_label(report.figures_from_results([{"benchmarks": reps("FrameWithColliders/100", [10, 12, 11])
+                                                       + reps("FrameWithColliders/10000", [11.5, 14, 13])
+                                                       + reps("FrameWithSleepingEnemies/0", [10, 11, 12])
+                                                       + reps("FrameWithSleepingEnemies/1000", [30, 31, 32])
+                                                       + reps("FrameWithSleepingEnemies/10000", [200, 210, 220])}]))
+        colliders = sizes["Frame step with 10,000 static colliders and 20 walkers"]
+        self.assertEqual((colliders.status, colliders.ratio), ("met", 1.15))
+        self.assertEqual(sizes["Frame step with 30 awake and 10,000 sleeping enemies"].status, "missed")
+        self.assertEqual(sizes["Frame step with 30 awake and 1,000 sleeping enemies"].status, "")  # no target
+        # A figure with a target of its own is judged on its minimum too: one busy run does not miss it.
+        level = by_label(report.figures_from_results([{"benchmarks": reps("SimulateLargestLevel", [48, 55, 60])}]))
+        self.assertEqual(level["Simulation, largest shipped level"].status, "met")
+        level = by_label(report.figures_from_results([{"benchmarks": reps("SimulateLargestLevel", [51, 55, 60])}]))
+        self.assertEqual(level["Simulation, largest shipped level"].status, "missed")
 
 
 class DocumentTest(unittest.TestCase):
