@@ -10,14 +10,19 @@ const APP_CONFIG = { newAdsVersion32: 3, newAdsVersion64: 4, ratioShowAds: 99.5,
 // Room for every message of these tests; the limits have tests of their own.
 const ROOMY = readLimits(Object.fromEntries(Object.keys(readLimits()).map((k) => [k, { burst: 1000 }])));
 
-test(`game messages (${DATABASE_KIND})`, async (t) => {
-  const server = await GameServer.open({ ...(await freshDatabase()), appConfig: APP_CONFIG, limits: ROOMY, boardCacheMs: 0 });
-  const port = await server.listen(0);
-  const socket = await connect(port);
+// A server on a fresh database and one game connected to it, both closed when the test ends.
+async function openServer(t, boardCacheMs = 0) {
+  const server = await GameServer.open({ ...(await freshDatabase()), appConfig: APP_CONFIG, limits: ROOMY, boardCacheMs });
+  const socket = await connect(await server.listen(0));
   t.after(async () => {
     socket.close();
     await server.close();
   });
+  return { server, socket };
+}
+
+test(`game messages (${DATABASE_KIND})`, async (t) => {
+  const { server, socket } = await openServer(t);
 
   await t.test('the session answer carries the configuration', async () => {
     const answer = await exchange(socket, '{"name":"CS_INIT_SESSION","body":{}}');
@@ -118,13 +123,7 @@ test(`game messages (${DATABASE_KIND})`, async (t) => {
 });
 
 test(`what the game can reach is stored, cleaned (${DATABASE_KIND})`, async (t) => {
-  const server = await GameServer.open({ ...(await freshDatabase()), appConfig: APP_CONFIG, limits: ROOMY, boardCacheMs: 0 });
-  const port = await server.listen(0);
-  const socket = await connect(port);
-  t.after(async () => {
-    socket.close();
-    await server.close();
-  });
+  const { server, socket } = await openServer(t);
   const cases = [
     ['a negative balance', { coin: -250 }, { coin: -250 }],
     ['the last level, all its points', { lastLevelUnlock: 80, totalScore: 80000000 }, { lastLevelUnlock: 80, totalScore: 80000000 }],
@@ -141,13 +140,7 @@ test(`what the game can reach is stored, cleaned (${DATABASE_KIND})`, async (t) 
 });
 
 test(`a page of the board is read once a second at most and shared (${DATABASE_KIND})`, async (t) => {
-  const server = await GameServer.open({ ...(await freshDatabase()), appConfig: APP_CONFIG, limits: ROOMY, boardCacheMs: 300 });
-  const port = await server.listen(0);
-  const socket = await connect(port);
-  t.after(async () => {
-    socket.close();
-    await server.close();
-  });
+  const { server, socket } = await openServer(t, 300);
   let reads = 0;
   const read = server.store.leaderBoard.bind(server.store);
   server.store.leaderBoard = (...args) => {
