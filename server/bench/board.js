@@ -15,7 +15,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { parseArgs } = require('node:util');
 const { io } = require('socket.io-client');
-const { seed, startServer, stopServer, summary, ms } = require('./common');
+const { benchDatabase, seed, startServer, stopServer, summary, ms } = require('./common');
 
 const { values } = parseArgs({
   options: {
@@ -51,17 +51,9 @@ async function measure(players) {
   let target;
   let args;
   if (values.postgres) {
-    const { Client } = require('pg');
-    const name = `bricklands_bench_${players}`;
-    const admin = new Client({ connectionString: values.postgres });
-    await admin.connect();
-    const exists = await admin.query('SELECT 1 FROM pg_database WHERE datname = $1', [name]);
-    if (!exists.rowCount) await admin.query(`CREATE DATABASE ${name}`);
-    await admin.end();
-    const url = new URL(values.postgres);
-    url.pathname = `/${name}`;
-    target = { databaseUrl: url.toString() };
-    args = ['--database-url', url.toString()];
+    const url = await benchDatabase(values.postgres, `bricklands_bench_${players}`);
+    target = { databaseUrl: url };
+    args = ['--database-url', url];
   } else {
     const dir = values.data ?? fs.mkdtempSync(path.join(os.tmpdir(), 'bricklands-bench-'));
     target = { sqliteFile: path.join(dir, `players-${players}.db`) };

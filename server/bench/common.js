@@ -37,6 +37,24 @@ async function seed(target, count, log) {
 }
 
 // Starts index.js on a free port; resolves with { child, port }.
+// A database of the benchmarks' own beside the one `adminUrl` names, made when missing, or made
+// anew when `fresh`; the address of it.
+async function benchDatabase(adminUrl, name, { fresh = false } = {}) {
+  const { Client } = require('pg');
+  const admin = new Client({ connectionString: adminUrl });
+  await admin.connect();
+  try {
+    if (fresh) await admin.query(`DROP DATABASE IF EXISTS ${name}`);
+    const exists = await admin.query('SELECT 1 FROM pg_database WHERE datname = $1', [name]);
+    if (!exists.rowCount) await admin.query(`CREATE DATABASE ${name}`);
+  } finally {
+    await admin.end();
+  }
+  const url = new URL(adminUrl);
+  url.pathname = `/${name}`;
+  return url.toString();
+}
+
 function startServer(args, env = {}) {
   const child = spawn(process.execPath, [path.join(__dirname, '..', 'index.js'), '--port', '0', ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -78,4 +96,4 @@ function summary(values) {
 
 const ms = (v) => (Number.isFinite(v) ? v.toFixed(2) : '-');
 
-module.exports = { OPEN_LIMITS, seed, startServer, stopServer, summary, ms };
+module.exports = { OPEN_LIMITS, benchDatabase, seed, startServer, stopServer, summary, ms };

@@ -17,7 +17,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { parseArgs } = require('node:util');
 const { io } = require('socket.io-client');
-const { seed, startServer, stopServer, summary, ms } = require('./common');
+const { benchDatabase, seed, startServer, stopServer, summary, ms } = require('./common');
 
 const ANSWER_TIMEOUT_MS = 10000;
 const WORKERS = 4;
@@ -110,17 +110,9 @@ if (process.argv[2] === '--worker') {
     let target;
     let args;
     if (values.postgres) {
-      const { Client } = require('pg');
-      const name = 'bricklands_load';
-      const admin = new Client({ connectionString: values.postgres });
-      await admin.connect();
-      await admin.query(`DROP DATABASE IF EXISTS ${name}`);
-      await admin.query(`CREATE DATABASE ${name}`);
-      await admin.end();
-      const url = new URL(values.postgres);
-      url.pathname = `/${name}`;
-      target = { databaseUrl: url.toString() };
-      args = ['--database-url', url.toString()];
+      const url = await benchDatabase(values.postgres, 'bricklands_load', { fresh: true });
+      target = { databaseUrl: url };
+      args = ['--database-url', url];
     } else {
       if (processes !== 1) throw new Error('several processes need --postgres');
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bricklands-load-'));
