@@ -108,10 +108,23 @@ class PostgresStore {
     return 'PostgreSQL';
   }
 
-  async migrate() {
+  // Runs `work` with one pooled client inside a transaction, committed when it returns.
+  async transaction(work) {
     const client = await this.pool.connect();
     try {
       await client.query('BEGIN');
+      await work(client);
+      await client.query('COMMIT');
+    } catch (err) {
+      await client.query('ROLLBACK').catch(() => {});
+      throw err;
+    } finally {
+      client.release();
+    }
+  }
+
+  async migrate() {
+    await this.transaction(async (client) => {
       await client.query('SELECT pg_advisory_xact_lock($1)', [MIGRATION_LOCK]);
       await client.query('CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)');
       const found = await client.query('SELECT version FROM schema_version');
@@ -125,13 +138,7 @@ class PostgresStore {
       for (let next = version + 1; next <= SCHEMA_VERSION; next++) await client.query(MIGRATIONS[next]);
       await client.query('DELETE FROM schema_version');
       await client.query('INSERT INTO schema_version (version) VALUES ($1)', [SCHEMA_VERSION]);
-      await client.query('COMMIT');
-    } catch (err) {
-      await client.query('ROLLBACK').catch(() => {});
-      throw err;
-    } finally {
-      client.release();
-    }
+    });
   }
 
   async ping() {
@@ -161,9 +168,7 @@ class PostgresStore {
 
   async seed(records) {
     const updatedAt = Date.now();
-    const client = await this.pool.connect();
-    try {
-      await client.query('BEGIN');
+    await this.transaction(async (client) => {
       // A few hundred rows a statement: far fewer round trips than one insert each.
       const chunk = 500;
       for (let start = 0; start < records.length; start += chunk) {
@@ -173,13 +178,7 @@ class PostgresStore {
         const params = part.flatMap((rec) => [rec.playerId, rec.owner, ...values(rec), updatedAt]);
         await client.query(`INSERT INTO players (player_id, owner_hash, ${columns.join(', ')}, updated_at) VALUES ${rows.join(', ')}`, params);
       }
-      await client.query('COMMIT');
-    } catch (err) {
-      await client.query('ROLLBACK').catch(() => {});
-      throw err;
-    } finally {
-      client.release();
-    }
+    });
   }
 
   async get(playerId) {
