@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/CountSignal.hpp"
 #include "app/DataFolderLock.hpp"
 #include "app/DialogByName.hpp"
 #include "app/FramePacer.hpp"
@@ -146,6 +147,8 @@ struct GameApp::Impl {
     void TakeScreenshot();
     // The replay and the watching of its ending are over.
     bool ReplayDone();
+    // "N frames", and in a window how many of them were drawn.
+    std::string FrameCounts() const;
 
     GameOptions options;
     engine::UserFolders folders;
@@ -224,6 +227,14 @@ bool GameApp::Impl::ReplayDone() {
         if (dialogs && dialogs->ShowingDialog()) endingShownAt = frames + REPLAY_DIALOG_FRAMES;
     }
     return (endingShownAt >= 0 && frames >= endingShownAt) || frames >= replayResult->frames + REPLAY_ENDING_MAX_FRAMES;
+}
+
+std::string GameApp::Impl::FrameCounts() const {
+    std::string counts = std::to_string(frames) + " frames";
+    if (render && !renderer.IsHeadless())
+        counts += " (" + std::to_string(render->framesDrawn()) + " drawn, " + std::to_string(renderer.framesKept()) +
+                  " still frames not drawn again)";
+    return counts;
 }
 
 GameApp::GameApp(const GameOptions& options) : impl_(std::make_unique<Impl>(options)) {}
@@ -359,6 +370,7 @@ bool GameApp::Step() {
     // The asked-for dialog opens over the first scene once it is there.
     if (m.frames == 0 && !options.dialog.empty()) DialogByName::Make(options.dialog)->Show();
     ++m.frames;
+    if (CountSignal::Take()) engine::Log::Info("Running: " + m.FrameCounts());
     // The recording ends with the attempt; headless there is nothing more to play.
     if (m.recorder && LevelRun::SessionEnd() != LevelRun::End::NONE) {
         m.recorded = m.recorder->recording();
@@ -379,11 +391,7 @@ int GameApp::Close() {
         m.render->RequestScreenshot(options.screenshot);
         m.runtime->Step();
     }
-    std::string drawn;
-    if (m.render && !m.renderer.IsHeadless())
-        drawn = " (" + std::to_string(m.render->framesDrawn()) + " drawn, " + std::to_string(m.renderer.framesKept()) +
-                " still frames not drawn again)";
-    engine::Log::Info("Stopped after " + std::to_string(m.frames) + " frames" + drawn);
+    engine::Log::Info("Stopped after " + m.FrameCounts());
     if (m.recorder) m.recorded = m.recorder->recording();
     if (m.recorded) m.recorded->feel = HeroFeel::Current().ToRecorded();
     if (m.recorded && !m.recorded->Save(options.record)) {
@@ -498,6 +506,7 @@ int RunMode(const GameOptions& options) {
 
 int RunGame(const GameOptions& options) {
     QuitSignals::Install();
+    CountSignal::Install();
     engine::LogLevel level =
         options.verifyLevels || options.verifyFire ? engine::LogLevel::Error : engine::LogLevel::Info;
     if (!options.logLevel.empty() && !engine::Log::ParseLevel(options.logLevel, level)) {

@@ -175,8 +175,8 @@ TEST(GameBinary, ASecondGameOnOneDataFolderIsRefused) {
 }
 
 // SIGTERM and SIGINT end a headless run as closing the window ends a windowed one: cleanly, with
-// what was played saved.
-TEST(GameBinary, AHeadlessRunEndsCleanlyOnSigtermAndSigint) {
+// what was played saved. SIGUSR1 before them only asks for the frames played so far.
+TEST(GameBinary, AHeadlessRunTellsItsFramesOnSigusr1AndEndsCleanlyOnSigtermAndSigint) {
     for (const int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(sig));
         TempDir dir;
@@ -202,6 +202,17 @@ TEST(GameBinary, AHeadlessRunEndsCleanlyOnSigtermAndSigint) {
             output.append(buffer.data(), static_cast<size_t>(n));
         }
         ASSERT_NE(output.find("Scene loaded: HOME"), std::string::npos) << output;
+        // Asked how far it is, it says so and plays on.
+        kill(child, SIGUSR1);
+        const std::regex counts(R"(Running: (\d+) frames\n)");
+        std::smatch said;
+        while (!std::regex_search(output, said, counts)) {
+            const ssize_t n = read(out[0], buffer.data(), buffer.size());
+            if (n <= 0) break;
+            output.append(buffer.data(), static_cast<size_t>(n));
+        }
+        ASSERT_FALSE(said.empty()) << output;
+        EXPECT_GT(std::stoll(said[1]), 0);
         kill(child, sig);
         ssize_t n = 0;
         while ((n = read(out[0], buffer.data(), buffer.size())) > 0) output.append(buffer.data(), static_cast<size_t>(n));

@@ -4,8 +4,11 @@
 Each run is NAME=COMMAND (a shell command). The runs take turns, each started afresh REPEAT times
 on its own: warm up, then the process's CPU time (user + system, all threads) is read from /proc
 over the measured seconds. Prints a Markdown table: CPU seconds per second (the minimum of the
-repetitions, then the median), the frames presented per second where the program tells (Mesa's
-LIBGL_SHOW_FPS lines, or the game's "N drawn" at its end) and the peak memory.
+repetitions, then the median), the frames presented per second where the program tells, and the
+peak memory. Frames: a program that catches SIGUSR1 (as dd does) is sent it at the start and at
+the end of the measured seconds and answers each with a line "N frames (D drawn"; the drawn frames
+between the two over the measured seconds count. Else the last such line over the program's whole
+life, or Mesa's LIBGL_SHOW_FPS lines over the measured seconds.
 
   tools/bench/window_cpu.py --display 88 --cores 0,1 \\
       'HOME=build/bricklands --scene HOME --data-dir /tmp/d' 'level 79=build/bricklands --level 79'
@@ -38,6 +41,14 @@ def peak_rss_mb(pid):
     return 0.0
 
 
+def catches(pid, signum):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("SigCgt:"):
+                return (int(line.split()[1], 16) >> (signum - 1)) & 1 == 1
+    return False
+
+
 def one_run(command, env, args):
     log = tempfile.TemporaryFile()
     cmd = ["taskset", "-c", args.cores, "sh", "-c", "exec " + command] if args.cores else ["sh", "-c", "exec " + command]
@@ -47,9 +58,15 @@ def one_run(command, env, args):
     if proc.poll() is not None:
         log.seek(0)
         sys.exit(f"window_cpu: '{command}' ended early:\n{log.read().decode(errors='replace')[-2000:]}")
+    counts = catches(proc.pid, signal.SIGUSR1)
     c0, t0 = cpu_seconds(proc.pid), time.monotonic()
+    if counts:
+        proc.send_signal(signal.SIGUSR1)
     time.sleep(args.seconds)
     c1, t1 = cpu_seconds(proc.pid), time.monotonic()
+    if counts:
+        proc.send_signal(signal.SIGUSR1)
+        time.sleep(0.5)  # its answer comes with its next frame
     rss = peak_rss_mb(proc.pid)
     proc.send_signal(signal.SIGTERM)
     try:
@@ -63,9 +80,11 @@ def one_run(command, env, args):
     fps = [float(x) for x in re.findall(r"FPS = ([0-9.]+)", out)]
     fps = fps[int(args.warmup):int(args.warmup + args.seconds)] or fps
     presented = statistics.median(fps) if fps else None
-    drawn = re.search(r"Stopped after \d+ frames \((\d+) drawn", out)
-    if drawn:
-        presented = int(drawn.group(1)) / lifetime
+    drawn = [int(d) for d in re.findall(r"\d+ frames \((\d+) drawn", out)]
+    if counts and len(drawn) >= 2:
+        presented = (drawn[1] - drawn[0]) / (t1 - t0)
+    elif drawn:
+        presented = drawn[-1] / lifetime
     return (c1 - c0) / (t1 - t0), presented, rss
 
 
