@@ -170,6 +170,11 @@ struct Renderer::Impl {
         const std::string gl = renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? GlImplementation(renderer) : "";
         if (IsSoftwareGl(gl)) {
             SDL_DestroyRenderer(renderer);
+            // Its pixels go to the window's own framebuffer (shared memory on X11). SDL would
+            // otherwise show them through a GL texture, which the same CPU rasteriser draws over
+            // the whole window every frame: three times the cost of the drawing itself. A value
+            // of the player's own in the environment still wins.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
             if (renderer) Log::Info("Renderer: SDL's software renderer, as the GL driver (" + gl + ") draws in software");
         }
