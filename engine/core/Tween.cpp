@@ -42,6 +42,7 @@ struct TweenNode {
     double duration = 0;  // one play, without the delay (sequences: end of their last item)
     double delay = 0;
     double elapsed = 0;  // including the delay
+    double drawnAt = 0;  // elapsed when it was last put in place
     Ease ease = Ease::OutQuad;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
@@ -321,7 +322,7 @@ void TweenManager::Sleep(TweenNode& n) {
 void TweenManager::Wake(TweenNode& n) {
     if (!n.asleep) return;
     n.asleep = false;
-    const long long missed = CatchUp(n);
+    CatchUp(n);
     if (n.sleepIndex >= 0) {
         std::shared_ptr<TweenNode> self = sleeping_[static_cast<size_t>(n.sleepIndex)];
         Forget(n);
@@ -332,7 +333,8 @@ void TweenManager::Wake(TweenNode& n) {
         n.killed = true;
         return;
     }
-    if (missed == 0) return;  // where it was
+    if (n.elapsed == n.drawnAt) return;  // where it was
+    n.drawnAt = n.elapsed;
     n.Render(n.elapsed);
     if (!n.killed && n.elapsed >= n.Total()) {
         n.killed = true;
@@ -357,12 +359,11 @@ void TweenManager::Forget(TweenNode& n) {
     sleeping_.pop_back();
 }
 
-long long TweenManager::CatchUp(TweenNode& n) const {
-    const long long missed = steps_ - n.steppedTo;
-    if (missed <= 0) return 0;
+void TweenManager::CatchUp(TweenNode& n) const {
+    if (n.steppedTo >= steps_) return;
     long long s = n.steppedTo + 1;
     n.steppedTo = steps_;
-    if (n.paused) return 0;
+    if (n.paused) return;
     // One sum per step, as the steps would have made them, so that it ends exactly where they would.
     auto run = std::upper_bound(deltas_.begin(), deltas_.end(), s,
                                 [](long long step, const DeltaRun& r) { return step < r.first; }) - 1;
@@ -371,7 +372,6 @@ long long TweenManager::CatchUp(TweenNode& n) const {
         const double delta = n.unscaled ? run->unscaled : run->scaled;
         for (; s <= last; ++s) n.elapsed += delta;
     }
-    return missed;
 }
 
 void TweenManager::SweepSleepers() {
@@ -405,6 +405,7 @@ void TweenManager::Step(double scaledDelta, double unscaledDelta) {
         n->steppedTo = steps_;
         if (n->paused) continue;
         n->elapsed += n->unscaled ? unscaledDelta : scaledDelta;
+        n->drawnAt = n->elapsed;
         n->Render(n->elapsed);
         if (n->onUpdate && !n->killed) n->onUpdate();
         if (!n->killed && n->elapsed >= n->Total()) {

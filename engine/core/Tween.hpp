@@ -99,8 +99,8 @@ public:
     void Wake(TweenNode& node);
     void SetPaused(TweenNode& node, bool paused);
     void Forget(TweenNode& node);  // killed: out of the sleepers
-    // Adds to a sleeper's clock the frame times of the steps it slept through unpaused; how many.
-    long long CatchUp(TweenNode& node) const;
+    // Adds to a sleeper's clock the frame times of the steps it slept through unpaused.
+    void CatchUp(TweenNode& node) const;
 
 private:
     // Lets go of a few sleepers that were killed or lost their owner.
