@@ -288,8 +288,9 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 namespace {
-// Sleepers looked at per step for one killed or without its owner, round the list.
-constexpr int SLEEPER_SWEEP_PER_STEP = 8;
+// Sleepers looked at per step for one killed or without its owner, round the list (a few: each
+// look is a miss in memory, and what they hold is small).
+constexpr int SLEEPER_SWEEP_PER_STEP = 2;
 }  // namespace
 
 Tween TweenManager::Add(std::shared_ptr<TweenNode> node) {
