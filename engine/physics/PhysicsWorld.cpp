@@ -507,12 +507,18 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A few static colliders: one that moved without a body is read again, with a warning.
+    // A few still colliders: one that moved without a body is read again, with a warning; one
+    // whose layer changed looks around again and takes its parked contacts back.
     void SweepStatics() {
         for (int k = 0; k < STATIC_SWEEP_PER_STEP && !entries.empty(); ++k) {
             if (sweepCursor >= entries.size()) sweepCursor = 0;
             const int slot = static_cast<int>(sweepCursor++);
             Entry& e = At(slot);
+            if (e.collider && !e.pending && e.dynIndex < 0 && e.object->layer != e.layer) {
+                e.layer = e.object->layer;
+                MarkQuery(slot);
+                Unpark(slot);
+            }
             // A dormant one is where its wake will put it, whatever its bounds say meanwhile.
             if (!e.collider || e.pending || e.dynIndex >= 0 || e.dormant || !Refresh(slot)) continue;
             MarkQuery(slot);
@@ -818,6 +824,10 @@ void PhysicsWorld::Forget(Collider2D& collider) {
 void PhysicsWorld::NoteGoing(const Collider2D& collider) {
     if (collider.world_ != this || collider.slot_ < 0) return;
     impl_->At(collider.slot_).going = true;
+}
+
+void PhysicsWorld::NoteListenerAdded(const Collider2D& collider) {
+    if (collider.world_ == this && collider.slot_ >= 0) impl_->Unpark(collider.slot_);
 }
 
 void PhysicsWorld::Unregister(Collider2D& collider) {

@@ -145,6 +145,8 @@ public:
     // Destroy was called on the collider or its object: it is out of the queries, and its
     // contacts are held without Stays until it leaves at the frame's end.
     void NoteGoing(const Collider2D& collider);
+    // A behaviour joined the collider's object: its parked contacts are looked at again.
+    void NoteListenerAdded(const Collider2D& collider);
     void NoteBodyAdded(class Rigidbody2D& body);
     void NoteBodyRemoved(const class Rigidbody2D& body);
 
