@@ -539,9 +539,8 @@ struct PhysicsWorld::Impl {
     }
 
     // New contacts into found (sorted, once each): the colliders that moved (or are new, or
-    // changed) look around themselves.
-    // A dormant collider met on the way is woken (after the look, which the wake may not
-    // disturb) and looks around itself later in the same list.
+    // changed) look around themselves. A dormant collider met on the way is woken after the look
+    // (which the wake may not disturb) and looks around itself later in the same list.
     void FindNewContacts() {
         found.clear();
         // Index loop: a woken collider joins the list.
