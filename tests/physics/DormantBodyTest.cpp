@@ -77,13 +77,7 @@ struct Yard {
         CurrentLog() = nullptr;
     }
     GameObject* Box(const std::string& name, float x, float y, Vec2 size, bool body = false, bool trigger = false) {
-        GameObject* o = runtime.CreateObject(name);
-        o->transform().localPosition = {x, y, 0};
-        auto* c = o->AddComponent<BoxCollider2D>();
-        c->size = size;
-        c->isTrigger = trigger;
-        if (body) o->AddComponent<Rigidbody2D>();
-        return o;
+        return MakeBox(runtime, name, x, y, size, body, trigger);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) runtime.Step();
