@@ -32,6 +32,8 @@ protected:
     // Told once, at the call, when Destroy is called on this component or its object (its
     // OnDestroy waits for the frame's end): for what keeps tables of components, like the physics.
     virtual void OnDestroyRequested() {}
+    // Told when another component joins its object, before that one wakes.
+    virtual void OnSiblingAdded(Component&) {}
 
 private:
     friend class GameObject;

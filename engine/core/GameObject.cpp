@@ -49,8 +49,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     raw->ownerGoing_ = destroyRequested_;
     if (destroyRequested_) *raw->life_ = false;
+    const size_t siblings = components_.size();
     components_.push_back(std::move(component));
     ++componentsVersion_;
+    for (size_t i = 0; i < siblings; ++i) components_[i]->OnSiblingAdded(*raw);
     runtime_.OnComponentAdded(*raw);
     return raw;
 }

@@ -42,6 +42,7 @@ struct TweenNode {
     double duration = 0;  // one play, without the delay (sequences: end of their last item)
     double delay = 0;
     double elapsed = 0;  // including the delay
+    double drawnAt = 0;  // elapsed when it was last put in place
     Ease ease = Ease::OutQuad;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
@@ -50,6 +51,11 @@ struct TweenNode {
     bool paused = false;
     bool killed = false;
     bool hasOwner = false;
+    bool item = false;    // an item of a sequence, stepped by it
+    bool asleep = false;  // passed by until woken (Tween::Sleep)
+    long long sleepIndex = -1;  // its place among the manager's sleepers, -1 when not there
+    long long steppedTo = 0;    // the last step whose frame time is in elapsed (or was paused)
+    TweenManager* manager = nullptr;
     Weak<GameObject> owner;
     std::function<void()> onStart;  // captures the start values
     std::function<void(float)> apply;  // eased progress 0..1
@@ -214,6 +220,7 @@ Tween& Tween::Append(Tween tween) {
     auto child = tween.node_.lock();
     if (!n || !child || !n->isSequence || child == n) return *this;
     Manager().Detach(child);
+    child->item = true;
     n->lastItemStart = n->duration;
     n->items.push_back({n->duration, child, nullptr});
     n->duration += child->Endless() ? 0 : child->Total();
@@ -225,6 +232,7 @@ Tween& Tween::Join(Tween tween) {
     auto child = tween.node_.lock();
     if (!n || !child || !n->isSequence || child == n) return *this;
     Manager().Detach(child);
+    child->item = true;
     n->items.push_back({n->lastItemStart, child, nullptr});
     n->duration = std::max(n->duration, n->lastItemStart + (child->Endless() ? 0 : child->Total()));
     return *this;
@@ -243,6 +251,7 @@ void Tween::Kill(bool complete) {
     auto n = node_.lock();
     if (!n || n->killed) return;
     n->killed = true;
+    n->manager->Forget(*n);
     if (complete && !n->Endless()) {
         n->Render(n->Total());
         if (n->onComplete) n->onComplete();
@@ -250,10 +259,16 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::Pause() {
-    if (auto n = node_.lock()) n->paused = true;
+    if (auto n = node_.lock()) n->manager->SetPaused(*n, true);
 }
 void Tween::Play() {
-    if (auto n = node_.lock()) n->paused = false;
+    if (auto n = node_.lock()) n->manager->SetPaused(*n, false);
+}
+void Tween::Sleep() {
+    if (auto n = node_.lock()) n->manager->Sleep(*n);
+}
+void Tween::Wake() {
+    if (auto n = node_.lock()) n->manager->Wake(*n);
 }
 bool Tween::IsActive() const {
     auto n = node_.lock();
@@ -265,13 +280,22 @@ bool Tween::IsPlaying() const {
 }
 double Tween::Elapsed() const {
     auto n = node_.lock();
+    if (n && n->asleep) n->manager->CatchUp(*n);
     return n ? n->elapsed : 0;
 }
 
 TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
+namespace {
+// Sleepers looked at per step for one killed or without its owner, round the list (a few: each
+// look is a miss in memory, and what they hold is small).
+constexpr int SLEEPER_SWEEP_PER_STEP = 2;
+}  // namespace
+
 Tween TweenManager::Add(std::shared_ptr<TweenNode> node) {
+    node->manager = this;
+    node->steppedTo = steps_;
     (stepping_ ? adding_ : running_).push_back(node);
     return Tween(node);
 }
@@ -289,18 +313,100 @@ void TweenManager::Detach(const std::shared_ptr<TweenNode>& node) {
     }
 }
 
+// It stays in running_ (passed by) until the step's end moves it to the sleepers, so that falling
+// asleep costs no search.
+void TweenManager::Sleep(TweenNode& n) {
+    if (n.asleep || n.killed || n.item) return;
+    n.asleep = true;
+}
+
+void TweenManager::Wake(TweenNode& n) {
+    if (!n.asleep) return;
+    n.asleep = false;
+    CatchUp(n);
+    if (n.sleepIndex >= 0) {
+        std::shared_ptr<TweenNode> self = sleeping_[static_cast<size_t>(n.sleepIndex)];
+        Forget(n);
+        (stepping_ ? adding_ : running_).push_back(std::move(self));
+    }
+    if (n.killed) return;
+    if (n.OwnerGone()) {
+        n.killed = true;
+        return;
+    }
+    if (n.elapsed == n.drawnAt) return;  // where it was
+    n.drawnAt = n.elapsed;
+    n.Render(n.elapsed);
+    if (!n.killed && n.elapsed >= n.Total()) {
+        n.killed = true;
+        if (n.onComplete) n.onComplete();
+    }
+}
+
+void TweenManager::SetPaused(TweenNode& n, bool paused) {
+    // A sleeper's clock first runs up to now as it ran so far (on, or standing still).
+    if (n.asleep) CatchUp(n);
+    n.paused = paused;
+}
+
+void TweenManager::Forget(TweenNode& n) {
+    if (n.sleepIndex < 0) return;
+    const auto at = static_cast<size_t>(n.sleepIndex);
+    n.sleepIndex = -1;
+    if (at + 1 != sleeping_.size()) {
+        sleeping_[at] = std::move(sleeping_.back());
+        sleeping_[at]->sleepIndex = static_cast<long long>(at);
+    }
+    sleeping_.pop_back();
+}
+
+void TweenManager::CatchUp(TweenNode& n) const {
+    if (n.steppedTo >= steps_) return;
+    long long s = n.steppedTo + 1;
+    n.steppedTo = steps_;
+    if (n.paused) return;
+    // One sum per step, as the steps would have made them, so that it ends exactly where they would.
+    auto run = std::upper_bound(deltas_.begin(), deltas_.end(), s,
+                                [](long long step, const DeltaRun& r) { return step < r.first; }) - 1;
+    for (; s <= steps_; ++run) {
+        const long long last = run + 1 == deltas_.end() ? steps_ : std::min(steps_, (run + 1)->first - 1);
+        const double delta = n.unscaled ? run->unscaled : run->scaled;
+        for (; s <= last; ++s) n.elapsed += delta;
+    }
+}
+
+void TweenManager::SweepSleepers() {
+    for (int k = 0; k < SLEEPER_SWEEP_PER_STEP && !sleeping_.empty(); ++k) {
+        if (sweepCursor_ >= sleeping_.size()) sweepCursor_ = 0;
+        TweenNode& n = *sleeping_[sweepCursor_];
+        if (n.killed || n.OwnerGone()) {
+            n.killed = true;
+            Forget(n);  // the last one takes its place: looked at next
+        } else {
+            ++sweepCursor_;
+        }
+    }
+}
+
 void TweenManager::Step(double scaledDelta, double unscaledDelta) {
+    ++steps_;
+    if (deltas_.empty() || deltas_.back().scaled != scaledDelta || deltas_.back().unscaled != unscaledDelta) {
+        deltas_.push_back({steps_, scaledDelta, unscaledDelta});
+    }
     stepping_ = true;
     // Index loop: callbacks may add tweens (to adding_) or detach them (set to null).
     for (size_t i = 0; i < running_.size(); ++i) {
         std::shared_ptr<TweenNode> n = running_[i];
-        if (!n || n->killed) continue;
+        // A sleeper woken by a callback of this step has caught up with it already.
+        if (!n || n->killed || n->asleep || n->steppedTo == steps_) continue;
         if (n->OwnerGone()) {
             n->killed = true;
             continue;
         }
+        n->steppedTo = steps_;
         if (n->paused) continue;
         n->elapsed += n->unscaled ? unscaledDelta : scaledDelta;
+        n->drawnAt = n->elapsed;
         n->Render(n->elapsed);
         if (n->onUpdate && !n->killed) n->onUpdate();
         if (!n->killed && n->elapsed >= n->Total()) {
@@ -309,20 +415,28 @@ void TweenManager::Step(double scaledDelta, double unscaledDelta) {
         }
     }
     stepping_ = false;
-    std::erase_if(running_, [](const std::shared_ptr<TweenNode>& n) { return !n || n->killed; });
+    std::erase_if(running_, [this](const std::shared_ptr<TweenNode>& n) {
+        if (!n || n->killed) return true;
+        if (!n->asleep) return false;
+        n->sleepIndex = static_cast<long long>(sleeping_.size());
+        sleeping_.push_back(n);
+        return true;
+    });
     for (auto& n : adding_) {
         if (n) running_.push_back(std::move(n));
     }
     adding_.clear();
+    SweepSleepers();
 }
 
 void TweenManager::KillAll() {
-    for (auto& n : running_) {
-        if (n) n->killed = true;
+    for (auto* list : {&running_, &adding_, &sleeping_}) {
+        for (auto& n : *list) {
+            if (n) n->killed = true;
+        }
     }
-    for (auto& n : adding_) {
-        if (n) n->killed = true;
-    }
+    for (auto& n : sleeping_) n->sleepIndex = -1;
+    sleeping_.clear();
     if (!stepping_) {
         running_.clear();
         adding_.clear();
@@ -333,6 +447,7 @@ int TweenManager::ActiveCount() const {
     int count = 0;
     for (auto& n : running_) count += n && !n->killed;
     for (auto& n : adding_) count += n && !n->killed;
+    for (auto& n : sleeping_) count += !n->killed && !n->OwnerGone();
     return count;
 }
 

@@ -67,6 +67,13 @@ public:
     void Kill(bool complete = false);
     void Pause();
     void Play();
+    // While its target sleeps (nobody sees it), the tween's clock runs on but the frame's step
+    // passes it by; Wake puts it exactly where it would have been (the same sums of the same frame
+    // times) and it steps on from there. For a tween that only moves its target: its OnUpdate
+    // does not run while it sleeps, and what fell due meanwhile comes at the wake. Only a tween
+    // of its own (not an item of a sequence).
+    void Sleep();
+    void Wake();
     bool IsActive() const;  // not yet ended or killed
     bool IsPlaying() const;  // active and not paused
     double Elapsed() const;
@@ -77,7 +84,8 @@ private:
     std::weak_ptr<TweenNode> node_;
 };
 
-// Owns and advances every running tween; one per runtime, stepped once per frame.
+// Owns and advances every running tween; one per runtime, stepped once per frame. Sleeping tweens
+// are kept apart, so a frame costs what is awake.
 class TweenManager {
 public:
     TweenManager();
@@ -87,10 +95,29 @@ public:
     int ActiveCount() const;
     Tween Add(std::shared_ptr<TweenNode> node);
     void Detach(const std::shared_ptr<TweenNode>& node);  // a sequence took it over
+    void Sleep(TweenNode& node);
+    void Wake(TweenNode& node);
+    void SetPaused(TweenNode& node, bool paused);
+    void Forget(TweenNode& node);  // killed: out of the sleepers
+    // Adds to a sleeper's clock the frame times of the steps it slept through unpaused.
+    void CatchUp(TweenNode& node) const;
 
 private:
+    // Lets go of a few sleepers that were killed or lost their owner.
+    void SweepSleepers();
+
     std::vector<std::shared_ptr<TweenNode>> running_;
     std::vector<std::shared_ptr<TweenNode>> adding_;
+    std::vector<std::shared_ptr<TweenNode>> sleeping_;  // any order; each knows its index
+    size_t sweepCursor_ = 0;
+    // The frame times of every step so far, as runs of equal ones: the first step of each run
+    // (steps count from 1) and its times. A sleeper catches up from them.
+    struct DeltaRun {
+        long long first;
+        double scaled, unscaled;
+    };
+    std::vector<DeltaRun> deltas_;
+    long long steps_ = 0;
     bool stepping_ = false;
 };
 

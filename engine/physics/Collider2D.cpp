@@ -36,6 +36,10 @@ void Collider2D::OnDestroyRequested() {
     if (world_) world_->NoteGoing(*this);
 }
 
+void Collider2D::OnSiblingAdded(Component& sibling) {
+    if (world_ && dynamic_cast<Behaviour*>(&sibling)) world_->NoteListenerAdded(*this);
+}
+
 void Collider2D::OnDisable() {
     if (world_) world_->Unregister(*this);
 }

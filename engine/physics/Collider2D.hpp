@@ -46,6 +46,8 @@ public:
 protected:
     Collider2D();
     void OnDestroyRequested() override;
+    // A behaviour that joins may hear stays: contacts parked as heard by nobody are looked at again.
+    void OnSiblingAdded(Component& sibling) override;
 
 private:
     friend class PhysicsWorld;

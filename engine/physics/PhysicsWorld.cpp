@@ -28,6 +28,9 @@ constexpr float CONTACT_GAP = 2 * CONTACT_OFFSET;
 // made between two steps still find a body that has moved less than this since (a platform that
 // moved in Update before the character mover on it moves).
 constexpr float BODY_MARGIN = 0.25f;
+// A dormant body is woken when a collider that looks around comes this near its reach (world
+// units): well before a body could cross it in a step, so the woken one looks around itself in time.
+constexpr float DORMANT_MARGIN = 1.0f;
 // Static colliders looked at again per step, round the table, to catch one that was moved without
 // a body: it is read again (late by up to table size / this many frames) and a warning is logged.
 constexpr int STATIC_SWEEP_PER_STEP = 16;
@@ -46,6 +49,12 @@ bool SameBounds(const Bounds& a, const Bounds& b) {
 bool Near(const Bounds& a, const Bounds& b, float gap) {
     return std::abs(a.center.x - b.center.x) < (a.size.x + b.size.x) * 0.5f + gap &&
            std::abs(a.center.y - b.center.y) < (a.size.y + b.size.y) * 0.5f + gap;
+}
+
+// Whether outer covers the whole of inner.
+bool Contains(const Bounds& outer, const Bounds& inner) {
+    const Vec2 omin = outer.Min(), omax = outer.Max(), imin = inner.Min(), imax = inner.Max();
+    return omin.x <= imin.x && omin.y <= imin.y && imax.x <= omax.x && imax.y <= omax.y;
 }
 
 // Overlapping or touching (the inclusive test, for queries of the mover).
@@ -78,6 +87,8 @@ struct PhysicsWorld::Impl {
         // Its object stands still (SetResting): a body that the step does not read again, whose
         // contacts with other still colliders are parked.
         bool resting = false;
+        // Resting, and moving unseen within its reach until woken (SetDormant; see dormancies).
+        bool dormant = false;
         // Destroy was called on the collider (or its object); it leaves at the frame's end. The
         // passes and queries go by this alone, without a look at the collider.
         bool going = false;
@@ -134,6 +145,14 @@ struct PhysicsWorld::Impl {
     std::vector<Weak<Rigidbody2D>> newBodies;
     std::vector<const Rigidbody2D*> removedBodies;  // freed: only their addresses are compared
     std::unordered_multimap<const Rigidbody2D*, int> bodySlots;  // the colliders moving with a body
+    struct Dormancy {
+        Bounds reach;    // where its object may be while it sleeps
+        Bounds wakeBox;  // reach grown by the margin: its box in the grid
+        std::function<void()> wake;
+        std::function<bool(const Collider2D&)> heeds;
+    };
+    std::unordered_map<int, Dormancy> dormancies;  // by slot
+    std::vector<int> toWake;
     LayerMask collide[LAYER_COUNT];
     int registered = 0;
     std::uint32_t registrations = 0;
@@ -213,9 +232,78 @@ struct PhysicsWorld::Impl {
         if (was != (e.bodyId != nullptr) && !e.pending) grid.Update(slot, GridBox(slot));
     }
 
-    // The box a collider occupies in the grid: its bounds, grown for a body.
+    // The box a collider occupies in the grid: its bounds, grown for a body; a dormant one's
+    // wake box.
     Bounds GridBox(int slot) const {
+        if (At(slot).dormant) return dormancies.at(slot).wakeBox;
         return At(slot).bodyId ? Grown(BoxOf(slot), BODY_MARGIN) : BoxOf(slot);
+    }
+
+    // What a collider (o, its box ob) means to the dormant one in slot d: nothing; a contact
+    // that holds wherever the float has got to (a still collider that covers the whole reach,
+    // such as a level's music area), found as any other; or a wake: a still one that the reach
+    // meets (unless nobody on either side would hear of it), a moving one within the margin, or
+    // another dormant one the reach meets.
+    enum class Meeting { None, Contact, Wake };
+    Meeting MeetDormant(int d, const Entry& o, const Bounds& ob) const {
+        const Dormancy& dormancy = dormancies.at(d);
+        if (o.dormant) return Near(dormancy.reach, dormancies.at(static_cast<int>(&o - entries.data())).reach, CONTACT_GAP)
+                                  ? Meeting::Wake
+                                  : Meeting::None;
+        if (!Still(o)) return Near(ob, dormancy.wakeBox, CONTACT_GAP) ? Meeting::Wake : Meeting::None;
+        if (Contains(ob, dormancy.reach)) return Meeting::Contact;
+        if (!Near(ob, dormancy.reach, CONTACT_GAP)) return Meeting::None;
+        const bool unheard = dormancy.heeds && !dormancy.heeds(*o.collider) &&
+                             ReceiversOf(*o.collider, *o.object).behaviours.empty();
+        return unheard ? Meeting::None : Meeting::Wake;
+    }
+
+    // The dormant collider's own look around (when it falls dormant, is new or changed): its
+    // lasting contacts are found; anything else it may meet wakes it, and it looks again awake.
+    void LookAroundDormant(int slot) {
+        const Entry& e = At(slot);
+        bool wake = false;
+        ForEachCandidate(Grown(dormancies.at(slot).reach, CONTACT_GAP), [&](int other) {
+            const Entry& o = At(other);
+            if (other == slot || o.pending || o.going || !PairAllowed(e, o)) return;
+            switch (MeetDormant(slot, o, BoxOf(other))) {
+                case Meeting::None: break;
+                case Meeting::Contact: NoteFound(slot, other); break;
+                case Meeting::Wake: wake = true; break;
+            }
+        });
+        if (wake) WakeDormant(slot);
+    }
+
+    void NoteFound(int slotA, int slotB) {
+        // Most pairs found are held contacts: the table says so without a look at the objects.
+        const Contact c = MakeContact(slotA, slotB);
+        if (!FindContact(c.sa, c.sb)) found.push_back(c);
+    }
+
+    // Ends the dormancy: the body is read at every step again, its object put in place by the
+    // wake, its bounds read and its look around queued.
+    void WakeDormant(int slot) {
+        auto it = dormancies.find(slot);
+        if (it == dormancies.end()) return;
+        std::function<void()> wake = std::move(it->second.wake);
+        dormancies.erase(it);
+        Entry& e = At(slot);
+        Collider2D* collider = e.collider;
+        e.dormant = false;
+        e.resting = false;
+        FileMoving(slot);
+        Unpark(slot);
+        if (wake) wake();
+        // The wake may have made colliders (the table moved) or ended this one.
+        if (collider->slot_ != slot || At(slot).collider != collider) return;
+        boxes[static_cast<size_t>(slot)] = collider->bounds();
+        if (!At(slot).pending) grid.Update(slot, GridBox(slot));
+        MarkQuery(slot);
+    }
+    void WakeQueued() {
+        for (size_t i = 0; i < toWake.size(); ++i) WakeDormant(toWake[i]);
+        toWake.clear();
     }
 
     // Reads the bounds again and moves the grid entry when they changed; true when they changed.
@@ -419,13 +507,20 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A few static colliders: one that moved without a body is read again, with a warning.
+    // A few still colliders: one that moved without a body is read again, with a warning; one
+    // whose layer changed looks around again and takes its parked contacts back.
     void SweepStatics() {
         for (int k = 0; k < STATIC_SWEEP_PER_STEP && !entries.empty(); ++k) {
             if (sweepCursor >= entries.size()) sweepCursor = 0;
             const int slot = static_cast<int>(sweepCursor++);
             Entry& e = At(slot);
-            if (!e.collider || e.pending || e.dynIndex >= 0 || !Refresh(slot)) continue;
+            if (e.collider && !e.pending && e.dynIndex < 0 && e.object->layer != e.layer) {
+                e.layer = e.object->layer;
+                MarkQuery(slot);
+                Unpark(slot);
+            }
+            // A dormant one is where its wake will put it, whatever its bounds say meanwhile.
+            if (!e.collider || e.pending || e.dynIndex >= 0 || e.dormant || !Refresh(slot)) continue;
             MarkQuery(slot);
             Unpark(slot);
             if (e.resting) {
@@ -444,23 +539,38 @@ struct PhysicsWorld::Impl {
     }
 
     // New contacts into found (sorted, once each): the colliders that moved (or are new, or
-    // changed) look around themselves.
+    // changed) look around themselves. A dormant collider met on the way is woken after the look
+    // (which the wake may not disturb) and looks around itself later in the same list.
     void FindNewContacts() {
         found.clear();
-        for (int slot : queryList) {
+        // Index loop: a woken collider joins the list.
+        for (size_t i = 0; i < queryList.size(); ++i) {
+            const int slot = queryList[i];
             Entry& e = At(slot);
             e.query = false;
             if (!e.collider || e.pending || e.going) continue;
+            if (e.dormant) {
+                LookAroundDormant(slot);
+                continue;
+            }
             const Bounds box = BoxOf(slot);
             ForEachCandidate(Grown(box, CONTACT_GAP), [&](int other) {
-                if (other == slot || !Near(box, BoxOf(other), CONTACT_GAP)) return;
+                if (other == slot) return;
                 const Entry& o = At(other);
+                if (o.dormant) {
+                    if (o.going || !PairAllowed(e, o)) return;
+                    switch (MeetDormant(other, e, box)) {
+                        case Meeting::None: break;
+                        case Meeting::Contact: NoteFound(slot, other); break;
+                        case Meeting::Wake: toWake.push_back(other); break;
+                    }
+                    return;
+                }
+                if (!Near(box, BoxOf(other), CONTACT_GAP)) return;
                 if (o.pending || o.going || !PairAllowed(e, o)) return;
-                // Most pairs found are held contacts: the table says so without a look at the
-                // other's object.
-                const Contact c = MakeContact(slot, other);
-                if (!FindContact(c.sa, c.sb)) found.push_back(c);
+                NoteFound(slot, other);
             });
+            WakeQueued();
         }
         queryList.clear();
         std::sort(found.begin(), found.end(), Less);
@@ -687,6 +797,8 @@ void PhysicsWorld::Forget(Collider2D& collider) {
     const int slot = collider.slot_;
     if (collider.world_ != this || slot < 0) return;
     m.grid.Remove(slot);
+    m.dormancies.erase(slot);
+    m.At(slot).dormant = false;
     m.SetBody(slot, nullptr);
     // Its contacts go stale here; the sorted table drops them at the next step.
     const std::vector<Impl::Contact> ending = m.ContactsOf(slot);
@@ -711,6 +823,10 @@ void PhysicsWorld::Forget(Collider2D& collider) {
 void PhysicsWorld::NoteGoing(const Collider2D& collider) {
     if (collider.world_ != this || collider.slot_ < 0) return;
     impl_->At(collider.slot_).going = true;
+}
+
+void PhysicsWorld::NoteListenerAdded(const Collider2D& collider) {
+    if (collider.world_ == this && collider.slot_ >= 0) impl_->Unpark(collider.slot_);
 }
 
 void PhysicsWorld::Unregister(Collider2D& collider) {
@@ -757,6 +873,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     // longer touch are looked at by the next step.
     m.UnparkAll();
     for (int slot : m.dynamic) m.MarkQuery(slot);
+    for (const auto& [slot, dormancy] : m.dormancies) m.MarkQuery(slot);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
@@ -907,10 +1024,35 @@ void PhysicsWorld::SetResting(Collider2D& collider, bool resting) {
     Impl& m = *impl_;
     if (collider.world_ != this || collider.slot_ < 0) return;
     Impl::Entry& e = m.At(collider.slot_);
+    if (e.dormant && !resting) {
+        m.WakeDormant(collider.slot_);
+        return;
+    }
     if (e.resting == resting) return;
     e.resting = resting;
     m.FileMoving(collider.slot_);
     if (!resting) m.Unpark(collider.slot_);
+}
+
+void PhysicsWorld::SetDormant(Collider2D& collider, const Bounds& reach, std::function<void()> wake,
+                              std::function<bool(const Collider2D& other)> heeds) {
+    Impl& m = *impl_;
+    if (collider.world_ != this || collider.slot_ < 0) {
+        if (wake) wake();  // no world to hide from
+        return;
+    }
+    const int slot = collider.slot_;
+    Impl::Entry& e = m.At(slot);
+    if (e.going) {
+        if (wake) wake();
+        return;
+    }
+    m.dormancies[slot] = {reach, Grown(reach, DORMANT_MARGIN), std::move(wake), std::move(heeds)};
+    e.dormant = true;
+    e.resting = true;
+    m.FileMoving(slot);
+    if (!e.pending) m.grid.Update(slot, m.GridBox(slot));
+    m.MarkQuery(slot);  // its own look decides whether something is in reach already
 }
 
 bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {

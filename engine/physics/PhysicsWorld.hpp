@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,19 @@ public:
     // queries and looks around see it where it stands). Call it again with false before it
     // moves; one moved all the same is caught late by the round of static colliders.
     void SetResting(Collider2D& collider, bool resting);
+    // A resting body whose object moves by itself while nobody looks, within reach (a bobbing bomb
+    // whose float sleeps with it): the world files it under reach grown by a margin and does not
+    // read it; when a collider that looks around (one that moved, is new or changed) comes within
+    // that margin, wake is called before the two could touch, and the body is read at every step
+    // again. wake must put the object where it belongs by now and do nothing else. It is called
+    // at the first step (or look) that finds a collider it may touch within reach; a still one
+    // that covers the whole reach is touched throughout and wakes nothing. heeds (everything,
+    // when empty) says which colliders the object's behaviours react to: a still one that it
+    // does not heed, on an object with no behaviours, may come and go unseen (a floor under a
+    // bobbing bomb). SetResting(false) calls wake too; a collider that leaves drops it uncalled.
+    // Queries see the body where it rests.
+    void SetDormant(Collider2D& collider, const Bounds& reach, std::function<void()> wake,
+                    std::function<bool(const Collider2D& other)> heeds = {});
 
     // Whether the two colliders are in contact as of the last step.
     bool IsTouching(const Collider2D& a, const Collider2D& b) const;
@@ -131,6 +145,8 @@ public:
     // Destroy was called on the collider or its object: it is out of the queries, and its
     // contacts are held without Stays until it leaves at the frame's end.
     void NoteGoing(const Collider2D& collider);
+    // A behaviour joined the collider's object: its parked contacts are looked at again.
+    void NoteListenerAdded(const Collider2D& collider);
     void NoteBodyAdded(class Rigidbody2D& body);
     void NoteBodyRemoved(const class Rigidbody2D& body);
 

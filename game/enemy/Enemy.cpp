@@ -29,13 +29,15 @@ void Enemy::Start() {
     direct = -1;
     ApplyFacing();
     Walk();
+    if (!running && !died) FallAsleep();
+}
+
+void Enemy::FallAsleep() {
     // Until the camera wakes it, nobody sees it: its animation starts when it runs, and a kind
     // whose step does nothing before then is left out of the frame's passes too.
-    if (!running && !died) {
-        if (auto* anim = animator.Get()) anim->Sleep();
-        if (!ActsBeforeWoken()) SetAsleep(true);
-        if (asleep() && StandsStillAsleep()) RestBody(true);
-    }
+    if (auto* anim = animator.Get()) anim->Sleep();
+    if (!ActsBeforeWoken()) SetAsleep(true);
+    if (asleep() && StandsStillAsleep()) RestBody(true);
 }
 
 void Enemy::Update() {

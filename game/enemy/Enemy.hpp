@@ -81,6 +81,10 @@ public:
     bool IsResuming(const GamePauseEvent& evt) const;
 
 protected:
+    // From its Start until it runs or dies: what sleeps with the enemy. A kind that sleeps more
+    // (a float, its bubbles) adds to it; Run and KillOneEnemy wake it all (RestBody(false)
+    // wakes a dormant body).
+    virtual void FallAsleep();
     // Whether the kind's Update acts before the enemy is woken (runs) or dies. The base step
     // does not, so until then the enemy sleeps (out of the frame's passes); a kind that watches
     // the hero from afar says true.

@@ -1,6 +1,8 @@
 #include "game/enemy/EnemyBom.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/physics/BoxCollider2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "game/framework/EventConst.hpp"
 #include "game/framework/GamePauseEvent.hpp"
 #include "game/framework/HandlerDeclarations.hpp"
@@ -28,9 +30,24 @@ void EnemyBom::Walk() {
     sequence.Play();
 }
 
+void EnemyBom::FallAsleep() {
+    Enemy::FallAsleep();
+    engine::BoxCollider2D* box = GetCollider2D();
+    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    if (!box || !world || !sequence.IsActive()) return;
+    engine::Bounds reach = box->bounds();
+    reach.center.y += FLOAT_HEIGHT / 2;
+    reach.size.y += FLOAT_HEIGHT;
+    sequence.Sleep();
+    // Of what it touches, only other enemies make it do anything (it turns).
+    world->SetDormant(*box, reach, [this] { sequence.Wake(); },
+                      [](const engine::Collider2D& other) { return other.gameObject()->tag == "Enemy"; });
+}
+
 bool EnemyBom::EnemyDie(int) {
     if (died) return false;
     died = true;
+    RestBody(false);  // it explodes where its float has got to
     SwitchOffBody();
     PlayState("EnemyBomExplosion");
     KillOneEnemy();

@@ -21,4 +21,7 @@ public:
 
 protected:
     void DeclareEventHandlers(HandlerDeclarations& declarations) override;
+    // The float sleeps too, and the body with it, dormant within the float's reach: anything
+    // that comes near wakes them both, the bomb exactly where its float has got to by then.
+    void FallAsleep() override;
 };

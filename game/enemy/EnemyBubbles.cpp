@@ -14,15 +14,6 @@ engine::Routine Rise(Enemy& enemy, std::string bubblePath) {
     while (!enemy.died) {
         co_await engine::Wait(AppUtils::RandomFloat(0.3f, 0.9f));
         if (enemy.died) co_return;
-        if (!enemy.running) {
-            // Asleep, out of the camera's wake area, nobody sees the bubble and it touches nothing:
-            // only the numbers a bubble draws are drawn (scale, offset, life), so that the game's
-            // shared random numbers run exactly as with the bubble.
-            AppUtils::RandomFloat(1, 1.5f);
-            AppUtils::RandomFloat(-0.1f, 0.1f);
-            SwimBubble::DrawLife();
-            continue;
-        }
         // A template that cannot be built stops the bubbles, said once.
         engine::GameObject* bubble =
             engine::PrefabLoader::Instantiate(bubblePath, enemy.transform().parent());

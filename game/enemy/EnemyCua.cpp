@@ -6,6 +6,12 @@
 void EnemyCua::Walk() {
     if (died) return;
     WalkWith("EnemyCuaRun");
+}
+
+void EnemyCua::Run() {
+    const bool wasRunning = running;
+    Enemy::Run();
+    if (!running || wasRunning) return;
     StopRoutine(bubbles);
     bubbles = StartRoutine(EnemyBubbles::Rise(*this, swimBubble));
 }

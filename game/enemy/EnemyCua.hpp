@@ -12,6 +12,8 @@ public:
     std::string swimBubble = "Prefabs/LevelObjects/SwimBubble";
 
     void Walk() override;
+    // Its bubbles begin when it runs: asleep, nobody would see them.
+    void Run() override;
     void PlayerJumpOnTop(Player& player) override;
     void Move() override;
 

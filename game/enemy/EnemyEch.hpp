@@ -23,6 +23,10 @@ public:
     void Run() override;
     void PlayerJumpOnTop(Player& player) override;
 
+protected:
+    // Its hops are its step's, which waits for it to run.
+    bool StandsStillAsleep() const override { return true; }
+
 private:
     engine::Routine JumpTimer();
 };

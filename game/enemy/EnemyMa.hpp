@@ -21,6 +21,10 @@ public:
     void CollisionBrick(BaseBrick& brick) override;
     void PlayerCollision(Player& player) override;
 
+protected:
+    // Its fading begins when it runs.
+    bool StandsStillAsleep() const override { return true; }
+
 private:
     engine::Routine FadeCycle();
     void FadeTo(float alpha);

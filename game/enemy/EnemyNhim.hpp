@@ -18,6 +18,8 @@ public:
 
 protected:
     void DeclareEventHandlers(HandlerDeclarations& declarations) override;
+    // Its fire comes and goes where it stands.
+    bool StandsStillAsleep() const override { return true; }
 
 private:
     void RestartFireCycle();

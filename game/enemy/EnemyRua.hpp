@@ -22,6 +22,9 @@ public:
     // Kicks the shell away from the hero.
     void ClearRua(Player& player);
 
+protected:
+    bool StandsStillAsleep() const override { return true; }
+
 private:
     engine::Routine ShellTimer();
 };

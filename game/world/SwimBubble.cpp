@@ -18,7 +18,7 @@ void SwimBubble::Awake() {
 
 void SwimBubble::Run() {
     running = true;
-    const float life = DrawLife();
+    const float life = AppUtils::RandomFloat(MIN_LIFE, MAX_LIFE);
     engine::SpriteRenderer* sprite = spriteRenderer.Get();
     // Without a picture there is nothing to fade, but the bubble lasts as long.
     engine::Tween fade = sprite ? engine::Tween::Fade(*gameObject(), *sprite, FADED_ALPHA, life)
@@ -27,10 +27,6 @@ void SwimBubble::Run() {
     fade.OnComplete([bubble] {
         if (engine::GameObject* o = bubble.Get()) engine::Runtime::Current().Destroy(o);
     });
-}
-
-float SwimBubble::DrawLife() {
-    return AppUtils::RandomFloat(MIN_LIFE, MAX_LIFE);
 }
 
 void SwimBubble::Update() {

@@ -20,8 +20,6 @@ public:
     void Update() override;
     // Starts the bubble: it fades to 0.3 over 1 to 2 s and is then removed.
     void Run();
-    // Draws a bubble's life (seconds) from the game's random numbers, as Run does.
-    static float DrawLife();
 
 private:
     SessionLink session_;

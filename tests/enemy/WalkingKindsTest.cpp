@@ -180,9 +180,9 @@ TEST_F(WalkingKindsTest, TheCrabGivesOffBubblesBesideItOnceWokenUntilItDies) {
         }
         return madeAt;
     };
-    // Asleep, out of the camera's wake area, it makes none (its timer and draws go on: the
-    // replays, which cross asleep crabs, show the game's random numbers run as before).
+    // Asleep, out of the camera's wake area, it makes none and waits for none.
     EXPECT_TRUE(watch(3).empty()) << "asleep";
+    EXPECT_EQ(crab.RunningRoutineCount(), 0);
     crab.Run();
     const std::vector<int> madeAt = watch(6);
     ASSERT_GE(madeAt.size(), 6u);
@@ -333,6 +333,7 @@ TEST_F(WalkingKindsTest, TouchingTheBombExplodesItAndHurtsAHeroWithoutTheStar) {
 
 TEST_F(WalkingKindsTest, APausedBombStopsFloatingUntilResumed) {
     auto& bomb = Get<EnemyBom>("Bomb");
+    bomb.Run();
     Seconds(0.3);
     PauseGame();
     const float held = Y(bomb);
@@ -341,6 +342,40 @@ TEST_F(WalkingKindsTest, APausedBombStopsFloatingUntilResumed) {
     ResumeGame();
     Seconds(0.2);
     EXPECT_NE(Y(bomb), held);
+}
+
+// Asleep, nobody sees its float: the bomb stays put and costs nothing, and when the camera (or
+// anything that comes near) wakes it, it is exactly where a bomb floating all along would be.
+TEST_F(WalkingKindsTest, AnAsleepBombWakesExactlyWhereItsFloatHasGot) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused while asleep" : "asleep");
+        auto place = [&](const char* name, float x) -> EnemyBom& {
+            engine::GameObject* o = Make("EnemyBom");
+            o->name = name;
+            o->transform().SetPosition({x, 12, 0});
+            return *o->GetComponent<EnemyBom>();
+        };
+        EnemyBom& awake = place("Awake", 300);
+        EnemyBom& asleep = place("Asleep", 330);
+        Frames(1);
+        awake.Run();
+        Seconds(1.1);
+        if (paused) {
+            PauseGame();
+            Seconds(0.7);
+            ResumeGame();
+        }
+        Seconds(1.35);
+        EXPECT_EQ(Y(asleep), 12) << "asleep, it stays where it was put";
+        ASSERT_NE(Y(awake), 12);
+        asleep.Run();
+        EXPECT_EQ(Y(asleep), Y(awake));
+        Seconds(0.4);
+        EXPECT_EQ(Y(asleep), Y(awake));
+        runtime->Destroy(awake.gameObject());
+        runtime->Destroy(asleep.gameObject());
+        Frames(1);
+    }
 }
 
 // maxNumJump 3: three hops against its facing, a turn, 1.8 s on the ground, hops the other way.

@@ -80,3 +80,72 @@ TEST_F(TweenTest, PauseKillAndTargetDestruction) {
     EXPECT_EQ(completed, 1) << "a tween whose target died does not complete";
     EXPECT_EQ(runtime.tweens().ActiveCount(), 0);
 }
+
+// A sleeping tween is passed by, and woken ends exactly where its twin that played on is: with
+// the time scale changed meanwhile, with a pause, or when it would have ended while asleep.
+TEST_F(TweenTest, ASleeperWakesExactlyWhereItsTwinPlayedTo) {
+    struct Case {
+        const char* name;
+        double duration;
+        bool pauseAsleep;
+        double slowScale;  // time scale for part of the sleep
+    };
+    for (const Case& c : {Case{"endless yoyo", 0.7, false, 1}, Case{"under a slower clock", 0.7, false, 0.3},
+                          Case{"paused while asleep", 0.7, true, 1}, Case{"ends while asleep", 0.5, false, 1}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* twin = GameObject::Create("Twin");
+        GameObject* sleeper = GameObject::Create("Sleeper");
+        int completions[2] = {0, 0};
+        auto make = [&](GameObject* o, int index) {
+            Tween t = Tween::LocalMoveY(o->transform(), 3, c.duration).OnComplete([&completions, index] { ++completions[index]; });
+            if (c.duration > 0.6) t.SetLoops(ENDLESS_LOOPS, LoopType::Yoyo);
+            return t;
+        };
+        Tween played = make(twin, 0);
+        Tween slept = make(sleeper, 1);
+        Frames(7);
+        slept.Sleep();
+        const float heldAt = sleeper->transform().localPosition.y;
+        Frames(5);
+        runtime.SetTimeScale(c.slowScale);
+        Frames(13);
+        runtime.SetTimeScale(1);
+        if (c.pauseAsleep) {
+            played.Pause(), slept.Pause();
+            Frames(9);
+            played.Play(), slept.Play();
+        }
+        Frames(20);
+        EXPECT_EQ(sleeper->transform().localPosition.y, heldAt) << "asleep, it moves nothing";
+        EXPECT_EQ(completions[1], 0);
+        if (played.IsActive()) {
+            EXPECT_EQ(slept.Elapsed(), played.Elapsed());
+        }
+        slept.Wake();
+        EXPECT_EQ(sleeper->transform().localPosition.y, twin->transform().localPosition.y);
+        EXPECT_EQ(completions[1], completions[0]);
+        EXPECT_EQ(slept.IsActive(), played.IsActive());
+        Frames(11);
+        EXPECT_EQ(sleeper->transform().localPosition.y, twin->transform().localPosition.y);
+        played.Kill();
+        slept.Kill();
+        EXPECT_EQ(runtime.tweens().ActiveCount(), 0);
+    }
+}
+
+TEST_F(TweenTest, ASleeperKilledOrLeftByItsTargetIsNoLongerActive) {
+    Tween killed = Tween::LocalMoveX(obj->transform(), 5, 1).SetLoops(ENDLESS_LOOPS);
+    GameObject* other = GameObject::Create("Other");
+    Tween orphaned = Tween::LocalMoveX(other->transform(), 5, 1).SetLoops(ENDLESS_LOOPS);
+    killed.Sleep();
+    orphaned.Sleep();
+    Frames(2);
+    EXPECT_EQ(runtime.tweens().ActiveCount(), 2);
+    killed.Kill();
+    runtime.Destroy(other);
+    Frames(1);
+    EXPECT_EQ(runtime.tweens().ActiveCount(), 0);
+    EXPECT_FALSE(killed.IsActive());
+    Frames(4);  // the sweep lets go of the orphan
+    EXPECT_FALSE(orphaned.IsActive());
+}

@@ -64,6 +64,18 @@ struct Walker : Behaviour {
     void Update() override { transform().localPosition += Vec3(step); }
 };
 
+// A box object at (x, y) of the given size; body: with a Rigidbody2D.
+inline GameObject* MakeBox(Runtime& runtime, const std::string& name, float x, float y, Vec2 size = {1, 1},
+                           bool body = false, bool trigger = false, GameObject* parent = nullptr) {
+    GameObject* o = runtime.CreateObject(name, parent);
+    o->transform().localPosition = {x, y, 0};
+    auto* c = o->AddComponent<BoxCollider2D>();
+    c->size = size;
+    c->isTrigger = trigger;
+    if (body) o->AddComponent<Rigidbody2D>();
+    return o;
+}
+
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() { runtime.AddSystem(&world); }
@@ -73,16 +85,9 @@ protected:
     }
     void SetUp() override { CurrentLog() = &log; }
 
-    // A box object at (x, y) of the given size; body: with a Rigidbody2D.
     GameObject* Box(const std::string& name, float x, float y, Vec2 size = {1, 1}, bool body = false,
                     bool trigger = false, GameObject* parent = nullptr) {
-        GameObject* o = runtime.CreateObject(name, parent);
-        o->transform().localPosition = {x, y, 0};
-        auto* c = o->AddComponent<BoxCollider2D>();
-        c->size = size;
-        c->isTrigger = trigger;
-        if (body) o->AddComponent<Rigidbody2D>();
-        return o;
+        return MakeBox(runtime, name, x, y, size, body, trigger, parent);
     }
     ContactRecorder* Record(GameObject* o) { return o->AddComponent<ContactRecorder>(); }
     void Steps(int n) {

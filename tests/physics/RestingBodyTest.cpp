@@ -82,6 +82,29 @@ TEST_F(RestingTest, ARestingBodyMovedWithoutWakingIsCaughtAndItsContactEnds) {
     EXPECT_EQ(log.Count("Sleeper.Enter(Floor)"), 1);
 }
 
+// Two changes that no move tells: a behaviour that hears stays joining the resting object hears
+// them from the next step; a layer that no longer meets the floor's ends the parked contact, late,
+// as the round of still colliders comes by.
+TEST_F(RestingTest, AParkedContactIsLookedAtAgainWhenAListenerJoinsOrTheLayerChanges) {
+    sleeper->AddComponent<ContactRecorder>();
+    Steps(1);
+    EXPECT_EQ(log.Count("Sleeper.Stay(Floor)"), 1);
+    runtime.Destroy(sleeper->GetComponent<ContactRecorder>());
+    Steps(2);
+    log.Clear();
+
+    world.IgnoreLayerCollision(0, 5);
+    Steps(2);
+    sleeper->layer = 5;
+    Steps(static_cast<int>(world.ColliderCount()) + 2);
+    EXPECT_EQ(log.Count("Sleeper.Exit(Floor)"), 1);
+    EXPECT_EQ(log.Count("Floor.Exit(Sleeper)"), 1);
+    EXPECT_FALSE(world.IsTouching(Of(floor), Of(sleeper)));
+    sleeper->layer = 0;
+    Steps(static_cast<int>(world.ColliderCount()) + 2);
+    EXPECT_EQ(log.Count("Sleeper.Enter(Floor)"), 1);
+}
+
 TEST_F(RestingTest, ARestingBodyThatGoesOrIsSwitchedOffEndsItsParkedContact) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "switched off");
