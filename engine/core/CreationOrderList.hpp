@@ -10,8 +10,9 @@ namespace engine {
 // The runtime's lists of objects and behaviours, in creation order: each line carries its item's
 // creation number as its key, rising along the list. A removal costs only what it removes: the
 // line is found by its key and left empty in place, so a walk under way keeps its place, and the
-// empty lines are closed in one pass once they are half the list (between walks; the owner says
-// when), which spreads over the removals to a move or two each. Iterating skips empty lines.
+// empty lines are closed in one pass once they are half the list (when the owner says: the
+// runtime after the frame's passes), which spreads over the removals to a move or two each.
+// Iterating skips empty lines.
 template <typename Item>  // a raw or owning pointer
 class CreationOrderList {
 public:

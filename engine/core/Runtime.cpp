@@ -314,7 +314,7 @@ void Runtime::FlushDestroyed() {
         }
         for (GameObject* o : doomed) objects_.Remove(o->order_);
     }
-    if (!walking_) CloseEmptyLines();
+    CloseEmptyLines();
     // Re-parenting matters only between a Destroy and its removal, which are in one frame.
     reparented_.clear();
 }

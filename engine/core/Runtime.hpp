@@ -172,8 +172,7 @@ private:
     bool sleepersInLists_ = false;
     unsigned long long nextOrder_ = 0;
     // The step list being walked and the walk's place in it, so that a behaviour woken during the
-    // walk is met later in it or not at all, as its place says. No list closes its empty lines
-    // while a walk is under way.
+    // walk is met later in it or not at all, as its place says.
     CreationOrderList<Behaviour*>* walking_ = nullptr;
     size_t walkCursor_ = 0;
     CreationOrderList<Behaviour*> unstarted_;  // of behaviours_, those not started yet
