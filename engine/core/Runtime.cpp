@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <stdexcept>
 
@@ -13,6 +14,9 @@
 namespace engine {
 namespace {
 Runtime* gCurrent = nullptr;
+// When at least this share of the objects goes at once (a scene change), one sweep of each list
+// costs less than a look-up for each of them.
+constexpr size_t SWEEP_SHARE = 8;
 // Live runtimes, oldest first; the newest is current when another one ends.
 std::vector<Runtime*>& LiveRuntimes() {
     static std::vector<Runtime*> live;
@@ -305,7 +309,15 @@ void Runtime::FlushDestroyed() {
         std::erase_if(destroyQueue_, going);
         std::erase_if(componentDestroyQueue_, [&](Component* c) { return going(c->gameObject()); });
         std::erase_if(reparented_, going);
-        // Freed in creation order, each one's behaviours out of the lists before any is freed.
+        RemoveObjects(doomed);
+    }
+    CloseEmptyLines();
+    // Re-parenting matters only between a Destroy and its removal, which are in one frame.
+    reparented_.clear();
+}
+
+void Runtime::RemoveObjects(std::vector<GameObject*>& doomed) {
+    if (doomed.size() * SWEEP_SHARE < objects_.LiveCount()) {
         std::sort(doomed.begin(), doomed.end(), [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
         for (GameObject* o : doomed) {
             for (auto& c : o->components_) {
@@ -313,10 +325,12 @@ void Runtime::FlushDestroyed() {
             }
         }
         for (GameObject* o : doomed) objects_.Remove(o->order_);
+        return;
     }
-    CloseEmptyLines();
-    // Re-parenting matters only between a Destroy and its removal, which are in one frame.
-    reparented_.clear();
+    const auto gone = [](const Behaviour* b) { return b->gameObject()->ending_; };
+    for (auto* list : BehaviourLists()) list->EraseIf(gone);
+    std::erase_if(pendingAwake_, gone);
+    objects_.EraseIf([](const std::unique_ptr<GameObject>& o) { return o->ending_; });
 }
 
 void Runtime::Forget(Behaviour& b) {
@@ -324,7 +338,7 @@ void Runtime::Forget(Behaviour& b) {
         quietBehaviours_.Remove(b.order_);
     } else {
         behaviours_.Remove(b.order_);
-        unstarted_.Remove(b.order_);
+        if (!b.started_) unstarted_.Remove(b.order_);
         if (b.inUpdaters_) updaters_.Remove(b.order_);
         if (b.inLateUpdaters_) lateUpdaters_.Remove(b.order_);
         if (b.inRoutiners_) routiners_.Remove(b.order_);
@@ -334,9 +348,11 @@ void Runtime::Forget(Behaviour& b) {
 
 void Runtime::CloseEmptyLines() {
     objects_.CloseEmptyLinesIfMany();
-    for (auto* list : {&behaviours_, &quietBehaviours_, &updaters_, &lateUpdaters_, &routiners_, &unstarted_}) {
-        list->CloseEmptyLinesIfMany();
-    }
+    for (auto* list : BehaviourLists()) list->CloseEmptyLinesIfMany();
+}
+
+std::array<CreationOrderList<Behaviour*>*, 6> Runtime::BehaviourLists() {
+    return {&behaviours_, &quietBehaviours_, &updaters_, &lateUpdaters_, &routiners_, &unstarted_};
 }
 
 GameObject* Runtime::Find(std::string_view name, bool includeInactive) const {

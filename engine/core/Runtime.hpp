@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -143,9 +144,12 @@ private:
     void Walk(CreationOrderList<Behaviour*>& list, F&& fn);
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
-    // Takes a behaviour that goes out of every list (its lines stay empty for a while).
+    // Takes objects that go, and their behaviours, out of every list and frees them in creation
+    // order: a look-up each when few go (its lines stay empty for a while), a sweep when many do.
+    void RemoveObjects(std::vector<GameObject*>& doomed);
     void Forget(Behaviour& behaviour);
     void CloseEmptyLines();
+    std::array<CreationOrderList<Behaviour*>*, 6> BehaviourLists();
     void RunPhase(FramePhase phase);
     static void LogStepFailure(Behaviour& behaviour, const char* step, const char* what);
 

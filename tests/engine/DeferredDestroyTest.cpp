@@ -178,27 +178,28 @@ struct Crowd : Behaviour {
 int IndexOf(const std::string& note) { return std::stoi(note.substr(0, note.find('.'))); }
 }  // namespace
 
-// Objects and behaviours that go leave every list in place, and the lists are closed up again
-// once most of them has gone: whatever came and went, every pass, search and list keeps creation
-// order, and each removed behaviour ends once, in the order asked.
+// Objects and behaviours that go leave every list in place when few go at once, and the lists are
+// closed up again once most of them has gone; many going at once are swept out. Whatever came and
+// went, every pass, search and list keeps creation order, and each removed behaviour ends once,
+// in the order asked.
 TEST(DeferredDestroy, RemovalsKeepCreationOrderEverywhere) {
     const RemovalCase cases[] = {
-        {"one made and one destroyed each frame", 6, OneInOneOut(6, 12)},
+        {"one made and one destroyed each frame", 40, OneInOneOut(40, 60)},
         {"most go at once, then more come and go",
          20,
          {{{Change::DestroyObject, 0, 15}},
           {{Change::Make, 20, 23}, {Change::DestroyObject, 16, 17}},
           {{Change::DestroyObject, 15, 23, 2}, {Change::Make, 23, 25}}}},
-        {"made and gone before starting", 4, {{{Change::Make, 4, 8}, {Change::DestroyObject, 5, 7}}, {{Change::Make, 8, 9}}}},
+        {"made and gone before starting", 30, {{{Change::Make, 30, 34}, {Change::DestroyObject, 31, 33}}, {{Change::Make, 34, 35}}}},
         {"behaviours go and their objects stay",
          10,
          {{{Change::DestroyMember, 2, 8}}, {{Change::Make, 10, 12}, {Change::DestroyObject, 1, 5}}}},
         {"asleep ones woken among the gaps",
-         12,
-         {{{Change::Sleep, 0, 12, 2}},
-          {{Change::DestroyObject, 1, 12, 4}},
-          {{Change::Wake, 0, 12, 2}, {Change::DestroyObject, 3, 12, 4}, {Change::Sleep, 6, 7}},
-          {{Change::Make, 12, 14}, {Change::Wake, 6, 7}, {Change::Sleep, 10, 11}}}},
+         48,
+         {{{Change::Sleep, 0, 48, 2}},
+          {{Change::DestroyObject, 1, 48, 8}},
+          {{Change::Wake, 0, 48, 2}, {Change::DestroyObject, 3, 48, 8}, {Change::Sleep, 6, 7}},
+          {{Change::Make, 48, 50}, {Change::Wake, 6, 7}, {Change::Sleep, 10, 11}}}},
     };
     for (const RemovalCase& c : cases) {
         for (const bool fromUpdate : {false, true}) {
