@@ -147,6 +147,7 @@ private:
     // Takes objects that go, and their behaviours, out of every list and frees them in creation
     // order: a look-up each when few go (its lines stay empty for a while), a sweep when many do.
     void RemoveObjects(std::vector<GameObject*>& doomed);
+    // Takes one behaviour out of every list it is in, by a look-up in each.
     void Forget(Behaviour& behaviour);
     void CloseEmptyLines();
     std::array<CreationOrderList<Behaviour*>*, 6> BehaviourLists();
