@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
@@ -14,6 +15,9 @@ struct Idle : engine::Behaviour {
     int ticks = 0;
     void Update() override { ++ticks; }
 };
+
+// Does nothing and has no frame step of its own.
+struct Still : engine::Behaviour {};
 
 struct PauseListener : BaseBehaviour {
     int heard = 0;
@@ -59,6 +63,35 @@ void FrameStepWithIdleBehaviours(benchmark::State& state) {
     for (auto _ : state) runtime.Step();
 }
 BENCHMARK(FrameStepWithIdleBehaviours)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// A long level's crowd that nothing happens to (half of it asleep, as enemies before the camera
+// reaches them) while a crab blows a bubble a frame and the oldest of its four bubbles goes: the
+// frame should cost what comes and goes, not what stays.
+void FrameWithRemovals(benchmark::State& state) {
+    engine::Runtime runtime;
+    for (int i = 0; i < state.range(0); ++i) {
+        engine::GameObject* o = engine::GameObject::Create("Idle");
+        if (i % 2 == 0) {
+            o->AddComponent<Idle>()->SetAsleep(true);
+        } else {
+            o->AddComponent<Still>();
+        }
+    }
+    engine::GameObject* crab = engine::GameObject::Create("Crab");
+    std::deque<engine::GameObject*> bubbles;
+    runtime.Step();
+    for (auto _ : state) {
+        bubbles.push_back(runtime.CreateObject("Bubble", crab));
+        bubbles.back()->AddComponent<Idle>();
+        if (bubbles.size() > 4) {
+            runtime.Destroy(bubbles.front());
+            bubbles.pop_front();
+        }
+        runtime.Step();
+    }
+    state.counters["objects"] = runtime.ObjectCount();
+}
+BENCHMARK(FrameWithRemovals)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -103,7 +103,7 @@ private:
     bool inUpdaters_ = false;      // in the runtime's Update list (asleep ones leave it lazily)
     bool inLateUpdaters_ = false;  // in the runtime's LateUpdate list
     bool inRoutiners_ = false;     // in the runtime's list of behaviours with routines
-    unsigned long long order_ = 0;  // creation order among the behaviours with frame steps
+    unsigned long long order_ = 0;  // creation number: the key of its lines in the runtime's lists
 };
 
 }  // namespace engine

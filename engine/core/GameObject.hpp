@@ -129,6 +129,7 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     unsigned long long componentsVersion_ = 0;
+    unsigned long long order_ = 0;  // creation number: the key of its line in the runtime's list
     LifeToken life_ = MakeLifeToken();
     bool ComputeActiveInHierarchy() const;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <stdexcept>
 
@@ -13,6 +14,9 @@
 namespace engine {
 namespace {
 Runtime* gCurrent = nullptr;
+// When at least this share of the objects goes at once (a scene change), one sweep of each list
+// costs less than a look-up for each of them.
+constexpr size_t SWEEP_SHARE = 8;
 // Live runtimes, oldest first; the newest is current when another one ends.
 std::vector<Runtime*>& LiveRuntimes() {
     static std::vector<Runtime*> live;
@@ -39,12 +43,12 @@ Runtime::~Runtime() {
     gCurrent = this;
     tweens_->KillAll();
     std::vector<GameObject*> roots;
-    for (auto& o : objects_) {
-        if (!o->transform().parent()) roots.push_back(o.get());
+    for (GameObject* o : objects_) {
+        if (!o->transform().parent()) roots.push_back(o);
     }
     for (GameObject* root : roots) Destroy(root);
     FlushDestroyed();
-    objects_.clear();
+    objects_.Clear();
     while (!states_.empty()) states_.pop_back();
     std::erase(LiveRuntimes(), this);
     gCurrent = LiveRuntimes().empty() ? nullptr : LiveRuntimes().back();
@@ -64,21 +68,20 @@ void Runtime::LogStepFailure(Behaviour& behaviour, const char* step, const char*
 }
 
 GameObject* Runtime::CreateObject(std::string name, GameObject* parent) {
-    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
-    GameObject* o = objects_.back().get();
+    auto made = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* o = made.get();
+    o->order_ = ++nextOrder_;
+    objects_.PushBack(o->order_, std::move(made));
     if (parent) o->transform().SetParent(&parent->transform(), false);
     return o;
 }
 
-int Runtime::BehaviourCount() const {
-    const auto live = std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b != nullptr; });
-    return static_cast<int>(live + quietBehaviours_.size());
-}
+int Runtime::BehaviourCount() const { return static_cast<int>(behaviours_.LiveCount() + quietBehaviours_.LiveCount()); }
 
 int Runtime::RoutineCount() const {
     int n = 0;
     for (auto* list : {&behaviours_, &quietBehaviours_}) {
-        for (Behaviour* b : *list) n += b ? b->RunningRoutineCount() : 0;
+        for (Behaviour* b : *list) n += b->RunningRoutineCount();
     }
     return n;
 }
@@ -86,10 +89,10 @@ int Runtime::RoutineCount() const {
 void Runtime::OnComponentAdded(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
-    (b->frameSteps_ ? behaviours_ : quietBehaviours_).push_back(b);
+    b->order_ = ++nextOrder_;
+    (b->frameSteps_ ? behaviours_ : quietBehaviours_).PushBack(b->order_, b);
     if (b->frameSteps_) {
-        unstarted_.push_back(b);
-        b->order_ = ++nextOrder_;
+        unstarted_.PushBack(b->order_, b);
         if (!b->asleep_) {
             if (b->updates_) Rejoin(updaters_, &Behaviour::inUpdaters_, *b);
             if (b->lateUpdates_) Rejoin(lateUpdaters_, &Behaviour::inLateUpdaters_, *b);
@@ -114,16 +117,9 @@ void Runtime::OnSleepChanged(Behaviour& b) {
 
 void Runtime::OnRoutineStarted(Behaviour& b) { Rejoin(routiners_, &Behaviour::inRoutiners_, b); }
 
-void Runtime::Rejoin(std::vector<Behaviour*>& list, bool Behaviour::*member, Behaviour& b) {
+void Runtime::Rejoin(CreationOrderList<Behaviour*>& list, bool Behaviour::*member, Behaviour& b) {
     b.*member = true;
-    if (list.empty() || list.back()->order_ < b.order_) {
-        list.push_back(&b);
-        return;
-    }
-    const auto at = std::upper_bound(list.begin(), list.end(), b.order_,
-                                     [](unsigned long long order, const Behaviour* other) { return order < other->order_; });
-    const size_t index = static_cast<size_t>(at - list.begin());
-    list.insert(at, &b);
+    const size_t index = list.Insert(b.order_, &b);
     // Before the walk's place: it is passed already this frame; keep the walk on its behaviour.
     if (walking_ == &list && index <= walkCursor_) ++walkCursor_;
 }
@@ -131,8 +127,8 @@ void Runtime::Rejoin(std::vector<Behaviour*>& list, bool Behaviour::*member, Beh
 void Runtime::DropSleepers() {
     if (!sleepersInLists_) return;
     sleepersInLists_ = false;
-    const auto drop = [](std::vector<Behaviour*>& list, bool Behaviour::*member) {
-        std::erase_if(list, [member](Behaviour* b) {
+    const auto drop = [](CreationOrderList<Behaviour*>& list, bool Behaviour::*member) {
+        list.EraseIf([member](Behaviour* b) {
             if (!b->asleep_) return false;
             b->*member = false;
             return true;
@@ -143,13 +139,13 @@ void Runtime::DropSleepers() {
 }
 
 template <typename F>
-void Runtime::Walk(std::vector<Behaviour*>& list, F&& fn) {
+void Runtime::Walk(CreationOrderList<Behaviour*>& list, F&& fn) {
     DropSleepers();
     walking_ = &list;
-    for (walkCursor_ = 0; walkCursor_ < list.size(); ++walkCursor_) {
-        Behaviour* b = list[walkCursor_];
+    for (walkCursor_ = 0; walkCursor_ < list.LineCount(); ++walkCursor_) {
+        Behaviour* b = list.At(walkCursor_);
         // Made during the walk: not started, so it waits a frame.
-        if (b->started_ && b->enabled_ && !b->asleep_ && b->IsAlive()) fn(*b);
+        if (b && b->started_ && b->enabled_ && !b->asleep_ && b->IsAlive()) fn(*b);
     }
     walking_ = nullptr;
 }
@@ -258,13 +254,7 @@ void Runtime::FlushDestroyed() {
                     Guard(*b, "OnDisable", [&] { b->OnDisable(); });
                 }
                 if (b->awoken_) Guard(*b, "OnDestroy", [&] { b->OnDestroy(); });
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-                if (b->inUpdaters_) std::erase(updaters_, b);
-                if (b->inLateUpdaters_) std::erase(lateUpdaters_, b);
-                if (b->inRoutiners_) std::erase(routiners_, b);
-                std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
-                std::erase(quietBehaviours_, b);
-                std::erase(pendingAwake_, b);
+                Forget(*b);
             }
             if (o) {
                 std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -274,8 +264,7 @@ void Runtime::FlushDestroyed() {
 
         std::vector<GameObject*> roots;
         roots.swap(destroyQueue_);
-        // What goes is flagged on the object itself: the sweeps below ask each object and
-        // behaviour one flag instead of looking it up in a set.
+        // What goes is flagged on the object itself, so the queues below ask one flag.
         std::vector<GameObject*> doomed;
         auto going = [](const GameObject* o) { return o && o->ending_; };
         auto endTree = [&](GameObject& root) {
@@ -319,47 +308,79 @@ void Runtime::FlushDestroyed() {
         // Requests made during the destroy steps for what goes now are done.
         std::erase_if(destroyQueue_, going);
         std::erase_if(componentDestroyQueue_, [&](Component* c) { return going(c->gameObject()); });
-        std::erase_if(behaviours_, [&](Behaviour* b) { return b && going(b->gameObject()); });
-        std::erase_if(updaters_, [&](Behaviour* b) { return going(b->gameObject()); });
-        std::erase_if(lateUpdaters_, [&](Behaviour* b) { return going(b->gameObject()); });
-        std::erase_if(routiners_, [&](Behaviour* b) { return going(b->gameObject()); });
-        std::erase_if(unstarted_, [&](Behaviour* b) { return b && going(b->gameObject()); });
-        std::erase_if(quietBehaviours_, [&](Behaviour* b) { return going(b->gameObject()); });
-        std::erase_if(pendingAwake_, [&](Behaviour* b) { return going(b->gameObject()); });
         std::erase_if(reparented_, going);
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->ending_; });
+        RemoveObjects(doomed);
     }
-    std::erase(behaviours_, nullptr);
+    CloseEmptyLines();
     // Re-parenting matters only between a Destroy and its removal, which are in one frame.
     reparented_.clear();
 }
 
+void Runtime::RemoveObjects(std::vector<GameObject*>& doomed) {
+    if (doomed.size() * SWEEP_SHARE < objects_.LiveCount()) {
+        std::sort(doomed.begin(), doomed.end(), [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
+        for (GameObject* o : doomed) {
+            for (auto& c : o->components_) {
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) Forget(*b);
+            }
+        }
+        for (GameObject* o : doomed) objects_.Remove(o->order_);
+        return;
+    }
+    const auto gone = [](const Behaviour* b) { return b->gameObject()->ending_; };
+    for (auto* list : BehaviourLists()) list->EraseIf(gone);
+    std::erase_if(pendingAwake_, gone);
+    objects_.EraseIf([](const std::unique_ptr<GameObject>& o) { return o->ending_; });
+}
+
+void Runtime::Forget(Behaviour& b) {
+    if (!b.frameSteps_) {
+        quietBehaviours_.Remove(b.order_);
+    } else {
+        behaviours_.Remove(b.order_);
+        if (!b.started_) unstarted_.Remove(b.order_);
+        if (b.inUpdaters_) updaters_.Remove(b.order_);
+        if (b.inLateUpdaters_) lateUpdaters_.Remove(b.order_);
+        if (b.inRoutiners_) routiners_.Remove(b.order_);
+    }
+    std::erase(pendingAwake_, &b);  // empty but while a stored tree is built
+}
+
+void Runtime::CloseEmptyLines() {
+    objects_.CloseEmptyLinesIfMany();
+    for (auto* list : BehaviourLists()) list->CloseEmptyLinesIfMany();
+}
+
+std::array<CreationOrderList<Behaviour*>*, 6> Runtime::BehaviourLists() {
+    return {&behaviours_, &quietBehaviours_, &updaters_, &lateUpdaters_, &routiners_, &unstarted_};
+}
+
 GameObject* Runtime::Find(std::string_view name, bool includeInactive) const {
-    for (auto& o : objects_) {
-        if (o->name == name && o->IsAlive() && (includeInactive || o->activeInHierarchy())) return o.get();
+    for (GameObject* o : objects_) {
+        if (o->name == name && o->IsAlive() && (includeInactive || o->activeInHierarchy())) return o;
     }
     return nullptr;
 }
 
 GameObject* Runtime::FindWithTag(std::string_view tag) const {
-    for (auto& o : objects_) {
-        if (o->tag == tag && o->IsAlive() && o->activeInHierarchy()) return o.get();
+    for (GameObject* o : objects_) {
+        if (o->tag == tag && o->IsAlive() && o->activeInHierarchy()) return o;
     }
     return nullptr;
 }
 
 std::vector<GameObject*> Runtime::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_) {
-        if (o->tag == tag && o->IsAlive() && o->activeInHierarchy()) out.push_back(o.get());
+    for (GameObject* o : objects_) {
+        if (o->tag == tag && o->IsAlive() && o->activeInHierarchy()) out.push_back(o);
     }
     return out;
 }
 
 void Runtime::DestroySceneObjects() {
     std::vector<GameObject*> roots;
-    for (auto& o : objects_) {
-        if (!o->transform().parent() && !o->persistent_) roots.push_back(o.get());
+    for (GameObject* o : objects_) {
+        if (!o->transform().parent() && !o->persistent_) roots.push_back(o);
     }
     for (GameObject* root : roots) Destroy(root);
     FlushDestroyed();
@@ -368,9 +389,9 @@ void Runtime::DestroySceneObjects() {
 void Runtime::BroadcastApplicationPause(bool paused) {
     applicationPaused_ = paused;
     for (auto* list : {&behaviours_, &quietBehaviours_}) {
-        const size_t count = list->size();
+        const size_t count = list->LineCount();
         for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = (*list)[i];
+            Behaviour* b = list->At(i);
             if (b && b->IsAlive() && b->awoken_) Guard(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
         }
     }
@@ -408,15 +429,15 @@ void Runtime::Step() {
     RunPhase(FramePhase::Input);
 
     // Start walks only the behaviours not started yet (those made during it wait a frame).
-    const size_t waiting = unstarted_.size();
+    const size_t waiting = unstarted_.LineCount();
     for (size_t i = 0; i < waiting; ++i) {
-        Behaviour* b = unstarted_[i];
+        Behaviour* b = unstarted_.At(i);
         if (b && !b->started_ && b->awoken_ && b->IsAlive() && b->isActiveAndEnabled()) {
             b->started_ = true;
             Guard(*b, "Start", [&] { b->Start(); });
         }
     }
-    std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
+    unstarted_.EraseIf([](const Behaviour* b) { return b->started_; });
     RunPhase(FramePhase::Physics);
     Walk(updaters_, [this](Behaviour& b) {
         if (b.isActiveAndEnabled()) Guard(b, "Update", [&] { b.Update(); });
@@ -424,14 +445,14 @@ void Runtime::Step() {
     // A routine started during the pass has run to its first wait already: meeting it again in
     // the walk leaves it waiting, as its wait began this frame.
     walking_ = &routiners_;
-    for (walkCursor_ = 0; walkCursor_ < routiners_.size(); ++walkCursor_) {
-        Behaviour* b = routiners_[walkCursor_];
-        if (!b->routines_.empty() && b->IsAlive() && b->gameObject()->activeInHierarchy()) b->StepRoutines();
+    for (walkCursor_ = 0; walkCursor_ < routiners_.LineCount(); ++walkCursor_) {
+        Behaviour* b = routiners_.At(walkCursor_);
+        if (b && !b->routines_.empty() && b->IsAlive() && b->gameObject()->activeInHierarchy()) b->StepRoutines();
     }
     walking_ = nullptr;
     if (routinersIdle_) {
         routinersIdle_ = false;
-        std::erase_if(routiners_, [](Behaviour* b) {
+        routiners_.EraseIf([](Behaviour* b) {
             if (!b->routines_.empty()) return false;
             b->inRoutiners_ = false;
             return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -6,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CreationOrderList.hpp"
 #include "engine/core/MainThreadDispatcher.hpp"
 #include "engine/core/Tween.hpp"
 
@@ -40,7 +42,8 @@ public:
 //   8. routines whose waits are over resume (behaviours in creation order; asleep ones too);
 //   9. tweens advance;
 //  10. LateUpdate (as Update);
-//  11. objects and components destroyed during the frame are removed (OnDestroy runs here);
+//  11. objects and components destroyed during the frame are removed (OnDestroy runs here), at
+//      a cost of what is removed, not of what the scene holds;
 //  12. Render systems.
 class Runtime {
 public:
@@ -77,8 +80,10 @@ public:
     void DestroyImmediate(GameObject* object);
     // Marks a root object to survive scene changes (a child lives with its parent: no effect).
     void DontDestroyOnLoad(GameObject* object);
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+    // Every object in creation order, as GameObject*; those destroyed this frame are there until
+    // its end (ask IsAlive).
+    const CreationOrderList<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    int ObjectCount() const { return static_cast<int>(objects_.LiveCount()); }
     // Live behaviours, and the routines they run (soak tests count them).
     int BehaviourCount() const;
     int RoutineCount() const;
@@ -132,13 +137,20 @@ private:
     void OnSleepChanged(Behaviour& behaviour);
     void OnRoutineStarted(Behaviour& behaviour);
     // Puts an awake behaviour back into a step's list at its creation-order place.
-    void Rejoin(std::vector<Behaviour*>& list, bool Behaviour::*member, Behaviour& behaviour);
+    void Rejoin(CreationOrderList<Behaviour*>& list, bool Behaviour::*member, Behaviour& behaviour);
     // Leaves the asleep behaviours out of the step lists; only between passes.
     void DropSleepers();
     template <typename F>
-    void Walk(std::vector<Behaviour*>& list, F&& fn);
+    void Walk(CreationOrderList<Behaviour*>& list, F&& fn);
     void MarkDestroyed(GameObject& object);
     void FlushDestroyed();
+    // Takes objects that go, and their behaviours, out of every list and frees them in creation
+    // order: a look-up each when few go (its lines stay empty for a while), a sweep when many do.
+    void RemoveObjects(std::vector<GameObject*>& doomed);
+    // Takes one behaviour out of every list it is in, by a look-up in each.
+    void Forget(Behaviour& behaviour);
+    void CloseEmptyLines();
+    std::array<CreationOrderList<Behaviour*>*, 6> BehaviourLists();
     void RunPhase(FramePhase phase);
     static void LogStepFailure(Behaviour& behaviour, const char* step, const char* what);
 
@@ -149,24 +161,26 @@ private:
     double timeScale_ = 1;
     bool quitRequested_ = false;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted after destroys
-    std::vector<Behaviour*> quietBehaviours_;  // those without frame steps (colliders)
-    // Of behaviours_, those whose class has Update (LateUpdate) and that are awake, creation order;
-    // one that falls asleep leaves at the start of the next pass.
-    std::vector<Behaviour*> updaters_;
-    std::vector<Behaviour*> lateUpdaters_;
-    // Of behaviours_, those running routines, creation order; one whose last routine ended
-    // leaves after the routines pass.
-    std::vector<Behaviour*> routiners_;
+    // Every list below is in creation order and keyed by the creation numbers of objects and
+    // behaviours (one count for both), so that taking one out is a look-up, not a sweep.
+    CreationOrderList<std::unique_ptr<GameObject>> objects_;
+    CreationOrderList<Behaviour*> behaviours_;
+    CreationOrderList<Behaviour*> quietBehaviours_;  // those without frame steps (colliders)
+    // Of behaviours_, those whose class has Update (LateUpdate) and that are awake; one that falls
+    // asleep leaves at the start of the next pass.
+    CreationOrderList<Behaviour*> updaters_;
+    CreationOrderList<Behaviour*> lateUpdaters_;
+    // Of behaviours_, those running routines; one whose last routine ended leaves after the
+    // routines pass.
+    CreationOrderList<Behaviour*> routiners_;
     bool routinersIdle_ = false;
     bool sleepersInLists_ = false;
     unsigned long long nextOrder_ = 0;
     // The step list being walked and the walk's place in it, so that a behaviour woken during the
     // walk is met later in it or not at all, as its place says.
-    std::vector<Behaviour*>* walking_ = nullptr;
+    CreationOrderList<Behaviour*>* walking_ = nullptr;
     size_t walkCursor_ = 0;
-    std::vector<Behaviour*> unstarted_;        // of behaviours_, those not started yet, creation order
+    CreationOrderList<Behaviour*> unstarted_;  // of behaviours_, those not started yet
     std::vector<Behaviour*> pendingAwake_;
     int awakeSuspended_ = 0;
     bool applicationPaused_ = false;
@@ -214,7 +228,7 @@ T& Runtime::State() {
 template <typename T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (auto& o : objects_) {
+    for (GameObject* o : objects_) {
         if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (T* t : o->template GetComponents<T>()) out.push_back(t);
     }

@@ -737,7 +737,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     previous_ = gCurrent;
     gCurrent = this;
     if (!Runtime::HasCurrent()) return;
-    for (auto& o : Runtime::Current().objects()) {
+    for (GameObject* o : Runtime::Current().objects()) {
         if (!o->IsAlive() || !o->activeInHierarchy()) continue;
         for (auto& comp : o->components()) {
             auto* c = dynamic_cast<Collider2D*>(comp.get());

@@ -148,7 +148,7 @@ TEST(ShippedLevelTest, HeroGroundZonesRoutesAndArenasAreWhatTheGameReads) {
                 ++(std::string(tag) == "Water" ? deadly : swimming);
             }
         }
-        for (const auto& object : runtime.objects()) {
+        for (const GameObject* object : runtime.objects()) {
             const Transform* up = object->transform().parent();
             if (object->name == "Point1" && up && up->gameObject().name.rfind("Path", 0) == 0) ++routes;
         }

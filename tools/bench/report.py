@@ -93,6 +93,14 @@ ROWS = [
     Row("core_events", r"^PushEventToListeners/(?P<n>\d+)$", "Push one event to {n} listeners", "µs", order=81),
     Row("core_frame", r"^FrameStepWithIdleBehaviours/(?P<n>\d+)$", "Frame step with {n} idle behaviours", "µs",
         order=82),
+    # A frame's removal costs what goes, not what stays.
+    Row("removals_few", r"^FrameWithRemovals/(?P<n>100)$", "Frame step with {n} idle objects, one made and one removed",
+        "µs", order=83),
+    Row("removals_most", r"^FrameWithRemovals/(?P<n>10000)$",
+        "Frame step with {n} idle objects, one made and one removed", "µs", ("<=", 1.2), "≤ 1.2× 100 objects (minima)",
+        order=83, relative_to="removals_few"),
+    Row("removals", r"^FrameWithRemovals/(?P<n>\d+)$", "Frame step with {n} idle objects, one made and one removed",
+        "µs", order=83),
 ]
 ROW_BY_KEY = {r.key: r for r in ROWS}
 OTHER_ORDER = 90
