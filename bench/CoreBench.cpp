@@ -65,23 +65,25 @@ void FrameStepWithIdleBehaviours(benchmark::State& state) {
 BENCHMARK(FrameStepWithIdleBehaviours)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // A long level's crowd that nothing happens to (half of it asleep, as enemies before the camera
-// reaches them) while a crab blows a bubble a frame and the oldest of its four bubbles goes: the
+// reaches them) while a crab blows a bubble a frame and the oldest of its four bubbles goes; as
+// in a level, all of them are children of the level, and a bubble is made beside its crab: the
 // frame should cost what comes and goes, not what stays.
 void FrameWithRemovals(benchmark::State& state) {
     engine::Runtime runtime;
+    engine::GameObject* level = engine::GameObject::Create("Level");
     for (int i = 0; i < state.range(0); ++i) {
-        engine::GameObject* o = engine::GameObject::Create("Idle");
+        engine::GameObject* o = runtime.CreateObject("Idle", level);
         if (i % 2 == 0) {
             o->AddComponent<Idle>()->SetAsleep(true);
         } else {
             o->AddComponent<Still>();
         }
     }
-    engine::GameObject* crab = engine::GameObject::Create("Crab");
+    runtime.CreateObject("Crab", level);
     std::deque<engine::GameObject*> bubbles;
     runtime.Step();
     for (auto _ : state) {
-        bubbles.push_back(runtime.CreateObject("Bubble", crab));
+        bubbles.push_back(runtime.CreateObject("Bubble", level));
         bubbles.back()->AddComponent<Idle>();
         if (bubbles.size() > 4) {
             runtime.Destroy(bubbles.front());

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <numbers>
 
 #include "engine/core/GameObject.hpp"
@@ -46,8 +47,11 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    // From the back: what leaves is most often what came last (a bubble, a shot), so a level's
+    // root with thousands of children pays for the few made after it, not for all of them.
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
     parent_ = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/WorldDrawable.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -14,8 +15,10 @@ unsigned long long gNextIndex = 0;
 WorldDrawable::WorldDrawable() : creationIndex_(gNextIndex++) { Registry().push_back(this); }
 
 WorldDrawable::~WorldDrawable() {
+    // From the back, as the newest drawables (bubbles, shots) are the ones that go most often.
     auto& all = Registry();
-    all.erase(std::find(all.begin(), all.end(), this));
+    const auto it = std::find(all.rbegin(), all.rend(), this);
+    if (it != all.rend()) all.erase(std::next(it).base());
 }
 
 const std::vector<WorldDrawable*>& WorldDrawable::All() { return Registry(); }
