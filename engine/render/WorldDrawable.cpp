@@ -1,26 +1,23 @@
 #include "engine/render/WorldDrawable.hpp"
 
-#include <algorithm>
-#include <iterator>
-
 namespace engine {
 namespace {
-std::vector<WorldDrawable*>& Registry() {
-    static std::vector<WorldDrawable*> all;
+// A drawable that goes (a bubble, a shot) leaves its line empty: its removal costs what it is.
+CreationOrderList<WorldDrawable*>& Registry() {
+    static CreationOrderList<WorldDrawable*> all;
     return all;
 }
 unsigned long long gNextIndex = 0;
 }  // namespace
 
-WorldDrawable::WorldDrawable() : creationIndex_(gNextIndex++) { Registry().push_back(this); }
+WorldDrawable::WorldDrawable() : creationIndex_(gNextIndex++) { Registry().PushBack(creationIndex_, this); }
 
 WorldDrawable::~WorldDrawable() {
-    // From the back, as the newest drawables (bubbles, shots) are the ones that go most often.
     auto& all = Registry();
-    const auto it = std::find(all.rbegin(), all.rend(), this);
-    if (it != all.rend()) all.erase(std::next(it).base());
+    all.Remove(creationIndex_);
+    all.CloseEmptyLinesIfMany();
 }
 
-const std::vector<WorldDrawable*>& WorldDrawable::All() { return Registry(); }
+const CreationOrderList<WorldDrawable*>& WorldDrawable::All() { return Registry(); }
 
 }  // namespace engine

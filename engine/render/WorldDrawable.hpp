@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/CreationOrderList.hpp"
 #include "engine/render/DrawnMotion.hpp"
 
 namespace engine {
@@ -25,7 +24,7 @@ public:
     DrawnMotion& motion() { return motion_; }
 
     // Every drawable alive in the process (all runtimes), in creation order.
-    static const std::vector<WorldDrawable*>& All();
+    static const CreationOrderList<WorldDrawable*>& All();
 
 private:
     unsigned long long creationIndex_ = 0;
