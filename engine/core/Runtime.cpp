@@ -305,6 +305,7 @@ void Runtime::FlushDestroyed() {
             if (parent && !parent->gameObject().ending_) o->transform().DetachFromParent();
         }
         if (doomed.empty()) continue;
+        tweens_->NoteObjectsGone();
         // Requests made during the destroy steps for what goes now are done.
         std::erase_if(destroyQueue_, going);
         std::erase_if(componentDestroyQueue_, [&](Component* c) { return going(c->gameObject()); });

@@ -288,9 +288,9 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 namespace {
-// Sleepers looked at per step for one killed or without its owner, round the list (a few: each
-// look is a miss in memory, and what they hold is small).
-constexpr int SLEEPER_SWEEP_PER_STEP = 2;
+// Sleepers looked at per step, after objects were destroyed, for one that lost its owner: a few,
+// as each look is a miss in memory, and what they hold is small.
+constexpr int SLEEPER_SWEEP_PER_STEP = 8;
 }  // namespace
 
 Tween TweenManager::Add(std::shared_ptr<TweenNode> node) {
@@ -376,7 +376,7 @@ void TweenManager::CatchUp(TweenNode& n) const {
 }
 
 void TweenManager::SweepSleepers() {
-    for (int k = 0; k < SLEEPER_SWEEP_PER_STEP && !sleeping_.empty(); ++k) {
+    for (int k = 0; k < SLEEPER_SWEEP_PER_STEP && sweepLeft_ > 0 && !sleeping_.empty(); ++k, --sweepLeft_) {
         if (sweepCursor_ >= sleeping_.size()) sweepCursor_ = 0;
         TweenNode& n = *sleeping_[sweepCursor_];
         if (n.killed || n.OwnerGone()) {

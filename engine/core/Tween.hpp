@@ -99,6 +99,8 @@ public:
     void Wake(TweenNode& node);
     void SetPaused(TweenNode& node, bool paused);
     void Forget(TweenNode& node);  // killed: out of the sleepers
+    // Objects were destroyed: some sleepers may have lost their owner, and are looked for.
+    void NoteObjectsGone() { sweepLeft_ = sleeping_.size(); }
     // Adds to a sleeper's clock the frame times of the steps it slept through unpaused.
     void CatchUp(TweenNode& node) const;
 
@@ -110,6 +112,7 @@ private:
     std::vector<std::shared_ptr<TweenNode>> adding_;
     std::vector<std::shared_ptr<TweenNode>> sleeping_;  // any order; each knows its index
     size_t sweepCursor_ = 0;
+    size_t sweepLeft_ = 0;  // sleepers to look at before the round is done
     // The frame times of every step so far, as runs of equal ones: the first step of each run
     // (steps count from 1) and its times. A sleeper catches up from them.
     struct DeltaRun {
