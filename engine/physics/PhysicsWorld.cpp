@@ -514,13 +514,15 @@ struct PhysicsWorld::Impl {
             if (sweepCursor >= entries.size()) sweepCursor = 0;
             const int slot = static_cast<int>(sweepCursor++);
             Entry& e = At(slot);
-            if (e.collider && !e.pending && e.dynIndex < 0 && e.object->layer != e.layer) {
+            if (!e.collider || e.pending || e.dynIndex >= 0) continue;
+            // A dormant one is where its wake will put it, whatever its bounds say meanwhile.
+            const bool moved = !e.dormant && Refresh(slot);
+            if (e.object->layer != e.layer) {  // read after the bounds: the same object, in cache
                 e.layer = e.object->layer;
                 MarkQuery(slot);
                 Unpark(slot);
             }
-            // A dormant one is where its wake will put it, whatever its bounds say meanwhile.
-            if (!e.collider || e.pending || e.dynIndex >= 0 || e.dormant || !Refresh(slot)) continue;
+            if (!moved) continue;
             MarkQuery(slot);
             Unpark(slot);
             if (e.resting) {
