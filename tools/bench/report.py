@@ -49,6 +49,18 @@ class Row:
         self.higher_is_better = higher_is_better
 
 
+def scaling_rows(key, benchmark, label, fewest, most, limit, target_text, order):
+    """The rows of a benchmark that should cost about the same at every size: the largest size is
+    judged against the smallest (what sleeps, stands still or stays should cost next to nothing),
+    the sizes between are shown."""
+    return [
+        Row(key + "_few", rf"^{benchmark}/(?P<n>{fewest})$", label, "µs", order=order),
+        Row(key + "_most", rf"^{benchmark}/(?P<n>{most})$", label, "µs", ("<=", limit), target_text, order=order,
+            relative_to=key + "_few"),
+        Row(key, rf"^{benchmark}/(?P<n>\d+)$", label, "µs", order=order),
+    ]
+
+
 ROWS = [
     Row("simulation", r"^SimulateLargestLevel(/.*)?$", "Simulation, largest shipped level", "µs",
         ("<", 50.0), "< 50 µs a frame", order=10),
@@ -68,21 +80,10 @@ ROWS = [
         "ms", ("<", 4.0), "< 4 ms", order=40),
     Row("peak_rss", None, "Peak memory (RSS) of a headless run", "MB", ("<", 150.0), "< 150 MB", order=50),
     Row("per_enemy", r"^FrameWithEnemies/(?P<n>\d+)$", "Frame step with {n} walking enemies", "µs", order=60),
-    # What sleeps and what stands far away should cost next to nothing: the largest sizes are
-    # judged against the smallest.
-    Row("sleeping_none", r"^FrameWithSleepingEnemies/(?P<n>0)$", "Frame step with 30 awake and {n} sleeping enemies",
-        "µs", order=61),
-    Row("sleeping_most", r"^FrameWithSleepingEnemies/(?P<n>10000)$",
-        "Frame step with 30 awake and {n} sleeping enemies", "µs", ("<=", 1.5), "≤ 1.5× none asleep (minima)",
-        order=61, relative_to="sleeping_none"),
-    Row("sleeping", r"^FrameWithSleepingEnemies/(?P<n>\d+)$", "Frame step with 30 awake and {n} sleeping enemies",
-        "µs", order=61),
-    Row("colliders_few", r"^FrameWithColliders/(?P<n>100)$", "Frame step with {n} static colliders and 20 walkers",
-        "µs", order=70),
-    Row("colliders_most", r"^FrameWithColliders/(?P<n>10000)$", "Frame step with {n} static colliders and 20 walkers",
-        "µs", ("<=", 1.2), "≤ 1.2× 100 colliders (minima)", order=70, relative_to="colliders_few"),
-    Row("per_collider", r"^FrameWithColliders/(?P<n>\d+)$", "Frame step with {n} static colliders and 20 walkers",
-        "µs", order=70),
+    *scaling_rows("sleeping", "FrameWithSleepingEnemies", "Frame step with 30 awake and {n} sleeping enemies", 0, 10000,
+                  1.5, "≤ 1.5× none asleep (minima)", order=61),
+    *scaling_rows("colliders", "FrameWithColliders", "Frame step with {n} static colliders and 20 walkers", 100, 10000,
+                  1.2, "≤ 1.2× 100 colliders (minima)", order=70),
     Row("trigger_pass", r"^TriggerPass/static:(?P<s>\d+)/moving:(?P<n>\d+)$",
         "Trigger contacts, {n} moving among {s} static colliders", "µs", order=71),
     Row("trigger_rest", r"^TriggerPassAtRest/moving:(?P<n>\d+)$", "Trigger contacts at rest, {n} bodies", "µs",
@@ -94,13 +95,8 @@ ROWS = [
     Row("core_frame", r"^FrameStepWithIdleBehaviours/(?P<n>\d+)$", "Frame step with {n} idle behaviours", "µs",
         order=82),
     # A frame's removal costs what goes, not what stays.
-    Row("removals_few", r"^FrameWithRemovals/(?P<n>100)$", "Frame step with {n} idle objects, one made and one removed",
-        "µs", order=83),
-    Row("removals_most", r"^FrameWithRemovals/(?P<n>10000)$",
-        "Frame step with {n} idle objects, one made and one removed", "µs", ("<=", 1.2), "≤ 1.2× 100 objects (minima)",
-        order=83, relative_to="removals_few"),
-    Row("removals", r"^FrameWithRemovals/(?P<n>\d+)$", "Frame step with {n} idle objects, one made and one removed",
-        "µs", order=83),
+    *scaling_rows("removals", "FrameWithRemovals", "Frame step with {n} idle objects, one made and one removed",
+                  100, 10000, 1.2, "≤ 1.2× 100 objects (minima)", order=83),
 ]
 ROW_BY_KEY = {r.key: r for r in ROWS}
 OTHER_ORDER = 90
