@@ -239,17 +239,18 @@ struct PhysicsWorld::Impl {
         return At(slot).bodyId ? Grown(BoxOf(slot), BODY_MARGIN) : BoxOf(slot);
     }
 
-    // What a collider (o, its box ob) means to the dormant one in slot d: nothing; a contact
+    // What the collider in slot o (its box ob) means to the dormant one in slot d: nothing; a contact
     // that holds wherever the float has got to (a still collider that covers the whole reach,
     // such as a level's music area), found as any other; or a wake: a still one that the reach
     // meets (unless nobody on either side would hear of it), a moving one within the margin, or
     // another dormant one the reach meets.
     enum class Meeting { None, Contact, Wake };
-    Meeting MeetDormant(int d, const Entry& o, const Bounds& ob) const {
+    Meeting MeetDormant(int d, int slot, const Bounds& ob) const {
         const Dormancy& dormancy = dormancies.at(d);
-        if (o.dormant) return Near(dormancy.reach, dormancies.at(static_cast<int>(&o - entries.data())).reach, CONTACT_GAP)
-                                  ? Meeting::Wake
-                                  : Meeting::None;
+        const Entry& o = At(slot);
+        if (o.dormant) {
+            return Near(dormancy.reach, dormancies.at(slot).reach, CONTACT_GAP) ? Meeting::Wake : Meeting::None;
+        }
         if (!Still(o)) return Near(ob, dormancy.wakeBox, CONTACT_GAP) ? Meeting::Wake : Meeting::None;
         if (Contains(ob, dormancy.reach)) return Meeting::Contact;
         if (!Near(ob, dormancy.reach, CONTACT_GAP)) return Meeting::None;
@@ -266,7 +267,7 @@ struct PhysicsWorld::Impl {
         ForEachCandidate(Grown(dormancies.at(slot).reach, CONTACT_GAP), [&](int other) {
             const Entry& o = At(other);
             if (other == slot || o.pending || o.going || !PairAllowed(e, o)) return;
-            switch (MeetDormant(slot, o, BoxOf(other))) {
+            switch (MeetDormant(slot, other, BoxOf(other))) {
                 case Meeting::None: break;
                 case Meeting::Contact: NoteFound(slot, other); break;
                 case Meeting::Wake: wake = true; break;
@@ -561,7 +562,7 @@ struct PhysicsWorld::Impl {
                 const Entry& o = At(other);
                 if (o.dormant) {
                     if (o.going || !PairAllowed(e, o)) return;
-                    switch (MeetDormant(other, e, box)) {
+                    switch (MeetDormant(other, slot, box)) {
                         case Meeting::None: break;
                         case Meeting::Contact: NoteFound(slot, other); break;
                         case Meeting::Wake: toWake.push_back(other); break;

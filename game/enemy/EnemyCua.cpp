@@ -9,9 +9,8 @@ void EnemyCua::Walk() {
 }
 
 void EnemyCua::Run() {
-    const bool wasRunning = running;
+    if (!RunAble()) return;
     Enemy::Run();
-    if (!running || wasRunning) return;
     StopRoutine(bubbles);
     bubbles = StartRoutine(EnemyBubbles::Rise(*this, swimBubble));
 }
